@@ -1,0 +1,77 @@
+#!/bin/bash
+# Test network of our own, in network namespaces; nothing here reaches the machine's real network.
+#
+#   probe   192.0.2.2/24      where the code under test runs (lo up; names: /etc/hosts only)
+#   router  192.0.2.1, 198.51.100.1, 203.0.113.1; forwards; 198.18.0.0/24 is an unreachable route
+#   hosts   198.51.100.2      answers echo requests; with the router it loops 198.19.0.0/24 until TTL runs out
+#   silent  203.0.113.2       never answers echo requests
+#
+# Names inside the probe namespace resolve from files only (no DNS):
+#   answering.test -> 198.51.100.2, silent.test -> 203.0.113.2, unreachable.test -> 198.18.0.1,
+#   loop.test -> 198.19.0.1; every other name is "not found" at once.
+#
+# usage: topology.sh up | down | exec CMD...      (QP_NET picks the name prefix, default "qp")
+set -euo pipefail
+P=${QP_NET:-qp}
+NS=("$P-probe" "$P-router" "$P-hosts" "$P-silent")
+
+nsx() { local ns=$1; shift; ip netns exec "$ns" "$@"; }
+
+down() {
+  for ns in "${NS[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
+  rm -rf "/etc/netns/$P-probe"
+}
+
+up() {
+  down
+  for ns in "${NS[@]}"; do
+    ip netns add "$ns"
+    nsx "$ns" ip link set lo up
+    # Rate limits would turn quick successive error replies into time-outs.
+    nsx "$ns" sysctl -qw net.ipv4.icmp_ratelimit=0 net.ipv4.icmp_msgs_per_sec=100000 \
+      net.ipv4.conf.all.send_redirects=0 net.ipv4.conf.default.send_redirects=0
+  done
+  ip link add name rp netns "$P-router" type veth peer name p0 netns "$P-probe"
+  ip link add name rh netns "$P-router" type veth peer name h0 netns "$P-hosts"
+  ip link add name rs netns "$P-router" type veth peer name s0 netns "$P-silent"
+
+  nsx "$P-probe" ip addr add 192.0.2.2/24 dev p0
+  nsx "$P-router" ip addr add 192.0.2.1/24 dev rp
+  nsx "$P-router" ip addr add 198.51.100.1/24 dev rh
+  nsx "$P-router" ip addr add 203.0.113.1/24 dev rs
+  nsx "$P-hosts" ip addr add 198.51.100.2/24 dev h0
+  nsx "$P-silent" ip addr add 203.0.113.2/24 dev s0
+  nsx "$P-probe" ip link set p0 up
+  nsx "$P-router" ip link set rp up
+  nsx "$P-router" ip link set rh up
+  nsx "$P-router" ip link set rs up
+  nsx "$P-hosts" ip link set h0 up
+  nsx "$P-silent" ip link set s0 up
+
+  nsx "$P-probe" ip route add default via 192.0.2.1
+  nsx "$P-hosts" ip route add default via 198.51.100.1
+  nsx "$P-silent" ip route add default via 203.0.113.1
+  nsx "$P-router" sysctl -qw net.ipv4.ip_forward=1
+  nsx "$P-hosts" sysctl -qw net.ipv4.ip_forward=1
+  nsx "$P-router" ip route add unreachable 198.18.0.0/24
+  nsx "$P-router" ip route add 198.19.0.0/24 via 198.51.100.2
+  nsx "$P-hosts" ip route add 198.19.0.0/24 via 198.51.100.1
+  nsx "$P-silent" sysctl -qw net.ipv4.icmp_echo_ignore_all=1
+
+  # ip netns exec binds these over /etc, so lookups in the probe namespace never leave it.
+  mkdir -p "/etc/netns/$P-probe"
+  printf 'hosts: files\n' >"/etc/netns/$P-probe/nsswitch.conf"
+  printf '127.0.0.1 localhost\n198.51.100.2 answering.test\n203.0.113.2 silent.test\n198.18.0.1 unreachable.test\n198.19.0.1 loop.test\n' \
+    >"/etc/netns/$P-probe/hosts"
+  : >"/etc/netns/$P-probe/resolv.conf"
+
+  # Fail early if the network is not what the tests expect.
+  nsx "$P-probe" ping -c1 -W2 198.51.100.2 >/dev/null
+}
+
+case "${1:-}" in
+  up) up ;;
+  down) down ;;
+  exec) shift; exec ip netns exec "$P-probe" "$@" ;;
+  *) echo "usage: $0 up|down|exec CMD..." >&2; exit 2 ;;
+esac
