@@ -1,0 +1,212 @@
+#pragma once
+// The service host: the process-wide application, the service module base and its service
+// thread. All of it is portable (platform/common/Service*.cpp); the few things that differ per
+// platform are the verbs of platform/ServicePlatform.h.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TService;
+class TServiceApplication;
+
+// Service states with the service manager's numbers (SERVICE_STOPPED = 1 ... SERVICE_PAUSED = 7).
+enum class TCurrentStatus : std::uint32_t {
+  csStopped = 1,
+  csStartPending = 2,
+  csStopPending = 3,
+  csRunning = 4,
+  csContinuePending = 5,
+  csPausePending = 6,
+  csPaused = 7,
+};
+
+// Control codes the host knows by name; any other code is a custom one.
+enum : std::uint32_t {
+  kControlStop = 1,
+  kControlPause = 2,
+  kControlContinue = 3,
+  kControlInterrogate = 4,
+  kControlShutdown = 5,
+};
+
+// The function the system calls with each control code (the platform wraps it in the calling
+// convention the system needs).
+using TServiceController = void (*)(std::uint32_t CtrlCode);
+
+// OnStart, OnStop, OnPause, OnContinue: Flag is preset true; clearing it refuses the request.
+using TServiceFlagEvent = std::function<void(TService& Sender, bool& Flag)>;
+// OnExecute, OnShutdown.
+using TServiceEvent = std::function<void(TService& Sender)>;
+
+// One status report as the service manager takes it.
+struct TServiceStatus {
+  std::uint32_t ServiceType;
+  TCurrentStatus CurrentState;
+  std::uint32_t ControlsAccepted;  // 0 while start pending, else stop + pause/continue + shutdown
+  std::uint32_t Win32ExitCode;
+  std::uint32_t ServiceSpecificExitCode;
+  std::uint32_t CheckPoint;
+  std::uint32_t WaitHint;
+};
+
+// The service thread: its request queue and the control table.
+class TServiceThread {
+ public:
+  explicit TServiceThread(TService& service);  // the queue takes codes from this moment
+  ~TServiceThread();                           // joins the thread
+  TServiceThread(const TServiceThread&) = delete;
+  TServiceThread& operator=(const TServiceThread&) = delete;
+
+  void Start();    // runs the service: start pending, OnStart, running, OnExecute, last requests
+  void WaitFor();  // until the thread has ended
+
+  // Any thread: queues the code in arrival order and wakes the thread, also out of a pause.
+  void PostControl(std::uint32_t code);
+
+  // Service thread: carries out queued control requests in order. With waitForMessage it blocks
+  // for the next request and returns once StopRequested is true; without it, it returns when
+  // the queue is empty. An accepted pause suspends the thread until the next control arrives.
+  void PumpRequests(bool waitForMessage);
+
+ private:
+  void Execute();
+  void ProcessRequest(std::uint32_t code);
+  bool TakeRequest(bool wait, std::uint32_t& code);
+
+  TService& service_;
+  std::mutex lock_;
+  std::condition_variable arrived_;
+  std::deque<std::uint32_t> queue_;
+  std::thread thread_;
+};
+
+// The base of a service module. Its settings take the defaults of an own-process, automatically
+// started service that accepts stop, pause/continue and shutdown.
+class TService {
+ public:
+  static constexpr std::uint32_t kServiceWin32OwnProcess = 0x10;
+  static constexpr std::uint32_t kServiceAutoStart = 2;
+  static constexpr std::uint32_t kServiceErrorNormal = 1;
+  static constexpr std::uint32_t kAcceptedControls = 1 + 2 + 4;
+
+  explicit TService(TServiceApplication& owner);
+  virtual ~TService();
+  TService(const TService&) = delete;
+  TService& operator=(const TService&) = delete;
+
+  std::string Name;         // the service name, also the event source of ReportToEventLog
+  std::string DisplayName;  // shown by the service manager; Name when empty
+  std::uint32_t WaitHint = 5000;
+
+  TServiceFlagEvent OnStart, OnStop, OnPause, OnContinue;
+  TServiceEvent OnExecute, OnShutdown;
+
+  TServiceApplication& Owner() const { return owner_; }
+  TCurrentStatus Status() const { return status_; }
+  // Service thread: true after an accepted stop or a shutdown request.
+  bool StopRequested() const { return stopRequested_; }
+  TServiceThread* ServiceThread() const { return serviceThread_.get(); }
+  // True once OnStart raised: the process then ends with a failure status (Win32ExitCode
+  // ERROR_SERVICE_SPECIFIC_ERROR on Windows, a non-zero exit status on Linux).
+  bool StartFailed() const { return startFailed_; }
+
+  // Dispatcher thread (or any): hands the code to the service thread; dropped without one.
+  void PostControl(std::uint32_t code);
+
+  // One error entry under the service's name.
+  virtual void ReportToEventLog(const std::string& text) const;
+
+  // The function that the system calls with each control code; a module must override it.
+  virtual TServiceController ControlHandler() = 0;
+
+  // The service's entry, on the thread the dispatcher provides: registers the control handler,
+  // runs the service thread to its end, reports stopped.
+  void Main();
+
+ protected:
+  // A custom control code (not 1 to 5); true when accepted. The default accepts and does nothing.
+  virtual bool DoCustomControl(std::uint32_t code);
+
+  // Hands the current status to the service manager; a refusal goes to the event log.
+  virtual void ReportStatus();
+
+ private:
+  friend class TServiceThread;
+  void SetStatus(TCurrentStatus status);  // remembers and reports
+
+  TServiceApplication& owner_;
+  std::atomic<TCurrentStatus> status_{TCurrentStatus::csStopped};
+  bool stopRequested_ = false;
+  std::atomic<bool> startFailed_{false};
+  std::uintptr_t statusHandle_ = 0;
+  std::mutex threadLock_;  // guards serviceThread_ against PostControl from the dispatcher
+  std::unique_ptr<TServiceThread> serviceThread_;
+};
+
+// The process-wide host. Holds the one service module of the process.
+class TServiceApplication {
+ public:
+  TServiceApplication();
+  ~TServiceApplication();  // destroys the module
+  TServiceApplication(const TServiceApplication&) = delete;
+  TServiceApplication& operator=(const TServiceApplication&) = delete;
+
+  // Prepares the process (no window is ever shown): on Linux blocks the control signals in the
+  // main thread before any other thread exists.
+  void PrepareHost();
+
+  // Constructs the module with the host as owner and stores it in variable; when construction
+  // fails the variable is left empty and the exception passes on.
+  template <class TModule>
+  void CreateModule(TModule*& variable) {
+    variable = nullptr;
+    auto module = std::make_unique<TModule>(*this);
+    variable = module.get();
+    service_ = std::move(module);
+  }
+
+  // With a switch: installs or uninstalls and returns. Otherwise runs the service: the
+  // dispatcher on its own thread, the message loop on this (the main) thread, until the
+  // dispatcher has ended.
+  // The arguments come from the process itself (platform::HostArguments).
+  void RunHost();
+
+  // 0, or non-zero once the service's start failed.
+  int ExitCode() const;
+
+  // One error entry under the executable's file name.
+  virtual void ReportToEventLog(const std::string& text) const;
+
+  // The message loop's handler for an exception that left a tick: EAbort is dropped, any other
+  // becomes an event-log entry holding its message.
+  void HandleException(std::exception_ptr error) const;
+
+ private:
+  void RegisterServices(bool install, bool silent);
+  void RunServices();
+
+  std::unique_ptr<TService> service_;
+};
+
+namespace platform {
+
+// Which of the switches the command line holds ("-" or "/" and the whole rest, any case).
+struct HostSwitches {
+  bool install = false;
+  bool uninstall = false;
+  bool silent = false;
+};
+HostSwitches ParseHostSwitches(const std::vector<std::string>& arguments);
+
+// The message of a thrown object: Exception's own, std::exception's what(), else empty.
+std::string ExceptionMessage(std::exception_ptr error);
+
+}  // namespace platform
