@@ -1,0 +1,14 @@
+#pragma once
+// The main thread of a Windows process: the one whose message loop takes the timer ticks.
+#include <windows.h>
+
+namespace platform::win32 {
+
+// On the main thread: gives it its message queue and remembers it, so that a quit can be posted
+// to it before its loop runs.
+void MakeMainThreadQueue();
+
+// The remembered main thread, 0 before MakeMainThreadQueue.
+DWORD MainThreadId();
+
+}  // namespace platform::win32

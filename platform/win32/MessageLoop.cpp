@@ -1,0 +1,54 @@
+#include <windows.h>
+
+#include <atomic>
+
+#include "platform/Timer.h"
+#include "platform/win32/MainThread.h"
+#include "platform/win32/TimerWindow.h"
+
+namespace platform {
+namespace {
+
+std::atomic<DWORD> mainThread{0};
+
+}  // namespace
+
+namespace win32 {
+
+void MakeMainThreadQueue() {
+  MSG message;
+  // The first call of a message function gives a thread its queue.
+  PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  mainThread = GetCurrentThreadId();
+}
+
+DWORD MainThreadId() { return mainThread; }
+
+}  // namespace win32
+
+void RunMessageLoop(const TExceptionHandler& onException) {
+  if (mainThread == 0) win32::MakeMainThreadQueue();
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    // Ticks are run here rather than in a window procedure, so that an exception from a tick
+    // never crosses the system's callback and reaches the handler on this thread.
+    if (TTimer* timer = win32::TimerOfMessage(message)) {
+      try {
+        timer->Tick();
+      } catch (...) {
+        onException(std::current_exception());
+      }
+      continue;
+    }
+    if (message.message == WM_ENDSESSION) continue;  // handled: a logoff does not end us
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void QuitMessageLoop() {
+  // WM_QUIT waits in the queue, so a quit before the loop runs ends that run at once.
+  if (DWORD thread = mainThread) PostThreadMessageA(thread, WM_QUIT, 0, 0);
+}
+
+}  // namespace platform
