@@ -85,6 +85,7 @@ class TServiceThread {
   std::mutex lock_;
   std::condition_variable arrived_;
   std::deque<std::uint32_t> queue_;
+  bool suspended_ = false;  // an accepted pause waits for the next control
   std::thread thread_;
 };
 

@@ -1,3 +1,28 @@
-# placeholder until the host layer exists
-add_library(qp_platform_host INTERFACE)
-target_link_libraries(qp_platform_host INTERFACE qp_platform_base)
+# Service host, timer and main loop, event log, dialogs.
+add_library(qp_platform_host STATIC
+  common/ServiceApplication.cpp
+  common/Service.cpp
+  common/ServiceThread.cpp
+  common/HostSwitches.cpp
+  common/Timer.cpp)
+if(WIN32)
+  target_sources(qp_platform_host PRIVATE
+    win32/ServicePlatform.cpp   # SCM dispatcher, control handler, SetServiceStatus, install
+    win32/Timer.cpp             # SetTimer on a hidden message-only window per timer
+    win32/MessageLoop.cpp       # the main thread's GetMessage loop and its quit
+    win32/EventLog.cpp
+    win32/Dialogs.cpp)
+  target_link_libraries(qp_platform_host PUBLIC qp_platform_base advapi32 user32)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+  find_package(Threads REQUIRED)
+  target_sources(qp_platform_host PRIVATE
+    posix/ServicePlatform.cpp   # signal dispatcher, sd_notify
+    posix/ServiceManager.cpp    # systemd unit install and uninstall
+    posix/Timer.cpp             # timerfd + eventfd loop
+    posix/EventLog.cpp
+    posix/Dialogs.cpp)
+  target_link_libraries(qp_platform_host PUBLIC qp_platform_base Threads::Threads
+                        PRIVATE PkgConfig::LIBSYSTEMD)
+endif()

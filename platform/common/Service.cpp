@@ -1,0 +1,73 @@
+#include <mutex>
+
+#include "platform/EventLog.h"
+#include "platform/OSError.h"
+#include "platform/ServiceHost.h"
+#include "platform/ServicePlatform.h"
+
+namespace {
+
+// What the service manager is told of a start that failed, so that it shows the failure.
+constexpr std::uint32_t kErrorServiceSpecificError = 1066;
+constexpr std::uint32_t kStartFailedExitCode = 1;
+
+}  // namespace
+
+TService::TService(TServiceApplication& owner) : owner_(owner) {}
+
+TService::~TService() = default;
+
+void TService::PostControl(std::uint32_t code) {
+  std::lock_guard<std::mutex> guard(threadLock_);
+  if (serviceThread_) serviceThread_->PostControl(code);
+}
+
+void TService::ReportToEventLog(const std::string& text) const {
+  platform::ReportErrorEvent(Name, text);
+}
+
+bool TService::DoCustomControl(std::uint32_t) { return true; }
+
+void TService::ReportStatus() {
+  TCurrentStatus state = status_;
+  bool failed = startFailed_;
+  TServiceStatus report{kServiceWin32OwnProcess,
+                        state,
+                        state == TCurrentStatus::csStartPending ? 0 : kAcceptedControls,
+                        failed ? kErrorServiceSpecificError : 0,
+                        failed ? kStartFailedExitCode : 0,
+                        0,
+                        WaitHint};
+  int error = platform::ReportServiceStatus(statusHandle_, report);
+  if (error != 0) ReportToEventLog(platform::SystemErrorText(error));
+}
+
+void TService::SetStatus(TCurrentStatus status) {
+  status_ = status;
+  ReportStatus();
+}
+
+void TService::Main() {
+  int error = platform::RegisterServiceController(Name, ControlHandler(), statusHandle_);
+  if (error != 0) {
+    ReportToEventLog(platform::SystemErrorText(error));
+    return;
+  }
+  SetStatus(TCurrentStatus::csStartPending);
+  try {
+    {
+      std::lock_guard<std::mutex> guard(threadLock_);
+      serviceThread_ = std::make_unique<TServiceThread>(*this);
+    }
+    serviceThread_->Start();
+    serviceThread_->WaitFor();
+  } catch (...) {
+    ReportToEventLog("Service failed on execute: " +
+                     platform::ExceptionMessage(std::current_exception()));
+  }
+  {
+    std::lock_guard<std::mutex> guard(threadLock_);
+    serviceThread_.reset();
+  }
+  SetStatus(TCurrentStatus::csStopped);
+}

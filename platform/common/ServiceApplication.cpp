@@ -1,0 +1,111 @@
+#include <thread>
+
+#include "platform/Dialogs.h"
+#include "platform/EventLog.h"
+#include "platform/ModulePath.h"
+#include "platform/OSError.h"
+#include "platform/Paths.h"
+#include "platform/ServiceHost.h"
+#include "platform/ServicePlatform.h"
+#include "platform/Timer.h"
+
+namespace platform {
+
+std::string ExceptionMessage(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return std::string();
+  }
+}
+
+}  // namespace platform
+
+namespace {
+
+// Joins the dispatcher thread on every way out of RunServices.
+class JoinedThread {
+ public:
+  template <class F>
+  explicit JoinedThread(F&& body) : thread_(std::forward<F>(body)) {}
+  ~JoinedThread() { thread_.join(); }
+  JoinedThread(const JoinedThread&) = delete;
+  JoinedThread& operator=(const JoinedThread&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace
+
+TServiceApplication::TServiceApplication() = default;
+
+TServiceApplication::~TServiceApplication() = default;
+
+void TServiceApplication::PrepareHost() { platform::PrepareHostProcess(); }
+
+void TServiceApplication::RunHost() {
+  platform::HostSwitches switches = platform::ParseHostSwitches(platform::HostArguments());
+  if (switches.install || switches.uninstall) {
+    RegisterServices(switches.install, switches.silent);
+    return;
+  }
+  RunServices();
+}
+
+void TServiceApplication::RegisterServices(bool install, bool silent) {
+  if (!service_) return;
+  // A manager that cannot be opened leaves RunHost for the process entry's exception box.
+  platform::ServiceManager manager;
+  const TService& service = *service_;
+  const std::string& displayName = service.DisplayName.empty() ? service.Name : service.DisplayName;
+  try {
+    if (install) {
+      manager.Install({service.Name, displayName, platform::ExecutablePath(),
+                       TService::kServiceWin32OwnProcess, TService::kServiceAutoStart,
+                       TService::kServiceErrorNormal});
+    } else {
+      manager.Uninstall(service.Name);
+    }
+  } catch (...) {
+    platform::ShowErrorDialog("Service \"" + displayName + "\" failed to " +
+                              (install ? "install" : "uninstall") + " with error: \"" +
+                              platform::ExceptionMessage(std::current_exception()) + "\"");
+    return;
+  }
+  if (!silent) {
+    platform::ShowInformationDialog(install ? "Service installed successfully"
+                                            : "Service uninstalled successfully");
+  }
+}
+
+void TServiceApplication::RunServices() {
+  if (!service_) return;
+  TService& service = *service_;
+  JoinedThread dispatcher([this, &service] {
+    platform::DispatcherResult result =
+        platform::RunServiceDispatcher(service.Name, [&service] { service.Main(); });
+    if (result.failed) ReportToEventLog(platform::SystemErrorText(result.error));
+    platform::QuitMessageLoop();
+  });
+  platform::RunMessageLoop([this](std::exception_ptr error) { HandleException(error); });
+}
+
+int TServiceApplication::ExitCode() const { return service_ && service_->StartFailed() ? 1 : 0; }
+
+void TServiceApplication::ReportToEventLog(const std::string& text) const {
+  platform::ReportErrorEvent(platform::ExtractFileName(platform::ExecutablePath()), text);
+}
+
+void TServiceApplication::HandleException(std::exception_ptr error) const {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+  } catch (...) {
+    ReportToEventLog(platform::ExceptionMessage(std::current_exception()));
+  }
+}

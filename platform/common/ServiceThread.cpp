@@ -1,0 +1,147 @@
+#include <string>
+
+#include "platform/ServiceHost.h"
+
+namespace {
+
+const char* ActionWord(std::uint32_t code) {
+  switch (code) {
+    case kControlStop:
+      return "stop";
+    case kControlPause:
+      return "pause";
+    case kControlContinue:
+      return "continue";
+    case kControlInterrogate:
+      return "interrogate";
+    case kControlShutdown:
+      return "shutdown";
+    default:
+      return nullptr;
+  }
+}
+
+std::string FailureText(std::uint32_t code, const std::string& message) {
+  if (const char* word = ActionWord(code)) {
+    return std::string("Service failed on ") + word + ": " + message;
+  }
+  return "Service failed in custom message(" + std::to_string(static_cast<int>(code)) +
+         "): " + message;
+}
+
+}  // namespace
+
+TServiceThread::TServiceThread(TService& service) : service_(service) {}
+
+TServiceThread::~TServiceThread() { WaitFor(); }
+
+void TServiceThread::Start() {
+  thread_ = std::thread([this] { Execute(); });
+}
+
+void TServiceThread::WaitFor() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void TServiceThread::PostControl(std::uint32_t code) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    queue_.push_back(code);
+  }
+  arrived_.notify_one();
+}
+
+void TServiceThread::Execute() {
+  try {
+    service_.SetStatus(TCurrentStatus::csStartPending);
+    bool started = true;
+    if (service_.OnStart) service_.OnStart(service_, started);
+    if (!started) return;
+  } catch (...) {
+    service_.startFailed_ = true;
+    service_.ReportToEventLog("Service failed on start: " +
+                              platform::ExceptionMessage(std::current_exception()));
+    return;
+  }
+  try {
+    service_.SetStatus(TCurrentStatus::csRunning);
+    if (service_.OnExecute) {
+      service_.OnExecute(service_);
+    } else {
+      while (!service_.StopRequested()) PumpRequests(true);
+    }
+    PumpRequests(false);
+  } catch (...) {
+    service_.ReportToEventLog("Service failed on execute: " +
+                              platform::ExceptionMessage(std::current_exception()));
+  }
+}
+
+void TServiceThread::PumpRequests(bool waitForMessage) {
+  std::uint32_t code = 0;
+  while (!(waitForMessage && service_.StopRequested()) && TakeRequest(waitForMessage, code)) {
+    ProcessRequest(code);
+  }
+}
+
+bool TServiceThread::TakeRequest(bool wait, std::uint32_t& code) {
+  std::unique_lock<std::mutex> guard(lock_);
+  // A pause holds the thread until the next control, except once the service is ending: a pause
+  // queued behind a stop must not keep the process from ending.
+  bool block = wait || (suspended_ && !service_.StopRequested());
+  if (block) arrived_.wait(guard, [this] { return !queue_.empty(); });
+  if (queue_.empty()) return false;
+  code = queue_.front();
+  queue_.pop_front();
+  suspended_ = false;
+  return true;
+}
+
+void TServiceThread::ProcessRequest(std::uint32_t code) {
+  TCurrentStatus remembered = service_.Status();
+  bool accepted = true;
+  try {
+    switch (code) {
+      case kControlStop:
+        service_.SetStatus(TCurrentStatus::csStopPending);
+        if (service_.OnStop) service_.OnStop(service_, accepted);
+        if (accepted) service_.stopRequested_ = true;
+        break;
+      case kControlPause:
+        service_.SetStatus(TCurrentStatus::csPausePending);
+        if (service_.OnPause) service_.OnPause(service_, accepted);
+        if (accepted) {
+          service_.SetStatus(TCurrentStatus::csPaused);
+          std::lock_guard<std::mutex> guard(lock_);
+          suspended_ = true;
+        }
+        break;
+      case kControlContinue:
+        service_.SetStatus(TCurrentStatus::csContinuePending);
+        if (service_.OnContinue) service_.OnContinue(service_, accepted);
+        if (accepted) service_.SetStatus(TCurrentStatus::csRunning);
+        break;
+      case kControlInterrogate:
+        service_.ReportStatus();
+        break;
+      case kControlShutdown: {
+        service_.SetStatus(TCurrentStatus::csStopPending);
+        // A shutdown cannot be refused: the thread ends even when the handler raises.
+        struct EndAnyway {
+          TService& service;
+          ~EndAnyway() { service.stopRequested_ = true; }
+        } endAnyway{service_};
+        if (service_.OnShutdown) service_.OnShutdown(service_);
+        break;
+      }
+      default:
+        accepted = service_.DoCustomControl(code);
+        break;
+    }
+    if (!accepted) service_.SetStatus(remembered);
+  } catch (...) {
+    if (code != kControlShutdown) service_.SetStatus(remembered);
+    service_.ReportToEventLog(
+        FailureText(code, platform::ExceptionMessage(std::current_exception())));
+  }
+}
