@@ -1,3 +1,14 @@
-# placeholder until the net layer exists
-add_library(qp_platform_net INTERFACE)
-target_link_libraries(qp_platform_net INTERFACE qp_platform_base)
+# Socket stack: BSD sockets on Linux, wsock32.dll loaded at run time on Windows.
+add_library(qp_platform_net STATIC
+  common/IdStack.cpp
+  common/IPv4Address.cpp
+  common/WinsockErrors.cpp)
+if(WIN32)
+  target_sources(qp_platform_net PRIVATE win32/IdStackWinsock.cpp win32/IdClockWin32.cpp)
+else()
+  target_sources(qp_platform_net PRIVATE
+    posix/IdStackPosix.cpp
+    posix/ErrnoToWinsock.cpp
+    posix/IdClockPosix.cpp)
+endif()
+target_link_libraries(qp_platform_net PUBLIC qp_platform_base)

@@ -1,0 +1,145 @@
+#include "icmp/IcmpWire.h"
+
+#include <algorithm>
+#include "icmp/IdException.h"
+#include "platform/IPv4Address.h"
+
+namespace icmp {
+
+namespace {
+// The request's words travel least significant byte first, not in network order.
+void PutLe16(std::uint8_t* at, std::uint16_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutLe32(std::uint8_t* at, std::uint32_t value) {
+  PutLe16(at, static_cast<std::uint16_t>(value));
+  PutLe16(at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+// A received datagram as it lies in a zeroed buffer: bytes past its length read as zero.
+class Datagram {
+ public:
+  Datagram(const std::uint8_t* data, std::int32_t length) : data_(data), length_(length) {}
+  std::uint8_t At(std::int32_t i) const { return i >= 0 && i < length_ ? data_[i] : 0; }
+  std::uint16_t Le16(std::int32_t i) const {
+    return static_cast<std::uint16_t>(At(i) | At(i + 1) << 8);
+  }
+  std::uint32_t Le32(std::int32_t i) const {
+    return Le16(i) | static_cast<std::uint32_t>(Le16(i + 2)) << 16;
+  }
+  std::int32_t HeaderLength(std::int32_t i) const { return (At(i) & 0x0F) * 4; }
+  bool Holds(std::int32_t end) const { return end <= length_; }
+  bool SameBytes(std::int32_t i, const std::array<std::uint8_t, 4>& bytes) const {
+    return Holds(i + 4) && std::equal(bytes.begin(), bytes.end(), data_ + i);
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::int32_t length_;
+};
+
+bool KindOf(std::uint8_t type, ReplyKind& kind) {
+  switch (type) {
+    case kIcmpEchoReply:
+    case kIcmpEchoRequest:
+      kind = ReplyEcho;
+      return true;
+    case kIcmpUnreachable:
+      kind = ReplyUnreachable;
+      return true;
+    case kIcmpTimeExceeded:
+      kind = ReplyTtlExceeded;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the IPv4 datagram at offset ip, as quoted by an ICMP error, is our echo request.
+bool QuotesRequest(const Datagram& d, std::int32_t ip, const TProbeKey& key) {
+  if (!d.Holds(ip + kIpMinHeaderLength) || (d.At(ip) >> 4) != 4) return false;
+  std::int32_t h = d.HeaderLength(ip);
+  std::int32_t icmp = ip + h;
+  return h >= kIpMinHeaderLength && d.Holds(icmp + kIcmpHeaderLength) &&
+         d.At(ip + kIpProtocol) == kProtocolIcmp &&
+         d.SameBytes(ip + kIpDestination, key.Destination) &&
+         d.At(icmp + kIcmpType) == kIcmpEchoRequest &&
+         d.Le16(icmp + kIcmpIdentifier) == key.Identifier &&
+         d.Le16(icmp + kIcmpSequence) == key.Sequence;
+}
+}  // namespace
+
+std::uint16_t InternetChecksum(const std::uint8_t* data, std::int32_t length) {
+  std::uint32_t sum = 0;
+  std::int32_t i = 0;
+  for (; i + 1 < length; i += 2) sum += static_cast<std::uint32_t>(data[i] | data[i + 1] << 8);
+  if (i < length) sum += data[i];
+  // Two folds: the first can carry once more into the high half, the second absorbs it.
+  sum = (sum >> 16) + (sum & 0xFFFF);
+  sum += sum >> 16;
+  return static_cast<std::uint16_t>(~sum);
+}
+
+void ComposeEchoRequest(std::uint8_t* buffer, std::uint16_t identifier, std::uint16_t sequence,
+                        std::uint32_t send_time) {
+  buffer[kIcmpType] = kIcmpEchoRequest;
+  buffer[1] = 0;
+  PutLe16(buffer + kIcmpChecksum, 0);
+  PutLe16(buffer + kIcmpIdentifier, identifier);
+  PutLe16(buffer + kIcmpSequence, sequence);
+  PutLe32(buffer + kIcmpSendTime, send_time);
+  std::fill(buffer + 12, buffer + kEchoPayload, std::uint8_t{0});
+  std::fill(buffer + kEchoPayload, buffer + kEchoRequestLength, std::uint8_t{0x45});
+  PutLe16(buffer + kIcmpChecksum, InternetChecksum(buffer, kEchoRequestLength));
+}
+
+TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
+                                std::uint16_t next_sequence, std::uint32_t now) {
+  TReplyStatus status;
+  if (n == 0) {
+    status.SourceAddress = "0.0.0.0";
+    status.SequenceNumber = next_sequence;
+    status.Kind = ReplyTimeout;
+    return status;
+  }
+  Datagram d(datagram, n);
+  std::int32_t h = d.HeaderLength(kIpVersionAndLength);
+  if (!d.Holds(h + kIcmpHeaderLength)) throw EIdIcmpException("Not enough bytes received");
+  if (!KindOf(d.At(h + kIcmpType), status.Kind))
+    throw EIdIcmpException("Non-echo type response received");
+  status.ReceivedLength = n;
+  const std::uint8_t source[4] = {d.At(kIpSource), d.At(kIpSource + 1), d.At(kIpSource + 2),
+                                  d.At(kIpSource + 3)};
+  status.SourceAddress = platform::AddressToText(source);
+  status.IcmpType = d.At(h + kIcmpType);
+  status.SequenceNumber = d.Le16(h + kIcmpSequence);
+  status.RoundTripMs = now - d.Le32(h + kIcmpSendTime);
+  status.ReplyTtl = d.At(kIpTtl);
+  return status;
+}
+
+TProbeKey ProbeKeyOf(const std::uint8_t* request, const std::array<std::uint8_t, 4>& destination) {
+  Datagram d(request, kEchoRequestLength);
+  return {destination, d.Le16(kIcmpIdentifier), d.Le16(kIcmpSequence)};
+}
+
+bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const TProbeKey& key) {
+  Datagram d(datagram, n);
+  if (!d.Holds(kIpMinHeaderLength)) return false;
+  std::int32_t h = d.HeaderLength(kIpVersionAndLength);
+  if (h < kIpMinHeaderLength || !d.Holds(h + kIcmpHeaderLength)) return false;
+  switch (d.At(h + kIcmpType)) {
+    case kIcmpEchoReply:
+      return d.SameBytes(kIpSource, key.Destination) &&
+             d.Le16(h + kIcmpIdentifier) == key.Identifier &&
+             d.Le16(h + kIcmpSequence) == key.Sequence;
+    case kIcmpEchoRequest:
+      return false;  // a request, ours on loopback or anyone's, never answers one
+    default:
+      return QuotesRequest(d, h + kIcmpHeaderLength, key);
+  }
+}
+
+}  // namespace icmp

@@ -1,0 +1,65 @@
+#pragma once
+// The echo request and the datagrams that answer it, as bytes: composing, checksumming,
+// decoding and telling whether a datagram answers a given request. Pure functions, no socket.
+#include <array>
+#include <cstdint>
+#include "icmp/IdReplyStatus.h"
+
+namespace icmp {
+
+inline constexpr std::int32_t kEchoRequestLength = 52;
+
+// Offsets inside an ICMP message.
+inline constexpr int kIcmpType = 0;
+inline constexpr int kIcmpChecksum = 2;
+inline constexpr int kIcmpIdentifier = 4;
+inline constexpr int kIcmpSequence = 6;
+inline constexpr int kIcmpSendTime = 8;
+inline constexpr int kIcmpHeaderLength = 8;
+inline constexpr int kEchoPayload = 20;
+
+// Offsets inside an IPv4 header.
+inline constexpr int kIpVersionAndLength = 0;
+inline constexpr int kIpTtl = 8;
+inline constexpr int kIpProtocol = 9;
+inline constexpr int kIpSource = 12;
+inline constexpr int kIpDestination = 16;
+inline constexpr int kIpMinHeaderLength = 20;
+
+inline constexpr std::uint8_t kIcmpEchoReply = 0;
+inline constexpr std::uint8_t kIcmpUnreachable = 3;
+inline constexpr std::uint8_t kIcmpEchoRequest = 8;
+inline constexpr std::uint8_t kIcmpTimeExceeded = 11;
+inline constexpr std::uint8_t kProtocolIcmp = 1;
+
+// The Internet checksum (RFC 1071) over length bytes, summed as little-endian words; the result
+// stored little-endian gives the bytes of the usual network-order calculation.
+std::uint16_t InternetChecksum(const std::uint8_t* data, std::int32_t length);
+
+// Writes the 52-byte echo request into buffer (which holds at least that many bytes and is
+// zero), checksum included.
+void ComposeEchoRequest(std::uint8_t* buffer, std::uint16_t identifier, std::uint16_t sequence,
+                        std::uint32_t send_time);
+
+// The outcome that a datagram of n bytes stands for; n = 0 is the time-out, whose sequence number
+// is next_sequence. Bytes past n read as zero. Raises EIdIcmpException "Not enough bytes
+// received" or "Non-echo type response received".
+TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
+                                std::uint16_t next_sequence, std::uint32_t now);
+
+// What a reply must carry to answer one request.
+struct TProbeKey {
+  std::array<std::uint8_t, 4> Destination;
+  std::uint16_t Identifier;
+  std::uint16_t Sequence;
+};
+
+// The key of the echo request in request, sent to destination.
+TProbeKey ProbeKeyOf(const std::uint8_t* request, const std::array<std::uint8_t, 4>& destination);
+
+// True when the datagram answers the request: an echo reply from its destination with its
+// identifier and sequence number, or an ICMP error message (any type but 0 and 8) quoting it.
+// Reads nothing past n; a datagram too short to tell is no answer.
+bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const TProbeKey& key);
+
+}  // namespace icmp

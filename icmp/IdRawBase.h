@@ -1,0 +1,52 @@
+#pragma once
+// One raw IPv4 socket, opened on demand: send a buffer to a host, receive one datagram.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "platform/IdStack.h"
+
+class TIdRawBase {
+ public:
+  TIdRawBase();
+  virtual ~TIdRawBase();
+  TIdRawBase(const TIdRawBase&) = delete;
+  TIdRawBase& operator=(const TIdRawBase&) = delete;
+
+  std::int32_t BufferSize() const { return static_cast<std::int32_t>(BufferStream.size()); }
+  void SetBufferSize(std::int32_t value);
+  const std::string& Host() const { return FHost; }
+  void SetHost(const std::string& value) { FHost = value; }
+  std::int32_t Port() const { return FPort; }
+  void SetPort(std::int32_t value) { FPort = value; }
+  std::int32_t Protocol() const { return FProtocol; }
+  void SetProtocol(std::int32_t value) { FProtocol = value; }
+  std::int32_t ReceiveTimeout() const { return FReceiveTimeout; }
+  void SetReceiveTimeout(std::int32_t value) { FReceiveTimeout = value; }
+
+  // The socket, allocated with Protocol if it was not, and the time to live applied again.
+  platform::TIdSocketHandle& OpenSocket();
+  // Resolves host (before the socket is touched), opens the socket and sends size bytes.
+  void SendDatagram(const std::string& host, std::int32_t port, const std::uint8_t* buffer,
+                    std::int32_t size);
+  // One datagram: its byte count, 0 when nothing came within timeout ms (negative: the
+  // ReceiveTimeout) or when there is no room, -1 when the receive failed.
+  std::int32_t ReceiveDatagram(std::uint8_t* buffer, std::int32_t count, std::int32_t timeout);
+
+  bool SocketAllocated() const { return RawSocket->HandleAllocated(); }
+
+ protected:
+  // The address that the last SendDatagram went to.
+  const platform::TIdIPv4Address& LastDestination() const { return FLastDestination; }
+
+ private:
+  platform::TIdStackUse StackUse;  // first member: the layer outlives the socket
+  std::unique_ptr<platform::TIdSocketHandle> RawSocket;
+  std::vector<std::uint8_t> BufferStream;
+  std::string FHost;
+  std::int32_t FPort = 0;
+  std::int32_t FReceiveTimeout = 0;
+  std::int32_t FProtocol = 255;
+  std::int32_t OutgoingTtl = 128;
+  platform::TIdIPv4Address FLastDestination{};
+};

@@ -1,0 +1,69 @@
+#pragma once
+// The socket stack: a few verbs over Winsock 1.1 (wsock32.dll) on Windows and BSD sockets
+// elsewhere. Levels, options and error numbers use the Winsock 1.1 numbering on both targets.
+#include <cstdint>
+#include <string>
+#include "platform/IPv4Address.h"
+#include "platform/IdException.h"
+
+namespace platform {
+
+inline constexpr std::int32_t Id_SOCK_RAW = 3;
+inline constexpr std::int32_t Id_IPPROTO_IP = 0;
+inline constexpr std::int32_t Id_IP_TTL = 7;  // wsock32.dll's number; ws2_32 and Linux differ
+
+using TIdStackSocketHandle = std::intptr_t;
+inline constexpr TIdStackSocketHandle Id_INVALID_SOCKET = -1;
+
+// Holds the socket layer for its lifetime: the first living use starts it, the last one stops
+// it. Created and destroyed on one thread, as the layer counts without a lock.
+class TIdStackUse {
+ public:
+  TIdStackUse();
+  ~TIdStackUse();
+  TIdStackUse(const TIdStackUse&) = delete;
+  TIdStackUse& operator=(const TIdStackUse&) = delete;
+};
+
+// "LOCALHOST" in any case is 127.0.0.1, an address stays as it is, anything else is looked up
+// (first IPv4 address). A failed lookup raises EIdSocketError (11001 for a name not found).
+std::string ResolveHost(const std::string& host);
+
+// The Winsock error of the calling thread's last failed socket call.
+std::int32_t LastSocketError();
+
+// Raises EIdSocketError with LastSocketError() when result is -1.
+void CheckForSocketError(std::int32_t result);
+
+// One socket: allocated or not. Closing is idempotent; destruction closes.
+class TIdSocketHandle {
+ public:
+  TIdSocketHandle() = default;
+  ~TIdSocketHandle() { CloseSocket(); }
+  TIdSocketHandle(const TIdSocketHandle&) = delete;
+  TIdSocketHandle& operator=(const TIdSocketHandle&) = delete;
+
+  // Closes any socket held, then opens an AF_INET socket; raises EIdInvalidSocket.
+  void Allocate(std::int32_t type, std::int32_t protocol);
+  // setsockopt with a 32-bit value; failures go through the socket-error check.
+  void SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value);
+  // One sendto of size bytes to a dotted address; raises EIdPackageSizeTooBig,
+  // EIdSocketError or EIdNotAllBytesSent.
+  void SendTo(const std::string& address, std::int32_t port, const void* buffer, std::int32_t size);
+  // Waits until a datagram can be read: -2 waits without limit, 0 polls. A failed wait is false;
+  // a socket that is not allocated raises EIdConnClosedGracefully.
+  bool Readable(std::int32_t milliseconds);
+  // One datagram into buffer: the byte count, or -1 (LastSocketError() says why; a datagram
+  // longer than count is 10040 with its first count bytes in buffer).
+  std::int32_t Recv(void* buffer, std::int32_t count);
+  // shutdown for sending and close, results ignored.
+  void CloseSocket();
+
+  bool HandleAllocated() const { return handle_ != Id_INVALID_SOCKET; }
+  TIdStackSocketHandle Handle() const { return handle_; }
+
+ private:
+  TIdStackSocketHandle handle_ = Id_INVALID_SOCKET;
+};
+
+}  // namespace platform

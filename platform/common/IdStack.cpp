@@ -1,0 +1,43 @@
+#include "platform/IdStack.h"
+
+#include <cctype>
+#include "platform/WinsockErrors.h"
+#include "platform/common/IdStackDetail.h"
+
+EIdSocketError::EIdSocketError(std::int32_t code)
+    : EIdException("Socket Error # " + std::to_string(code) + "\r\n" +
+                   platform::WinsockErrorText(code)),
+      SocketErrorCode(code) {}
+
+namespace platform {
+
+namespace {
+// Components of the pack are made and freed on one thread, so a plain count serves.
+int stack_users = 0;
+
+}  // namespace
+
+TIdStackUse::TIdStackUse() {
+  if (stack_users == 0) detail::StartStack();
+  ++stack_users;
+}
+
+TIdStackUse::~TIdStackUse() {
+  if (--stack_users == 0) detail::StopStack();
+}
+
+std::string ResolveHost(const std::string& host) {
+  std::string upper;
+  for (char c : host) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "LOCALHOST") return "127.0.0.1";
+  if (IsIP(host)) return host;
+  std::string address;
+  if (!detail::LookupHost(host, address)) CheckForSocketError(-1);
+  return address;
+}
+
+void CheckForSocketError(std::int32_t result) {
+  if (result == -1) throw EIdSocketError(LastSocketError());
+}
+
+}  // namespace platform

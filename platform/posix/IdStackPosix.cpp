@@ -1,0 +1,149 @@
+// The socket stack over BSD sockets.
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include "platform/IdStack.h"
+#include "platform/WinsockErrors.h"
+#include "platform/common/IdStackDetail.h"
+#include "platform/posix/ErrnoToWinsock.h"
+
+namespace platform {
+
+namespace {
+// Winsock keeps the last error per thread; so do we, already in its numbering.
+thread_local std::int32_t last_socket_error = 0;
+
+void SetSocketError(std::int32_t code) { last_socket_error = code; }
+void SetSocketErrorFromErrno() { SetSocketError(posix::WinsockFromErrno(errno)); }
+
+int NativeFd(TIdStackSocketHandle handle) { return static_cast<int>(handle); }
+}  // namespace
+
+namespace detail {
+
+// BSD sockets need no start and no stop.
+void StartStack() {}
+void StopStack() {}
+
+bool LookupHost(const std::string& name, std::string& address) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  int result = getaddrinfo(name.c_str(), nullptr, &hints, &found);
+  if (result != 0 || found == nullptr) {
+    SetSocketError(result != 0 ? posix::WinsockFromResolver(result, errno) : kWSANO_DATA);
+    return false;
+  }
+  const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+  address = AddressToText(reinterpret_cast<const std::uint8_t*>(&in->sin_addr));
+  freeaddrinfo(found);
+  return true;
+}
+
+}  // namespace detail
+
+std::int32_t LastSocketError() { return last_socket_error; }
+
+void TIdSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
+  CloseSocket();
+  // Winsock's SOCK_RAW is 3 as on Linux; the other types share their numbers as well.
+  int fd = socket(AF_INET, type, protocol);
+  if (fd < 0) {
+    SetSocketErrorFromErrno();
+    throw EIdInvalidSocket();
+  }
+  handle_ = fd;
+}
+
+void TIdSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
+  int native_level = -1, native_option = -1;
+  if (level == Id_IPPROTO_IP && option == Id_IP_TTL) {
+    native_level = IPPROTO_IP;
+    native_option = IP_TTL;
+  }
+  int result;
+  if (native_level < 0) {
+    SetSocketError(kWSAENOPROTOOPT);
+    result = -1;
+  } else {
+    result = setsockopt(NativeFd(handle_), native_level, native_option, &value, sizeof value);
+    if (result != 0) SetSocketErrorFromErrno();
+  }
+  CheckForSocketError(result == 0 ? 0 : -1);
+}
+
+void TIdSocketHandle::SendTo(const std::string& address, std::int32_t port, const void* buffer,
+                             std::int32_t size) {
+  sockaddr_in destination{};
+  destination.sin_family = AF_INET;
+  destination.sin_port = htons(static_cast<std::uint16_t>(port));
+  TIdIPv4Address bytes{};
+  ssize_t sent;
+  if (!ParseIPv4(address, bytes)) {
+    SetSocketError(kWSAEINVAL);
+    sent = -1;
+  } else {
+    std::memcpy(&destination.sin_addr, bytes.data(), bytes.size());
+    sent = sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,
+                  reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+    if (sent < 0) SetSocketErrorFromErrno();
+  }
+  if (sent < 0) {
+    if (LastSocketError() == kWSAEMSGSIZE) throw EIdPackageSizeTooBig();
+    CheckForSocketError(-1);
+  }
+  if (sent != size) throw EIdNotAllBytesSent();
+}
+
+bool TIdSocketHandle::Readable(std::int32_t milliseconds) {
+  if (!HandleAllocated()) throw EIdConnClosedGracefully();
+  // Winsock's select refuses a negative time; only -2 means no limit.
+  if (milliseconds < 0 && milliseconds != -2) return false;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  pollfd entry{NativeFd(handle_), POLLIN, 0};
+  for (;;) {
+    int wait = -1;
+    if (milliseconds != -2) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      wait = left > 0 ? static_cast<int>(left) : 0;
+    }
+    int result = poll(&entry, 1, wait);
+    // A signal is no reason to cut the wait short: wait on for the time that is left.
+    if (result < 0 && errno == EINTR) continue;
+    return result == 1 && (entry.revents & POLLIN) != 0;
+  }
+}
+
+std::int32_t TIdSocketHandle::Recv(void* buffer, std::int32_t count) {
+  iovec part{buffer, static_cast<std::size_t>(count)};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  ssize_t received = recvmsg(NativeFd(handle_), &message, 0);
+  if (received < 0) {
+    SetSocketErrorFromErrno();
+    return -1;
+  }
+  // Winsock fails a datagram that does not fit, leaving its first bytes in the buffer.
+  if ((message.msg_flags & MSG_TRUNC) != 0) {
+    SetSocketError(kWSAEMSGSIZE);
+    return -1;
+  }
+  return static_cast<std::int32_t>(received);
+}
+
+void TIdSocketHandle::CloseSocket() {
+  if (!HandleAllocated()) return;
+  int fd = NativeFd(handle_);
+  handle_ = Id_INVALID_SOCKET;
+  shutdown(fd, SHUT_WR);
+  close(fd);
+}
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#include <windows.h>
+#include "platform/IdClock.h"
+
+namespace platform {
+
+std::uint32_t TickCount() { return GetTickCount(); }
+
+std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+// The socket stack over Winsock 1.1, loaded from wsock32.dll when the first component starts.
+#include <winsock.h>
+#include <windows.h>
+#include <cstring>
+#include <memory>
+#include "platform/IdStack.h"
+#include "platform/WinsockErrors.h"
+#include "platform/common/IdStackDetail.h"
+
+namespace platform {
+
+namespace {
+constexpr const char* kWinsockLibrary = "wsock32.dll";
+
+struct Winsock {
+  HMODULE library = nullptr;
+  int(WINAPI* WSAStartup)(WORD, LPWSADATA) = nullptr;
+  int(WINAPI* WSACleanup)() = nullptr;
+  int(WINAPI* WSAGetLastError)() = nullptr;
+  int(WINAPI* WSACancelBlockingCall)() = nullptr;
+  SOCKET(WINAPI* socket)(int, int, int) = nullptr;
+  int(WINAPI* setsockopt)(SOCKET, int, int, const char*, int) = nullptr;
+  int(WINAPI* sendto)(SOCKET, const char*, int, int, const sockaddr*, int) = nullptr;
+  int(WINAPI* select)(int, fd_set*, fd_set*, fd_set*, const timeval*) = nullptr;
+  int(WINAPI* recv)(SOCKET, char*, int, int) = nullptr;
+  int(WINAPI* shutdown)(SOCKET, int) = nullptr;
+  int(WINAPI* closesocket)(SOCKET) = nullptr;
+  hostent*(WINAPI* gethostbyname)(const char*) = nullptr;
+};
+
+// The process-wide stack object, alive between the first and the last component.
+std::unique_ptr<Winsock> winsock;
+
+template <typename Function>
+bool Bind(HMODULE library, const char* name, Function& function) {
+  FARPROC found = GetProcAddress(library, name);
+  // Through void(*)() so that the compiler accepts the change of signature.
+  function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+  return found != nullptr;
+}
+
+Winsock& Api() {
+  if (!winsock) throw EIdStackCanNotLoadWinsock(kWinsockLibrary);
+  return *winsock;
+}
+
+SOCKET Native(TIdStackSocketHandle handle) { return static_cast<SOCKET>(handle); }
+}  // namespace
+
+namespace detail {
+
+void StartStack() {
+  auto api = std::make_unique<Winsock>();
+  api->library = LoadLibraryA(kWinsockLibrary);
+  if (api->library == nullptr) throw EIdStackCanNotLoadWinsock(kWinsockLibrary);
+  HMODULE lib = api->library;
+  bool bound =
+      Bind(lib, "WSAStartup", api->WSAStartup) && Bind(lib, "WSACleanup", api->WSACleanup) &&
+      Bind(lib, "WSAGetLastError", api->WSAGetLastError) && Bind(lib, "socket", api->socket) &&
+      Bind(lib, "setsockopt", api->setsockopt) && Bind(lib, "sendto", api->sendto) &&
+      Bind(lib, "select", api->select) && Bind(lib, "recv", api->recv) &&
+      Bind(lib, "shutdown", api->shutdown) && Bind(lib, "closesocket", api->closesocket) &&
+      Bind(lib, "gethostbyname", api->gethostbyname);
+  Bind(lib, "WSACancelBlockingCall", api->WSACancelBlockingCall);  // gone from later versions
+  if (!bound) {
+    FreeLibrary(lib);
+    throw EIdStackCanNotLoadWinsock(kWinsockLibrary);
+  }
+  WSADATA data{};
+  int result = api->WSAStartup(MAKEWORD(1, 1), &data);
+  if (result != 0) {
+    FreeLibrary(lib);
+    throw EIdSocketError(result);
+  }
+  winsock = std::move(api);
+}
+
+void StopStack() {
+  if (!winsock) return;
+  if (winsock->WSACancelBlockingCall != nullptr) winsock->WSACancelBlockingCall();
+  winsock->WSACleanup();
+  FreeLibrary(winsock->library);
+  winsock.reset();
+}
+
+bool LookupHost(const std::string& name, std::string& address) {
+  hostent* found = Api().gethostbyname(name.c_str());
+  if (found == nullptr) return false;
+  if (found->h_addrtype != AF_INET || found->h_addr_list[0] == nullptr) return false;
+  address = AddressToText(reinterpret_cast<const std::uint8_t*>(found->h_addr_list[0]));
+  return true;
+}
+
+}  // namespace detail
+
+std::int32_t LastSocketError() { return winsock ? winsock->WSAGetLastError() : 0; }
+
+void TIdSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
+  CloseSocket();
+  SOCKET s = Api().socket(AF_INET, type, protocol);
+  if (s == INVALID_SOCKET) throw EIdInvalidSocket();
+  handle_ = static_cast<TIdStackSocketHandle>(s);
+}
+
+void TIdSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
+  CheckForSocketError(Api().setsockopt(Native(handle_), level, option,
+                                       reinterpret_cast<const char*>(&value), sizeof value));
+}
+
+void TIdSocketHandle::SendTo(const std::string& address, std::int32_t port, const void* buffer,
+                             std::int32_t size) {
+  TIdIPv4Address bytes{};
+  if (!ParseIPv4(address, bytes)) throw EIdSocketError(kWSAEINVAL);
+  sockaddr_in destination{};
+  destination.sin_family = AF_INET;
+  destination.sin_port = static_cast<u_short>(((port & 0xFF) << 8) | ((port >> 8) & 0xFF));
+  std::memcpy(&destination.sin_addr, bytes.data(), bytes.size());
+  int sent = Api().sendto(Native(handle_), static_cast<const char*>(buffer), size, 0,
+                          reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+  if (sent == -1) {
+    if (LastSocketError() == kWSAEMSGSIZE) throw EIdPackageSizeTooBig();
+    CheckForSocketError(-1);
+  }
+  if (sent != size) throw EIdNotAllBytesSent();
+}
+
+bool TIdSocketHandle::Readable(std::int32_t milliseconds) {
+  if (!HandleAllocated()) throw EIdConnClosedGracefully();
+  fd_set read_set{};
+  read_set.fd_count = 1;
+  read_set.fd_array[0] = Native(handle_);
+  timeval limit{};
+  limit.tv_sec = milliseconds / 1000;
+  limit.tv_usec = (milliseconds % 1000) * 1000;
+  return Api().select(0, &read_set, nullptr, nullptr, milliseconds == -2 ? nullptr : &limit) == 1;
+}
+
+std::int32_t TIdSocketHandle::Recv(void* buffer, std::int32_t count) {
+  return Api().recv(Native(handle_), static_cast<char*>(buffer), count, 0);
+}
+
+void TIdSocketHandle::CloseSocket() {
+  if (!HandleAllocated()) return;
+  SOCKET s = Native(handle_);
+  handle_ = Id_INVALID_SOCKET;
+  if (!winsock) return;
+  winsock->shutdown(s, 1);
+  winsock->closesocket(s);
+}
+
+}  // namespace platform
