@@ -1,0 +1,30 @@
+#include "platform/IniFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include "TempFolder.h"
+
+namespace {
+
+// A FIFO planted at the path must not hold up the service start: it is no readable file.
+TEST(IniFilePosix, FifoGivesDefaultsWithoutWaitingForAWriter) {
+  TempFolder folder;
+  const std::string path = folder.PathOf("QUELT.ini");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  auto read = std::async(std::launch::async,
+                         [&] { return TIniFile(path).ReadString("PING", "IP", "127.0.0.1"); });
+  if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the reader waits for a writer";
+    close(open(path.c_str(), O_RDWR));  // lets the blocked reader see the end of the file
+  }
+  EXPECT_EQ(read.get(), "127.0.0.1");
+}
+
+}  // namespace

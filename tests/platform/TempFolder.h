@@ -1,0 +1,38 @@
+#pragma once
+// A fresh folder under the system's temporary folder for one test, removed with everything in it.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device random;
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    path_ = std::filesystem::temp_directory_path() /
+            ("qp-ini-" + std::to_string(stamp) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // The full path of name in the folder, as the reader is given it.
+  std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
+
+  // Writes bytes exactly as given (no line-ending translation) and returns the file's path.
+  std::string Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream(path_ / name, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return PathOf(name);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
