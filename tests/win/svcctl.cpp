@@ -1,12 +1,16 @@
-// Sends one control code to a service and prints the state it reports back:
-//   svcctl <service> <code>     prints "STATE <n> <NAME>", exits 0 on success, else prints the
-//                               error and exits 1.
-// Wine's own `sc pause`, `sc continue` and `sc interrogate` send nothing, so the tests use this.
+// What the tests need of the service manager that Wine's `sc` lacks (its pause, continue and
+// interrogate send nothing, and it has no qc):
+//   svcctl control <service> <code>   sends the code; prints "STATE <n> <NAME>" as reported back
+//   svcctl qc <service>               prints the stored configuration, one "FIELD : value" a line
+// Exits 0 on success; else prints the failed call with its error code and exits 1.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,22 +45,53 @@ int Fail(const char* call) {
   return 1;
 }
 
+int Control(SC_HANDLE service, DWORD code) {
+  SERVICE_STATUS status{};
+  if (!ControlService(service, code, &status)) return Fail("ControlService");
+  std::printf("STATE %lu %s\n", status.dwCurrentState, StateName(status.dwCurrentState));
+  return 0;
+}
+
+int QueryConfig(SC_HANDLE service) {
+  DWORD needed = 0;
+  QueryServiceConfigA(service, nullptr, 0, &needed);
+  std::vector<char> buffer(needed);
+  auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGA*>(buffer.data());
+  if (!QueryServiceConfigA(service, config, needed, &needed)) return Fail("QueryServiceConfigA");
+  auto text = [](const char* value) { return value != nullptr ? value : ""; };
+  // Dependencies are a list of names, each ended by a zero, the list by an empty name.
+  std::string dependencies;
+  for (const char* name = config->lpDependencies; name != nullptr && *name != 0;
+       name += std::strlen(name) + 1) {
+    dependencies += std::string(dependencies.empty() ? "" : ",") + name;
+  }
+  std::printf("TYPE : %lu\n", config->dwServiceType);
+  std::printf("START_TYPE : %lu\n", config->dwStartType);
+  std::printf("ERROR_CONTROL : %lu\n", config->dwErrorControl);
+  std::printf("BINARY_PATH_NAME : %s\n", text(config->lpBinaryPathName));
+  std::printf("LOAD_ORDER_GROUP : %s\n", text(config->lpLoadOrderGroup));
+  std::printf("TAG : %lu\n", config->dwTagId);
+  std::printf("DISPLAY_NAME : %s\n", text(config->lpDisplayName));
+  std::printf("DEPENDENCIES : %s\n", dependencies.c_str());
+  std::printf("SERVICE_START_NAME : %s\n", text(config->lpServiceStartName));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::printf("usage: svcctl <service> <control code>\n");
+  std::string verb = argc > 1 ? argv[1] : "";
+  if (!((verb == "control" && argc == 4) || (verb == "qc" && argc == 3))) {
+    std::printf("usage: svcctl control <service> <code> | svcctl qc <service>\n");
     return 2;
   }
-  DWORD code = std::strtoul(argv[2], nullptr, 10);
   ScHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
   if (!manager) return Fail("OpenSCManagerA");
-  ScHandle service(OpenServiceA(manager.get(), argv[1],
+  ScHandle service(OpenServiceA(manager.get(), argv[2],
                                 SERVICE_STOP | SERVICE_PAUSE_CONTINUE | SERVICE_INTERROGATE |
-                                    SERVICE_QUERY_STATUS | SERVICE_USER_DEFINED_CONTROL));
+                                    SERVICE_QUERY_STATUS | SERVICE_QUERY_CONFIG |
+                                    SERVICE_USER_DEFINED_CONTROL));
   if (!service) return Fail("OpenServiceA");
-  SERVICE_STATUS status{};
-  if (!ControlService(service.get(), code, &status)) return Fail("ControlService");
-  std::printf("STATE %lu %s\n", status.dwCurrentState, StateName(status.dwCurrentState));
-  return 0;
+  if (verb == "qc") return QueryConfig(service.get());
+  return Control(service.get(), std::strtoul(argv[3], nullptr, 10));
 }

@@ -1,0 +1,77 @@
+// A service module of our own over the real Windows host, to prove the host under Wine's SCM
+// apart from the ping: it writes its lifecycle and its ticks to probe.log beside the executable,
+// fails its start when a file fail-start lies there, and on the custom control 200 calls its own
+// control handler with SERVICE_CONTROL_SHUTDOWN, which Wine never sends.
+#include <fstream>
+#include <mutex>
+#include <string>
+
+#include "platform/Exception.h"
+#include "platform/ModulePath.h"
+#include "platform/Paths.h"
+#include "platform/ServiceHost.h"
+#include "platform/Timer.h"
+
+namespace {
+
+constexpr std::uint32_t kControlCallShutdown = 200;
+
+class TProbeService;
+TProbeService* Probe = nullptr;
+
+class TProbeService : public TService {
+ public:
+  explicit TProbeService(TServiceApplication& owner)
+      : TService(owner), folder_(platform::ExtractFilePath(platform::ExecutablePath())) {
+    Name = "QP_HostProbe";
+    DisplayName = "Quelter Ping host probe";
+    OnStart = [this](TService&, bool&) {
+      Write("start");
+      if (std::ifstream(folder_ + "fail-start")) throw Exception("probe start refused");
+      timer_.SetInterval(200);
+      timer_.SetEnabled(true);
+    };
+    OnExecute = [this](TService&) {
+      while (!StopRequested()) ServiceThread()->PumpRequests(true);
+    };
+    OnStop = [this](TService&, bool&) {
+      timer_.SetEnabled(false);
+      Write("stop");
+    };
+    timer_.SetOnTimer([this](TTimer&) { Write("tick"); });
+  }
+
+  TServiceController ControlHandler() override { return ForwardServiceControl; }
+
+ protected:
+  bool DoCustomControl(std::uint32_t code) override {
+    if (code == kControlCallShutdown) ControlHandler()(kControlShutdown);
+    return true;
+  }
+
+ private:
+  static void ForwardServiceControl(std::uint32_t code) { Probe->PostControl(code); }
+
+  void Write(const std::string& line) {
+    std::lock_guard lock(logLock_);
+    std::ofstream(folder_ + "probe.log", std::ios::app) << line << '\n';
+  }
+
+  std::string folder_;
+  std::mutex logLock_;
+  TTimer timer_;
+};
+
+}  // namespace
+
+int main() {
+  try {
+    TServiceApplication application;
+    application.PrepareHost();
+    application.CreateModule(Probe);
+    application.RunHost();
+  } catch (...) {
+    return 1;
+  }
+  return 0;
+}

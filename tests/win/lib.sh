@@ -1,0 +1,196 @@
+# Shared steps of the Windows integration tests under Wine. Each test gets a prefix of its own
+# (a clone of one template), its own server and session, its own copy of the executable beside
+# its own QUELT.ini and log, and whatever it started is stopped when it ends, whatever happened.
+#
+#   source lib.sh; wt_begin NAME EMULATOR EXE [--display]
+#
+# Set by CMake: QP_WT_WORK (the tests' folders and artefacts), QP_WT_TEMPLATE (the template prefix).
+set -uo pipefail
+
+WT_WINE64=/usr/lib/wine/wine64
+WT_SERVICE=QUELT_PingSrv
+# err+eventlog prints each event-log string, fixme+advapi the source every RegisterEventSourceA
+# names (Wine's event log is a stub), +msgbox the text of each message box.
+WT_DEBUG=-all,err+eventlog,fixme+advapi,+msgbox
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+wt_fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+wt_skip_unless_root() {
+  if [[ $EUID -ne 0 ]]; then
+    echo "skipped: raw sockets under Wine need root"
+    exit 77
+  fi
+}
+
+# Makes the template prefix once per machine; parallel tests wait for the first one.
+wt_template() {
+  local t=$QP_WT_TEMPLATE
+  mkdir -p "$(dirname "$t")"
+  (
+    flock 9
+    if [[ ! -f $t/system.reg ]]; then
+      rm -rf "$t" && mkdir -p "$t"
+      WINEPREFIX=$t WINEDEBUG=-all timeout 300 $WT_WINE64 wineboot -i >/dev/null 2>&1
+      WINEPREFIX=$t timeout 60 wineserver -w
+    fi
+  ) 9>"$t.lock"
+  [[ -f $t/system.reg ]] || wt_fail "no template prefix at $t"
+}
+
+# Hard links share the large, read-only part; what Wine writes in place is copied.
+wt_clone_prefix() {
+  local from=$QP_WT_TEMPLATE to=$1
+  mkdir -p "$to"
+  cp -al "$from/drive_c" "$to/"
+  rm -rf "$to/drive_c/users" "$to/drive_c/windows/temp"
+  cp -a "$from/drive_c/users" "$to/drive_c/"
+  [[ -d $from/drive_c/windows/temp ]] && cp -a "$from/drive_c/windows/temp" "$to/drive_c/windows/"
+  for ini in "$from"/drive_c/windows/*.ini; do
+    [[ -f $ini ]] && rm -f "$to/drive_c/windows/${ini##*/}" && cp -a "$ini" "$to/drive_c/windows/"
+  done
+  cp -a "$from/dosdevices" "$from"/*.reg "$from/.update-timestamp" "$to/"
+}
+
+wt_begin() {
+  WT_NAME=$1 WT_WINE=$2
+  local exe=$3
+  WT_DIR=$QP_WT_WORK/$WT_NAME
+  WT_APP=$WT_DIR/app
+  WT_EXE=$WT_APP/$WT_SERVICE.exe
+  WT_LOG=$WT_APP/$WT_SERVICE.log
+  WT_EVENTS=$WT_DIR/session-stderr.log
+  WT_XVFB_PID=
+  rm -rf "$WT_DIR"
+  mkdir -p "$WT_APP"
+  cp "$exe" "$WT_EXE"
+  trap wt_end EXIT
+  wt_template
+  export WINEPREFIX=$WT_DIR/prefix
+  wt_clone_prefix "$WINEPREFIX"
+  if [[ ${4:-} == --display ]]; then wt_display; fi
+  # A persistent server keeps one session for the whole test; services started by the SCM
+  # inherit WINEDEBUG and stderr from its first process, so the event log lands in a file (a
+  # pipe would be held open by services.exe and hang us).
+  wineserver -p
+  WINEDEBUG=$WT_DEBUG timeout 120 $WT_WINE64 cmd /c exit >"$WT_EVENTS" 2>&1 ||
+    wt_fail "the Wine session did not start"
+}
+
+wt_display() {
+  local fifo=$WT_DIR/display
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  WT_XVFB_PID=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $fifo ]] && break
+    sleep 0.1
+  done
+  [[ -s $fifo ]] || wt_fail "Xvfb did not start"
+  export DISPLAY=:$(tr -d '\n' <"$fifo")
+}
+
+wt_end() {
+  local rc=$?
+  trap - EXIT
+  if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
+    wineserver -k 2>/dev/null
+    timeout 20 wineserver -w 2>/dev/null
+  fi
+  [[ -n ${WT_XVFB_PID:-} ]] && kill "$WT_XVFB_PID" 2>/dev/null && wait "$WT_XVFB_PID" 2>/dev/null
+  # The clone is thrown away; logs and screenshots stay in $WT_DIR as artefacts.
+  [[ -n ${WT_DIR:-} ]] && rm -rf "$WT_DIR/prefix"
+  exit $rc
+}
+
+# Runs sc (64-bit; it serves both builds) and prints its output without CRs.
+wt_sc() {
+  WINEDEBUG=-all timeout 60 $WT_WINE64 sc "$@" >"$WT_DIR/sc.out" 2>&1
+  local rc=$?
+  tr -d '\r' <"$WT_DIR/sc.out"
+  return $rc
+}
+
+# The service's state number as `sc query` reports it (empty if there is none).
+wt_state() {
+  wt_sc query "$WT_SERVICE" | awk '/STATE/ {print $3; exit}'
+}
+
+# Sends a control code through our own tool; prints "STATE <n> <NAME>".
+wt_control() {
+  WINEDEBUG=-all timeout 30 $WT_WINE "$WT_SVCCTL" control "$WT_SERVICE" "$1" 2>/dev/null | tr -d '\r'
+}
+
+# Runs the executable with arguments; its stderr (event log, message boxes) goes to run-stderr.log.
+wt_run() {
+  WINEDEBUG=$WT_DEBUG timeout 60 $WT_WINE "$WT_EXE" "$@" >"$WT_DIR/run-stdout.log" 2>"$WT_DIR/run-stderr.log"
+}
+
+# wt_wait_until SECONDS COMMAND...: polls the command until it succeeds or the time is up.
+wt_wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+wt_state_is() { [[ $(wt_state) == "$1" ]]; }
+
+# The log's messages, one a line, without timestamps and CRs (the timestamp's form follows the
+# locale; a message starts after the time, which is the second or third blank-separated field).
+wt_messages() {
+  [[ -f $WT_LOG ]] || return 0
+  tr -d '\r' <"$WT_LOG" | sed -E 's/^.*[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? //'
+}
+
+wt_count() { wt_messages | grep -cxF -- "$1"; }
+
+# The event-log strings written so far in the session, one a line, as Wine escapes them.
+wt_events() {
+  sed -nE 's/^[0-9a-f]+:err:eventlog:ReportEventW L"(.*)"$/\1/p' "${1:-$WT_EVENTS}"
+}
+
+# The sources that RegisterEventSourceA was asked for.
+wt_event_sources() {
+  sed -nE 's/^[0-9a-f]+:fixme:advapi:RegisterEventSourceA \(\(null\),"(.*)"\): stub$/\1/p' \
+    "${1:-$WT_EVENTS}"
+}
+
+# The texts of the message boxes shown, one a line, as Wine escapes them.
+wt_boxes() {
+  sed -nE 's/^[0-9a-f]+:trace:msgbox:MSGBOX_OnInit L"(.*)"$/\1/p' "${1:-$WT_DIR/run-stderr.log}"
+}
+
+wt_write_ini() {
+  printf '[PING]\r\n' >"$WT_APP/QUELT.ini"
+  local line
+  for line in "$@"; do printf '%s\r\n' "$line" >>"$WT_APP/QUELT.ini"; done
+}
+
+wt_expect_eq() {  # what expected actual
+  [[ $2 == "$3" ]] || wt_fail "$1: expected [$2], got [$3]"
+}
+
+# Waits for the message box titled TITLE, saves its picture as SHOT.png beside the test's logs
+# and presses OK. There is no window manager, so the picture has no title bar.
+wt_dismiss_box() {
+  local title=$1 shot=$2 wid
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
+  [[ -n $wid ]] || return 1
+  import -window "$wid" "$WT_DIR/$shot.png" 2>/dev/null || return 1
+  xdotool key --window "$wid" Return
+  # Window ids are reused: the box must be gone before the next search.
+  wt_wait_until 15 wt_no_box "$title"
+}
+
+wt_no_box() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+# The service's stored configuration as our tool prints it ("FIELD : value" lines).
+wt_qc() {
+  WINEDEBUG=-all timeout 30 $WT_WINE "$WT_SVCCTL" qc "$WT_SERVICE" 2>/dev/null | tr -d '\r'
+}
