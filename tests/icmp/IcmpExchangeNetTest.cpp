@@ -1,0 +1,217 @@
+// Real echo exchanges in the test network (tests/net/topology.sh), run inside its probe
+// namespace as root: answering, silent, unreachable and looping hosts, loopback, names from the
+// namespace's hosts file only, and datagrams that do not answer the probe.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+#include "icmp/IcmpWire.h"
+#include "icmp/IdIcmpClient.h"
+#include "platform/IdClock.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Wine's timers round to the millisecond, so a wait may end a hair before the exact time.
+constexpr long long kTimerSlackMs = 2;
+
+struct Probe {
+  TIdIcmpClient client;
+  std::vector<TReplyStatus> replies;
+
+  explicit Probe(const std::string& host, std::int32_t timeout = 3000) {
+    client.SetHost(host);
+    client.SetReceiveTimeout(timeout);
+    client.OnReply = [this](TIdIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
+  }
+
+  TReplyStatus Run() {
+    replies.clear();
+    client.ProbeHost();
+    EXPECT_EQ(replies.size(), 1u);
+    EXPECT_FALSE(client.SocketAllocated());
+    return replies.empty() ? TReplyStatus{} : replies.back();
+  }
+};
+
+// Sends an echo request of size bytes from a socket of the test's own.
+void SendEcho(const std::string& address, std::uint16_t id, std::uint16_t seq,
+              std::size_t size = icmp::kEchoRequestLength) {
+  std::vector<std::uint8_t> request(size, 0x45);
+  icmp::ComposeEchoRequest(request.data(), id, seq, 0);
+  request[2] = request[3] = 0;
+  std::uint16_t sum = icmp::InternetChecksum(request.data(), static_cast<int>(size));
+  request[2] = static_cast<std::uint8_t>(sum), request[3] = static_cast<std::uint8_t>(sum >> 8);
+  TIdRawClient raw;
+  raw.SetProtocol(1);
+  raw.SendDatagram(address, 0, request.data(), static_cast<int>(size));
+}
+
+TEST(EchoExchange, AnsweringHostGivesAnEchoThroughTheRouter) {
+  Probe probe("198.51.100.2");
+  TReplyStatus s = probe.Run();
+  EXPECT_EQ(s.Kind, ReplyEcho);
+  EXPECT_EQ(s.IcmpType, 0);
+  EXPECT_EQ(s.SourceAddress, "198.51.100.2");
+  EXPECT_EQ(s.SequenceNumber, 0);
+  EXPECT_EQ(s.ReceivedLength, 72);
+  EXPECT_EQ(s.ReplyTtl, 63);  // 64, less one hop
+  EXPECT_LT(s.RoundTripMs, 3000u);
+  EXPECT_EQ(probe.client.LastStatus().SourceAddress, "198.51.100.2");
+  EXPECT_EQ(probe.Run().SequenceNumber, 1);
+}
+
+TEST(EchoExchange, NameFromTheHostsFileIsResolved) {
+  Probe probe("answering.test");
+  TReplyStatus s = probe.Run();
+  EXPECT_EQ(s.Kind, ReplyEcho);
+  EXPECT_EQ(s.SourceAddress, "198.51.100.2");
+}
+
+TEST(EchoExchange, SilentHostTimesOutAfterTheReceiveTimeout) {
+  Probe probe("203.0.113.2", 700);
+  auto start = Clock::now();
+  TReplyStatus s = probe.Run();
+  EXPECT_GE(MillisecondsSince(start), 700 - kTimerSlackMs);
+  EXPECT_EQ(s.Kind, ReplyTimeout);
+  EXPECT_EQ(s.ReceivedLength, 0);
+  EXPECT_EQ(s.SourceAddress, "0.0.0.0");
+  EXPECT_EQ(s.IcmpType, 0);
+  EXPECT_EQ(s.RoundTripMs, 0u);
+  EXPECT_EQ(s.ReplyTtl, 0);
+  EXPECT_EQ(s.SequenceNumber, 1);  // one more than the unanswered request's
+}
+
+TEST(EchoExchange, UnroutedAddressIsUnreachable) {
+  Probe probe("198.18.0.1");
+  TReplyStatus s = probe.Run();
+  EXPECT_EQ(s.Kind, ReplyUnreachable);
+  EXPECT_EQ(s.IcmpType, 3);
+  EXPECT_EQ(s.SourceAddress, "192.0.2.1");
+}
+
+TEST(EchoExchange, RoutingLoopRunsOutOfTimeToLive) {
+  Probe probe("loop.test");
+  TReplyStatus s = probe.Run();
+  EXPECT_EQ(s.Kind, ReplyTtlExceeded);
+  EXPECT_EQ(s.IcmpType, 11);
+}
+
+TEST(EchoExchange, LoopbackTakesTheReplyAndNotOurOwnRequest) {
+  for (const char* host : {"127.0.0.1", "LocalHost"}) {
+    Probe probe(host);
+    probe.client.ComposeRequest();  // the probe below carries sequence 1
+    TReplyStatus s = probe.Run();
+    EXPECT_EQ(s.Kind, ReplyEcho) << host;
+    EXPECT_EQ(s.IcmpType, 0) << host;
+    EXPECT_EQ(s.SourceAddress, "127.0.0.1") << host;
+    EXPECT_EQ(s.SequenceNumber, 1) << host;
+    EXPECT_EQ(s.ReplyTtl, 64) << host;
+  }
+}
+
+TEST(EchoExchange, NameThatDoesNotResolveRaisesAndAllocatesNothing) {
+  for (const char* host : {"nowhere.test", "256.1.1.1", "1.2.3.4.5"}) {
+    Probe probe(host);
+    try {
+      probe.client.ProbeHost();
+      ADD_FAILURE() << host << " resolved";
+    } catch (const EIdSocketError& e) {
+      EXPECT_EQ(e.Message(), "Socket Error # 11001\r\n") << host;
+      EXPECT_EQ(e.SocketErrorCode, 11001);
+    }
+    EXPECT_TRUE(probe.replies.empty());
+    EXPECT_FALSE(probe.client.SocketAllocated());
+    EXPECT_EQ(probe.client.LastStatus().SourceAddress, "");
+    EXPECT_EQ(probe.client.NextSequence(), 1);  // the failed probe used its number
+  }
+}
+
+TEST(RawSocket, WaitsForTheTimeOutWhenNothingComes) {
+  TIdRawClient raw;
+  raw.SetProtocol(1);
+  std::uint8_t buffer[1024];
+  auto start = Clock::now();
+  EXPECT_EQ(raw.ReceiveDatagram(buffer, sizeof buffer, 400), 0);
+  EXPECT_GE(MillisecondsSince(start), 400 - kTimerSlackMs);
+  raw.SetReceiveTimeout(300);
+  start = Clock::now();
+  EXPECT_EQ(raw.ReceiveDatagram(buffer, sizeof buffer, -1), 0);  // -1: ReceiveTimeout
+  EXPECT_GE(MillisecondsSince(start), 300 - kTimerSlackMs);
+  EXPECT_EQ(raw.ReceiveDatagram(buffer, sizeof buffer, 0), 0);  // a poll
+  EXPECT_TRUE(raw.SocketAllocated());
+}
+
+TEST(RawSocket, OpenSocketKeepsAnAllocatedHandle) {
+  TIdRawClient raw;
+  raw.SetProtocol(1);
+  auto handle = raw.OpenSocket().Handle();
+  EXPECT_NE(handle, platform::Id_INVALID_SOCKET);
+  EXPECT_EQ(raw.OpenSocket().Handle(), handle);
+}
+
+TEST(RawSocket, DatagramLongerThanTheCountIsMessageTooLong) {
+  TIdRawClient raw;
+  raw.SetProtocol(1);
+  std::uint8_t request[icmp::kEchoRequestLength] = {};
+  icmp::ComposeEchoRequest(request, 1, 0, 0);
+  raw.SendDatagram("127.0.0.1", 0, request, sizeof request);
+  std::uint8_t buffer[10] = {};
+  EXPECT_EQ(raw.ReceiveDatagram(buffer, sizeof buffer, 2000), -1);
+  EXPECT_EQ(buffer[0], 0x45);  // the first bytes are there, as Winsock leaves them
+  try {
+    platform::CheckForSocketError(-1);
+    ADD_FAILURE() << "no error";
+  } catch (const EIdSocketError& e) {
+    EXPECT_EQ(e.Message(), "Socket Error # 10040\r\nMessage too long.");
+  }
+}
+
+// A probe whose handler raises leaves its socket allocated, so what arrives until the next probe
+// is queued for it.
+void LeaveSocketOpen(Probe& probe) {
+  probe.client.SetHost("203.0.113.2");
+  probe.client.SetReceiveTimeout(0);
+  auto keep = probe.client.OnReply;
+  probe.client.OnReply = [](TIdIcmpClient&, const TReplyStatus&) { throw Exception("handler"); };
+  EXPECT_THROW(probe.client.ProbeHost(), Exception);
+  EXPECT_TRUE(probe.client.SocketAllocated());
+  probe.client.OnReply = keep;
+}
+
+TEST(EchoExchange, LateReplyToAnEarlierProbeIsNotTakenForTheCurrentOne) {
+  Probe probe("198.51.100.2");
+  probe.client.SetClock({platform::TickCount, [] { return 0x4242u; }});
+  LeaveSocketOpen(probe);               // sequence 0, unanswered
+  SendEcho("198.51.100.2", 0x4242, 0);  // its reply, late
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  probe.client.SetHost("198.51.100.2");
+  probe.client.SetReceiveTimeout(3000);
+  TReplyStatus s = probe.Run();
+  EXPECT_EQ(s.Kind, ReplyEcho);
+  EXPECT_EQ(s.SequenceNumber, 1);
+}
+
+TEST(EchoExchange, QueuedDatagramTooLongForTheReplyBufferRaises) {
+  Probe probe("198.51.100.2");
+  LeaveSocketOpen(probe);
+  SendEcho("192.0.2.2", 0x7777, 0, 1400);  // to ourselves: request and reply both arrive
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  probe.client.SetHost("198.51.100.2");
+  probe.client.SetReceiveTimeout(3000);
+  try {
+    probe.client.ProbeHost();
+    ADD_FAILURE() << "no error";
+  } catch (const EIdSocketError& e) {
+    EXPECT_EQ(e.Message(), "Socket Error # 10040\r\nMessage too long.");
+  }
+  EXPECT_TRUE(probe.replies.empty());
+}
+
+}  // namespace

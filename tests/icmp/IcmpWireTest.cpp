@@ -1,0 +1,229 @@
+// The echo request's bytes, the checksum, the decoding table and the reply matching, from byte
+// fixtures. Fixtures are exactly as long as the datagram, so a read past it shows under ASan.
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "icmp/IcmpWire.h"
+#include "icmp/IdException.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(EchoRequest, HasTheDocumentedBytesAndAChecksumThatSumsToZero) {
+  std::uint8_t buffer[icmp::kEchoRequestLength] = {};
+  icmp::ComposeEchoRequest(buffer, 1, 0, 0);
+  Bytes expected = {0x08, 0x00, 0xA2, 0xAB, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  expected.resize(20, 0x00);
+  expected.resize(52, 0x45);
+  EXPECT_EQ(Bytes(buffer, buffer + sizeof buffer), expected);
+  EXPECT_EQ(icmp::InternetChecksum(buffer, icmp::kEchoRequestLength), 0);
+}
+
+TEST(EchoRequest, WritesIdentifierSequenceAndTimeLeastSignificantByteFirst) {
+  std::uint8_t buffer[icmp::kEchoRequestLength] = {};
+  icmp::ComposeEchoRequest(buffer, 0x0102, 0xFFFE, 0x11223344);
+  EXPECT_EQ(Bytes(buffer + 4, buffer + 12),
+            (Bytes{0x02, 0x01, 0xFE, 0xFF, 0x44, 0x33, 0x22, 0x11}));
+  EXPECT_EQ(icmp::InternetChecksum(buffer, icmp::kEchoRequestLength), 0);
+}
+
+// The checksum stored least significant byte first must give the bytes of the usual
+// network-order calculation (RFC 1071), also for an odd length and a double carry.
+TEST(InternetChecksum, StoredLittleEndianGivesTheNetworkOrderBytes) {
+  struct Case {
+    Bytes data;
+    std::uint8_t low, high;
+  } cases[] = {
+      {{0x00, 0x01, 0xF2, 0x03, 0xF4, 0xF5, 0xF6, 0xF7}, 0x22, 0x0D},  // RFC 1071's example
+      {{0xFF}, 0x00, 0xFF},                                            // odd byte
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x00}, 0xFD, 0xFF},              // carries folded
+      {{}, 0xFF, 0xFF},
+  };
+  for (const Case& c : cases) {
+    std::uint16_t sum = icmp::InternetChecksum(c.data.data(), static_cast<int>(c.data.size()));
+    EXPECT_EQ(sum & 0xFF, c.low);
+    EXPECT_EQ(sum >> 8, c.high);
+  }
+}
+
+// An IPv4 datagram of n bytes with the given header-length nibble and ICMP fields.
+Bytes Datagram(int nibble, std::uint8_t type, std::size_t n, std::uint16_t sequence = 0x0203,
+               std::uint32_t send_time = 1000) {
+  Bytes d(n, 0);
+  std::size_t h = static_cast<std::size_t>(nibble) * 4;
+  auto put = [&](std::size_t i, std::uint8_t v) {
+    if (i < n) d[i] = v;
+  };
+  put(0, static_cast<std::uint8_t>(0x40 | nibble));
+  put(8, 57);
+  for (std::size_t i = 0; i < 4; ++i) put(12 + i, static_cast<std::uint8_t>(10 + i));
+  put(h, type);
+  put(h + 6, sequence & 0xFF);
+  put(h + 7, sequence >> 8);
+  for (std::size_t i = 0; i < 4; ++i)
+    put(h + 8 + i, static_cast<std::uint8_t>(send_time >> (8 * i)));
+  return d;
+}
+
+TEST(DecodeEchoDatagram, MapsTheTypesAndReadsTheFieldsAfterTheHeader) {
+  struct Case {
+    int nibble;
+    std::uint8_t type;
+    ReplyKind kind;
+  } cases[] = {
+      {5, 0, ReplyEcho},         {5, 8, ReplyEcho},  {5, 3, ReplyUnreachable},
+      {5, 11, ReplyTtlExceeded}, {15, 0, ReplyEcho}, {15, 11, ReplyTtlExceeded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "nibble " << c.nibble << " type " << int(c.type));
+    Bytes d = Datagram(c.nibble, c.type, c.nibble * 4 + 52);
+    TReplyStatus s = icmp::DecodeEchoDatagram(d.data(), static_cast<int>(d.size()), 9, 1250);
+    EXPECT_EQ(s.Kind, c.kind);
+    EXPECT_EQ(s.IcmpType, c.type);
+    EXPECT_EQ(s.ReceivedLength, static_cast<int>(d.size()));
+    EXPECT_EQ(s.SourceAddress, "10.11.12.13");
+    EXPECT_EQ(s.SequenceNumber, 0x0203);
+    EXPECT_EQ(s.RoundTripMs, 250u);
+    EXPECT_EQ(s.ReplyTtl, 57);
+  }
+}
+
+TEST(DecodeEchoDatagram, RoundTripIsTakenModulo2To32) {
+  Bytes d = Datagram(5, 0, 72, 0, 0xFFFFFFFE);
+  EXPECT_EQ(icmp::DecodeEchoDatagram(d.data(), 72, 0, 5).RoundTripMs, 7u);
+}
+
+TEST(DecodeEchoDatagram, RejectsOtherTypesAndShortDatagrams) {
+  struct Case {
+    Bytes d;
+    const char* message;
+  } cases[] = {
+      {Datagram(5, 5, 72), "Non-echo type response received"},  // redirect
+      {Datagram(5, 4, 72), "Non-echo type response received"},  // source quench
+      {Datagram(5, 14, 72), "Non-echo type response received"},
+      {Datagram(5, 0, 27), "Not enough bytes received"},  // H + 7
+      {Datagram(15, 0, 67), "Not enough bytes received"},
+      {Bytes{0x45}, "Not enough bytes received"},
+  };
+  for (const Case& c : cases) {
+    try {
+      icmp::DecodeEchoDatagram(c.d.data(), static_cast<int>(c.d.size()), 0, 0);
+      ADD_FAILURE() << "no exception for " << c.message;
+    } catch (const EIdIcmpException& e) {
+      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_STREQ(e.ClassName(), "EIdIcmpException");
+    }
+  }
+}
+
+TEST(DecodeEchoDatagram, ExactlyHeaderPlusEightReadsTheSendTimeAsZero) {
+  Bytes d = Datagram(5, 0, 28);
+  TReplyStatus s = icmp::DecodeEchoDatagram(d.data(), 28, 0, 4321);
+  EXPECT_EQ(s.Kind, ReplyEcho);
+  EXPECT_EQ(s.RoundTripMs, 4321u);
+}
+
+TEST(DecodeEchoDatagram, NothingReceivedIsTheTimeOut) {
+  TReplyStatus s = icmp::DecodeEchoDatagram(nullptr, 0, 17, 999);
+  EXPECT_EQ(s.Kind, ReplyTimeout);
+  EXPECT_EQ(s.ReceivedLength, 0);
+  EXPECT_EQ(s.SourceAddress, "0.0.0.0");
+  EXPECT_EQ(s.IcmpType, 0);
+  EXPECT_EQ(s.SequenceNumber, 17);
+  EXPECT_EQ(s.RoundTripMs, 0u);
+  EXPECT_EQ(s.ReplyTtl, 0);
+}
+
+const icmp::TProbeKey kKey{{198, 51, 100, 2}, 0x0102, 7};
+
+// An echo message (type 0 or 8) from source with identifier and sequence.
+Bytes Echo(std::uint8_t type, std::array<std::uint8_t, 4> source, std::uint16_t id,
+           std::uint16_t seq) {
+  Bytes d(20, 0);
+  d[0] = 0x45;
+  d[9] = 1;
+  std::copy(source.begin(), source.end(), d.begin() + 12);
+  Bytes request(52, 0);
+  icmp::ComposeEchoRequest(request.data(), id, seq, 0);
+  request[0] = type;
+  d.insert(d.end(), request.begin(), request.end());
+  return d;
+}
+
+// An ICMP error of the given type from the router, quoting the first quoted_bytes bytes of a
+// datagram (header with quoted_nibble) sent to destination with protocol and the echo fields.
+Bytes Error(std::uint8_t type, std::array<std::uint8_t, 4> destination, std::uint16_t id,
+            std::uint16_t seq, std::uint8_t protocol = 1, int quoted_nibble = 5,
+            std::size_t cut = 0) {
+  Bytes d(20, 0);
+  d[0] = 0x45;
+  d[9] = 1;
+  d[12] = 192, d[13] = 0, d[14] = 2, d[15] = 1;
+  Bytes icmp_header = {type, 0, 0, 0, 0, 0, 0, 0};
+  d.insert(d.end(), icmp_header.begin(), icmp_header.end());
+  Bytes quoted(static_cast<std::size_t>(quoted_nibble) * 4, 0);
+  quoted[0] = static_cast<std::uint8_t>(0x40 | quoted_nibble);
+  quoted[9] = protocol;
+  std::copy(destination.begin(), destination.end(), quoted.begin() + 16);
+  Bytes request(52, 0);
+  icmp::ComposeEchoRequest(request.data(), id, seq, 0);
+  quoted.insert(quoted.end(), request.begin(), request.begin() + 8);
+  d.insert(d.end(), quoted.begin(), quoted.end());
+  d.resize(d.size() - cut);
+  return d;
+}
+
+TEST(AnswersProbe, TakesOnlyWhatAnswersThisRequest) {
+  const std::array<std::uint8_t, 4> host = kKey.Destination, other = {198, 51, 100, 9};
+  Bytes short_header = Echo(0, host, 0x0102, 7);
+  short_header[0] = 0x44;
+  struct Case {
+    const char* what;
+    Bytes d;
+    bool answers;
+  } cases[] = {
+      {"our echo reply", Echo(0, host, 0x0102, 7), true},
+      {"another process's reply", Echo(0, host, 0x0999, 7), false},
+      {"a late reply to an earlier probe", Echo(0, host, 0x0102, 6), false},
+      {"a reply from another host", Echo(0, other, 0x0102, 7), false},
+      {"our own request seen on loopback", Echo(8, host, 0x0102, 7), false},
+      {"unreachable quoting our request", Error(3, host, 0x0102, 7), true},
+      {"time exceeded quoting our request", Error(11, host, 0x0102, 7), true},
+      {"redirect quoting our request", Error(5, host, 0x0102, 7), true},
+      {"source quench quoting our request", Error(4, host, 0x0102, 7), true},
+      {"quoted header with options", Error(3, host, 0x0102, 7, 1, 15), true},
+      {"unreachable for another identifier", Error(3, host, 0x0999, 7), false},
+      {"unreachable for an earlier sequence", Error(3, host, 0x0102, 6), false},
+      {"unreachable for another destination", Error(3, other, 0x0102, 7), false},
+      {"unreachable for a UDP datagram", Error(3, host, 0x0102, 7, 17), false},
+      {"unreachable quoting too little", Error(3, host, 0x0102, 7, 1, 5, 1), false},
+      {"junk", Bytes{0x45, 0, 0, 0, 0, 0, 0, 0, 0, 1}, false},
+      {"header length below 20", short_header, false},
+      {"nothing", Bytes{}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(icmp::AnswersProbe(c.d.data(), static_cast<int>(c.d.size()), kKey), c.answers)
+        << c.what;
+  }
+}
+
+TEST(AnswersProbe, NeedsTheWholeEchoHeader) {
+  Bytes full = Echo(0, kKey.Destination, 0x0102, 7);
+  for (int n = 0; n < 28; ++n) {
+    Bytes cut(full.begin(), full.begin() + n);
+    EXPECT_FALSE(icmp::AnswersProbe(cut.data(), n, kKey)) << n << " bytes";
+  }
+  EXPECT_TRUE(icmp::AnswersProbe(full.data(), 28, kKey));
+}
+
+TEST(ProbeKeyOf, ReadsIdentifierAndSequenceOfTheRequest) {
+  std::uint8_t request[icmp::kEchoRequestLength] = {};
+  icmp::ComposeEchoRequest(request, 0xBEEF, 0x1234, 5);
+  icmp::TProbeKey key = icmp::ProbeKeyOf(request, {1, 2, 3, 4});
+  EXPECT_EQ(key.Identifier, 0xBEEF);
+  EXPECT_EQ(key.Sequence, 0x1234);
+  EXPECT_EQ(key.Destination, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+}
+
+}  // namespace

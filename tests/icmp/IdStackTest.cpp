@@ -1,0 +1,107 @@
+// The socket stack's rules that need no network: the address test, the names that need no
+// lookup, the error texts and the exception classes.
+#include <gtest/gtest.h>
+
+#include "platform/IdStack.h"
+#include "platform/WinsockErrors.h"
+
+namespace {
+
+TEST(AddressTest, AcceptsFourPartsFrom0To255Only) {
+  struct Case {
+    const char* text;
+    bool is_ip;
+  } cases[] = {
+      {"10.20.30.40", true},
+      {"0.0.0.0", true},
+      {"255.255.255.255", true},
+      {"010.20.30.40", true},
+      {"1.2.3", false},
+      {"1.2.3.4.5", false},
+      {"256.1.1.1", false},
+      {"1.2.3.256", false},
+      {"", false},
+      {"1..3.4", false},
+      {"1.2.3.", false},
+      {"a.b.c.d", false},
+      {"-1.2.3.4", false},
+      {" 1.2.3.4", false},
+      {"1.2.3.4 ", false},
+      {"99999999999.1.1.1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::IsIP(c.text), c.is_ip) << '"' << c.text << '"';
+}
+
+TEST(AddressTest, ReadsEachPartAsOneByte) {
+  platform::TIdIPv4Address address{};
+  ASSERT_TRUE(platform::ParseIPv4("198.051.100.2", address));
+  EXPECT_EQ(address, (platform::TIdIPv4Address{198, 51, 100, 2}));
+  EXPECT_EQ(platform::AddressToText(address.data()), "198.51.100.2");
+}
+
+// No lookup happens for these (the test machine's resolver is never asked).
+TEST(ResolveHost, LocalhostInAnyCaseAndAddressesNeedNoLookup) {
+  platform::TIdStackUse stack;
+  EXPECT_EQ(platform::ResolveHost("localhost"), "127.0.0.1");
+  EXPECT_EQ(platform::ResolveHost("LocalHost"), "127.0.0.1");
+  EXPECT_EQ(platform::ResolveHost("LOCALHOST"), "127.0.0.1");
+  EXPECT_EQ(platform::ResolveHost("10.20.30.40"), "10.20.30.40");
+  EXPECT_EQ(platform::ResolveHost("010.20.30.40"), "010.20.30.40");
+}
+
+TEST(SocketError, MessageIsCodeCrLfAndTheTableText) {
+  struct Case {
+    std::int32_t code;
+    const char* message;
+  } cases[] = {
+      {10013, "Socket Error # 10013\r\nAccess denied."},
+      {10040, "Socket Error # 10040\r\nMessage too long."},
+      {10050, "Socket Error # 10050\r\nNetwork is down."},
+      {10051, "Socket Error # 10051\r\nNetwork is unreachable."},
+      {10060, "Socket Error # 10060\r\nConnection timed out."},
+      {10065, "Socket Error # 10065\r\nNo route to host."},
+      {11001, "Socket Error # 11001\r\n"},
+      {0, "Socket Error # 0\r\n"},
+  };
+  for (const Case& c : cases) {
+    EIdSocketError e(c.code);
+    EXPECT_EQ(e.Message(), c.message);
+    EXPECT_EQ(e.SocketErrorCode, c.code);
+  }
+}
+
+TEST(SocketError, TableHoldsExactlyTheWinsockCodes) {
+  std::vector<int> codes = {10004, 10009, 10013, 10014, 10022, 10024};
+  for (int code = 10035; code <= 10066; ++code) codes.push_back(code);
+  for (int code : codes) EXPECT_FALSE(platform::WinsockErrorText(code).empty()) << code;
+  for (int code : {10003, 10005, 10023, 10034, 10067, 11001, 11002})
+    EXPECT_EQ(platform::WinsockErrorText(code), "") << code;
+}
+
+TEST(SocketLayerExceptions, HaveTheirNamesMessagesAndBases) {
+  auto check = [](const EIdException& e, const char* name, const char* message) {
+    EXPECT_STREQ(e.ClassName(), name);
+    EXPECT_EQ(e.Message(), message);
+  };
+  check(EIdInvalidSocket(), "EIdInvalidSocket", "Cannot allocate socket.");
+  check(EIdPackageSizeTooBig(), "EIdPackageSizeTooBig", "Package Size Too Big.");
+  check(EIdNotAllBytesSent(), "EIdNotAllBytesSent", "Not all bytes sent.");
+  check(EIdConnClosedGracefully(), "EIdConnClosedGracefully", "Connection Closed Gracefully.");
+  check(EIdStackCanNotLoadWinsock("wsock32.dll"), "EIdStackCanNotLoadWinsock",
+        "wsock32.dll could not be loaded.");
+  EXPECT_STREQ(EIdSocketError(1).ClassName(), "EIdSocketError");
+  static_assert(std::is_base_of_v<EIdSocketHandleError, EIdPackageSizeTooBig>);
+  static_assert(std::is_base_of_v<EIdSocketHandleError, EIdNotAllBytesSent>);
+  static_assert(std::is_base_of_v<EIdSilentException, EIdConnClosedGracefully>);
+  static_assert(std::is_base_of_v<Exception, EIdException>);
+}
+
+TEST(SocketHandle, WaitOnASocketThatIsNotAllocatedIsAClosedConnection) {
+  platform::TIdStackUse stack;
+  platform::TIdSocketHandle socket;
+  socket.CloseSocket();  // nothing to close: no effect
+  EXPECT_FALSE(socket.HandleAllocated());
+  EXPECT_THROW(socket.Readable(0), EIdConnClosedGracefully);
+}
+
+}  // namespace
