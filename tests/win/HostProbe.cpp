@@ -54,7 +54,7 @@ class TProbeService : public TService {
 
   void Write(const std::string& line) {
     std::lock_guard lock(logLock_);
-    std::ofstream(folder_ + "probe.log", std::ios::app) << line << '\n';
+    std::ofstream(folder_ + "probe.log", std::ios::app | std::ios::binary) << line << '\n';
   }
 
   std::string folder_;

@@ -66,7 +66,7 @@ wt_begin() {
   WT_XVFB_PID=
   rm -rf "$WT_DIR"
   mkdir -p "$WT_APP"
-  cp "$exe" "$WT_EXE"
+  cp "$exe" "$WT_EXE" || wt_fail "no executable $exe"
   trap wt_end EXIT
   wt_template
   export WINEPREFIX=$WT_DIR/prefix
@@ -183,7 +183,7 @@ wt_dismiss_box() {
   wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
   [[ -n $wid ]] || return 1
   import -window "$wid" "$WT_DIR/$shot.png" 2>/dev/null || return 1
-  xdotool key --window "$wid" Return
+  xdotool key --window "$wid" Return 2>/dev/null
   # Window ids are reused: the box must be gone before the next search.
   wt_wait_until 15 wt_no_box "$title"
 }
@@ -193,4 +193,17 @@ wt_no_box() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 # The service's stored configuration as our tool prints it ("FIELD : value" lines).
 wt_qc() {
   WINEDEBUG=-all timeout 30 $WT_WINE "$WT_SVCCTL" qc "$WT_SERVICE" 2>/dev/null | tr -d '\r'
+}
+
+# The system's text for an error code, as the executable under test gets it.
+wt_system_text() {
+  WINEDEBUG=-all timeout 30 $WT_WINE "$WT_SVCCTL" message "$1" 2>/dev/null | tr -d '\r'
+}
+
+# A text as Wine's debug channels print it: backslash, quote, CR and LF escaped.
+wt_escape() {
+  local s=${1//\\/\\\\}
+  s=${s//\"/\\\"}
+  s=${s//$'\r'/\\r}
+  printf '%s' "${s//$'\n'/\\n}"
 }

@@ -2,6 +2,8 @@
 // interrogate send nothing, and it has no qc):
 //   svcctl control <service> <code>   sends the code; prints "STATE <n> <NAME>" as reported back
 //   svcctl qc <service>               prints the stored configuration, one "FIELD : value" a line
+//   svcctl message <code>             prints the system's text for an error code (Wine's own
+//                                     texts differ from Windows')
 // Exits 0 on success; else prints the failed call with its error code and exits 1.
 #include <windows.h>
 
@@ -11,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/OSError.h"
 
 namespace {
 
@@ -79,10 +83,17 @@ int QueryConfig(SC_HANDLE service) {
 
 }  // namespace
 
+int Message(DWORD code) {
+  std::printf("%s\n", platform::SystemErrorText(static_cast<int>(code)).c_str());
+  return 0;
+}
+
 int main(int argc, char** argv) {
   std::string verb = argc > 1 ? argv[1] : "";
+  if (verb == "message" && argc == 3) return Message(std::strtoul(argv[2], nullptr, 10));
   if (!((verb == "control" && argc == 4) || (verb == "qc" && argc == 3))) {
-    std::printf("usage: svcctl control <service> <code> | svcctl qc <service>\n");
+    std::printf(
+        "usage: svcctl control <service> <code> | svcctl qc <service> | svcctl message <code>\n");
     return 2;
   }
   ScHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));

@@ -1,0 +1,17 @@
+#!/bin/bash
+# Started by a user without a switch, the service dispatcher fails: one event-log entry, under
+# the executable's file name, with the system's text for the failure; exit code 0; no log file.
+# usage: user-start.sh NAME EMULATOR EXE SVCCTL LOG
+source "$(dirname "$0")/lib.sh"
+WT_SVCCTL=$4
+wt_begin "$1" "$2" "$3"
+
+wt_run
+wt_expect_eq "exit code" 0 "$?"
+# Wine leaves the dispatcher's error code at 0; the host reports the code that says what
+# happened, ERROR_FAILED_SERVICE_CONTROLLER_CONNECT (1063), as Windows sets it.
+wt_expect_eq "event" "$(wt_escape "$(wt_system_text 1063)")" "$(wt_events "$WT_DIR/run-stderr.log")"
+wt_expect_eq "event source" "${WT_EXE##*/}" "$(wt_event_sources "$WT_DIR/run-stderr.log")"
+[[ -e $WT_APP/$5 ]] && wt_fail "a log file was created"
+[[ -z $(wt_boxes) ]] || wt_fail "a box was shown: $(wt_boxes)"
+echo PASS
