@@ -136,11 +136,12 @@ class TService {
   // A custom control code (not 1 to 5); true when accepted. The default accepts and does nothing.
   virtual bool DoCustomControl(std::uint32_t code);
 
-  // Hands the current status to the service manager; a refusal goes to the event log.
-  virtual void ReportStatus();
+  // Sends one report to the service manager; a refusal goes to the event log.
+  virtual void SendStatus(const TServiceStatus& status);
 
  private:
   friend class TServiceThread;
+  void ReportStatus();                    // the current state with the settings, to SendStatus
   void SetStatus(TCurrentStatus status);  // remembers and reports
 
   TServiceApplication& owner_;

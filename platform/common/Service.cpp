@@ -38,7 +38,11 @@ void TService::ReportStatus() {
                         failed ? kStartFailedExitCode : 0,
                         0,
                         WaitHint};
-  int error = platform::ReportServiceStatus(statusHandle_, report);
+  SendStatus(report);
+}
+
+void TService::SendStatus(const TServiceStatus& status) {
+  int error = platform::ReportServiceStatus(statusHandle_, status);
   if (error != 0) ReportToEventLog(platform::SystemErrorText(error));
 }
 

@@ -1,0 +1,106 @@
+#include "service/QUELT_PingU.h"
+
+#include "logging/Logger.h"
+#include "platform/ModulePath.h"
+#include "platform/Paths.h"
+
+TQUELT_PingSrv* QUELT_PingSrv = nullptr;
+
+namespace {
+
+const char* ReplyMessage(ReplyKind kind) {
+  switch (kind) {
+    case ReplyEcho:
+      return "An Echo was received";
+    case ReplyError:
+      return "An error has occurred";
+    case ReplyTimeout:
+      return "Timeout occurred before a response was received";
+    case ReplyUnreachable:
+      return "The address for the ICMP message is not available";
+    case ReplyTtlExceeded:
+      return "Time-To-Live exceeded for an ICMP response";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TQUELT_PingSrv::TQUELT_PingSrv(TServiceApplication& AOwner)
+    : TService(AOwner),
+      IdIcmpClient(std::make_unique<TIdIcmpClient>()),
+      Timer(std::make_unique<TTimer>()) {
+  Name = "QUELT_PingSrv";
+  DisplayName = "Quelter Ping";
+  OnStart = [this](TService& Sender, bool& Started) { ServiceStart(Sender, Started); };
+  OnExecute = [this](TService& Sender) { ServiceExecute(Sender); };
+  OnStop = [this](TService& Sender, bool& Stopped) { ServiceStop(Sender, Stopped); };
+  IdIcmpClient->OnReply = [this](TIdIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
+    IdIcmpClientReply(ASender, AReplyStatus);
+  };
+  Timer->SetEnabled(false);
+  Timer->SetOnTimer([this](TTimer& Sender) { TimerTimer(Sender); });
+}
+
+TQUELT_PingSrv::~TQUELT_PingSrv() = default;
+
+TServiceController TQUELT_PingSrv::ControlHandler() { return &ForwardServiceControl; }
+
+void ForwardServiceControl(std::uint32_t CtrlCode) {
+  // Called by the system: nothing may leave it.
+  try {
+    if (QUELT_PingSrv != nullptr) QUELT_PingSrv->PostControl(CtrlCode);
+  } catch (...) {
+  }
+}
+
+void TQUELT_PingSrv::ServiceStart(TService&, bool&) {
+  std::string executablePath = platform::ExecutablePath();
+  std::string logPath = platform::ChangeFileExt(executablePath, ".log");
+  // A tick sees either no logger, or the logger with the new Host and the armed timer.
+  std::lock_guard<std::mutex> guard(TickGuard);
+  ServiceLogger = std::make_unique<TLogger>(logPath);
+  ReadConfiguration(executablePath);
+  Timer->SetEnabled(true);
+}
+
+void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
+  // The folder part keeps its delimiter, so it stands twice before the file name.
+  std::string path = platform::ExtractFilePath(executablePath) + platform::kPathDelim + "QUELT.ini";
+  struct Release {
+    std::unique_ptr<TIniFile>& reader;
+    ~Release() { reader.reset(); }
+  } release{ConfigFile};
+  ConfigFile = std::make_unique<TIniFile>(path);
+  IdIcmpClient->SetHost(ConfigFile->ReadString("PING", "IP", "127.0.0.1"));
+  // Seconds to milliseconds in 32-bit unsigned arithmetic: an overflow wraps, as specified.
+  std::uint32_t seconds =
+      static_cast<std::uint32_t>(ConfigFile->ReadInteger("PING", "INTERVAL", 10));
+  Timer->SetInterval(seconds * 1000u);
+  debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger("PING", "DEBUG", 0));
+}
+
+void TQUELT_PingSrv::ServiceExecute(TService&) {
+  while (!StopRequested()) ServiceThread()->PumpRequests(true);
+}
+
+void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
+  // Disarm before waiting, so that no new tick starts while a running one is awaited.
+  Timer->SetEnabled(false);
+  std::lock_guard<std::mutex> guard(TickGuard);
+  std::unique_ptr<TLogger> taken = std::move(ServiceLogger);
+  ServiceLogger.reset();
+  taken.reset();
+}
+
+void TQUELT_PingSrv::TimerTimer(TTimer&) {
+  std::lock_guard<std::mutex> guard(TickGuard);
+  if (!ServiceLogger) return;
+  ServiceLogger->WriteEntry("Odesilam echo: " + IdIcmpClient->Host());
+  IdIcmpClient->ProbeHost();
+}
+
+void TQUELT_PingSrv::IdIcmpClientReply(TIdIcmpClient&, const TReplyStatus& AReplyStatus) {
+  const char* message = ReplyMessage(AReplyStatus.Kind);
+  if (message != nullptr && ServiceLogger) ServiceLogger->WriteEntry(message);
+}

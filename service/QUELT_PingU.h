@@ -1,0 +1,45 @@
+#pragma once
+// The ping service module: opens the log, reads QUELT.ini and arms the timer at start; pings the
+// configured host at every tick and logs the outcome; disarms and closes the log at stop.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "icmp/IdIcmpClient.h"
+#include "platform/IniFile.h"
+#include "platform/ServiceHost.h"
+#include "platform/Timer.h"
+
+class TQUELT_PingSrv : public TService {
+ public:
+  explicit TQUELT_PingSrv(TServiceApplication& AOwner);
+  ~TQUELT_PingSrv() override;
+
+  TServiceController ControlHandler() override;
+
+  std::unique_ptr<TIdIcmpClient> IdIcmpClient;
+  std::unique_ptr<TTimer> Timer;
+  std::unique_ptr<TIniFile> ConfigFile;  // set only while ServiceStart reads the configuration
+
+  void ServiceStart(TService& Sender, bool& Started);
+  void ServiceExecute(TService& Sender);
+  void ServiceStop(TService& Sender, bool& Stopped);
+  void TimerTimer(TTimer& Sender);
+  void IdIcmpClientReply(TIdIcmpClient& ASender, const TReplyStatus& AReplyStatus);
+
+  // The low byte of the optional DEBUG key; nothing depends on it.
+  std::uint8_t Debug() const { return debug_; }
+
+ private:
+  void ReadConfiguration(const std::string& executablePath);
+
+  // Serialises a tick with the start and stop steps that touch the logger, Timer and Host.
+  std::mutex TickGuard;
+  std::uint8_t debug_ = 0;
+};
+
+// The process-wide module, set by CreateModule at process entry.
+extern TQUELT_PingSrv* QUELT_PingSrv;
+
+// The control handler that ControlHandler returns: hands the code to the module's service thread.
+void ForwardServiceControl(std::uint32_t CtrlCode);
