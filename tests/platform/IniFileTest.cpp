@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, IniLexicalRules,
     ::testing::Values(
         LexicalCase{"CaseIgnored", "[ping]\nip=x\n", "PING", "IP", "d", "x"},
+        LexicalCase{"HighBytesMatchExactly", "[P\xC9NG]\n\xE9=x\n", "P\xC9NG", "\xE9", "d", "x"},
+        LexicalCase{"CaseOfHighBytesCounts", "[P\xC9NG]\nIP=x\n", "P\xE9NG", "IP", "d", "d"},
         LexicalCase{"BlanksDropped", "  [ PING ]  \n  IP  =  x y  \n", "PING", "IP", "d", "x y"},
         LexicalCase{"TabsDropped", "\t[\tPING\t]\t\n\tIP\t=\tx\ty\t\n", "PING", "IP", "d", "x\ty"},
         LexicalCase{"AskedNamesTrimmed", "[PING]\nIP=x\n", " PING\t", "\tIP ", "d", "x"},
