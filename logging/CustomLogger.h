@@ -1,0 +1,109 @@
+#pragma once
+// A log writer that appends lines to one plain-text file, opening and closing it for every line,
+// and renames the file aside once it has reached 5,000,000 bytes. Also the tail reader, the copy
+// of the log in the temporary folder, and the viewer that shows the tail and every new line.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/Exception.h"
+#include "platform/Files.h"
+#include "platform/LocalClock.h"
+
+// The platform's root class: only its virtual destructor matters.
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+// What a closing window does once its close handler returns.
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// The viewer window and its text area; defined by the window layer, owned by it, not by us.
+class TForm;
+class TMemo;
+
+// The stream errors of the log copy: "Cannot open file %s", "Cannot create file %s",
+// "Stream read error", "Stream write error".
+QP_DECLARE_EXCEPTION(EStreamError, Exception);
+QP_DECLARE_EXCEPTION(EFOpenError, EStreamError);
+QP_DECLARE_EXCEPTION(EFCreateError, EStreamError);
+QP_DECLARE_EXCEPTION(EReadError, EStreamError);
+QP_DECLARE_EXCEPTION(EWriteError, EStreamError);
+
+// Where a logger takes the local date and time from; tests fix it.
+using TLocalClock = std::function<platform::LocalDateTime()>;
+
+class TCustomLogger : public TObject {
+ public:
+  // Does not touch the file system; WriteEnabled stays false.
+  explicit TCustomLogger(const std::string& logPath);
+  TCustomLogger(const std::string& logPath, TLocalClock clock);
+  ~TCustomLogger() override;  // deletes the copy
+  TCustomLogger(const TCustomLogger&) = delete;
+  TCustomLogger& operator=(const TCustomLogger&) = delete;
+
+  // True when the log is open and positioned at its end; creates an empty log when none exists.
+  virtual bool OpenLog();
+  // Releases the log and, at 5,000,000 bytes or more, renames it aside.
+  virtual void CloseLog();
+  // Copies the whole log into the temporary folder; its path, or empty when there is no log.
+  virtual std::string MakeCopy();
+  // Sets the log path and the copy's name ("~" + the log's file name + ".txt").
+  virtual void SetLogFileName(const std::string& path);
+  // Write one line (CR LF is added); WriteLine only while WriteEnabled is set. Mirror asks for
+  // the line to be added to a shown viewer.
+  virtual void WriteLine(const std::string& line, bool mirror);
+  virtual void WriteLineAlways(const std::string& line, bool mirror);
+  // Deletes the copy if it exists; the result is not examined.
+  virtual void DeleteCopy();
+  // The viewer window's close handler.
+  virtual void ViewerClose(TObject* sender, TCloseAction& action);
+  // The last MaxLines - 1 lines of the log (or the whole of a shorter one, without its final
+  // CR LF); returns the log's size, or 0 when nothing was read.
+  virtual std::int32_t ReadTail(std::string& text);
+  // MakeCopy, then the shell's "open" verb on the copy.
+  virtual void OpenCopy();
+  // Creates and shows the viewer, or gives the shown viewer the focus.
+  virtual void ShowViewer();
+
+ protected:
+  // The local date and time for stamps and rotated names.
+  platform::LocalDateTime Now() const { return clock_(); }
+  // Ends every later call before it touches the logger, and waits for the calls already under
+  // way: the last step of destruction, so that destruction never overlaps a write cycle.
+  void Retire();
+
+  // Every operation holds Guard; the destructor's closing line takes it again.
+  std::recursive_mutex Guard;
+
+  platform::File LogStream;  // open only from OpenLog to CloseLog
+  std::string LogFileName;   // empty: no log
+  std::string CopyFileName;  // file name of the copy, no folder
+  std::int32_t MaxLines = 200;
+  bool WriteEnabled = false;
+  TForm* ViewerForm = nullptr;  // the viewer while ViewerOpen; not owned
+  TMemo* ViewerMemo = nullptr;
+  bool ViewerOpen = false;
+
+  // The viewer's own state, filled and used only by the viewer code (LogViewer.cpp), for instance
+  // the link through which a viewer that outlives its logger learns that it is gone.
+  std::shared_ptr<void> ViewerLink;
+
+ private:
+  friend class TCallScope;
+  // Step 1 of the write cycle: adds the line, without terminator, to the shown viewer
+  // (LogViewer.cpp).
+  void MirrorLine(const std::string& line);
+  // Lets go of a viewer that outlives the logger (LogViewer.cpp); called by the destructor.
+  void DetachViewer();
+  void WriteCycle(const std::string& line);
+  std::string CopyPath() const;
+
+  TLocalClock clock_;
+  std::atomic<int> callers_{0};
+  std::atomic<bool> retired_{false};
+};

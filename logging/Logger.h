@@ -1,0 +1,22 @@
+#pragma once
+// The timestamping logger of the service, and the process-wide variable that holds it.
+#include <memory>
+#include <string>
+
+#include "logging/CustomLogger.h"
+
+class TLogger : public TCustomLogger {
+ public:
+  explicit TLogger(const std::string& logPath);  // writes "Program execute"
+  TLogger(const std::string& logPath, TLocalClock clock);
+  ~TLogger() override;  // writes "Program exit"
+
+  // Writes the local date and time, one blank and the message as one line, mirrored.
+  virtual void WriteEntry(const std::string& message);
+
+ private:
+  std::string Prefix;  // placed between timestamp and message when not empty; always empty here
+};
+
+// The one logger of a service run; empty outside it.
+extern std::unique_ptr<TLogger> ServiceLogger;

@@ -1,0 +1,37 @@
+#pragma once
+// The local date and time, and the locale's settings for writing them, as the platform gives them.
+#include <string>
+
+namespace platform {
+
+// A broken-down local date and time.
+struct LocalDateTime {
+  int year = 0;    // four digits
+  int month = 0;   // 1..12
+  int day = 0;     // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59
+  int millisecond = 0;
+};
+
+// The current local date and time (local time zone, from the system clock).
+LocalDateTime NowLocal();
+
+// What the locale says about writing a date and a time. The short date is a picture in which each
+// slash stands for DateSeparator; the long time is composed from the other fields.
+struct FormatSettings {
+  std::string ShortDateFormat = "m/d/yy";
+  char DateSeparator = '/';
+  char TimeSeparator = ':';
+  bool TwelveHour = false;       // hours 12, 1..11 with a designator
+  bool HourLeadingZero = false;  // "08" rather than "8"
+  bool DesignatorFirst = false;  // "AM 8:05:09" rather than "8:05:09 AM"
+  std::string TimeAMString = "AM";
+  std::string TimePMString = "PM";
+};
+
+// The settings of the locale in force for the process, read once, when first asked for.
+const FormatSettings& LocaleFormatSettings();
+
+}  // namespace platform
