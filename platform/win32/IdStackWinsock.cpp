@@ -54,6 +54,10 @@ void StartStack() {
   api->library = LoadLibraryA(kWinsockLibrary);
   if (api->library == nullptr) throw EIdStackCanNotLoadWinsock(kWinsockLibrary);
   HMODULE lib = api->library;
+  // Pinned: Wine's socket library does not work again once unloaded and reloaded in a process,
+  // so the FreeLibrary of the stop only drops our reference.
+  HMODULE pinned = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, kWinsockLibrary, &pinned);
   bool bound =
       Bind(lib, "WSAStartup", api->WSAStartup) && Bind(lib, "WSACleanup", api->WSACleanup) &&
       Bind(lib, "WSAGetLastError", api->WSAGetLastError) && Bind(lib, "socket", api->socket) &&

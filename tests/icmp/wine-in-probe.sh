@@ -1,0 +1,28 @@
+#!/bin/bash
+# Runs a Windows test program under Wine with a Wine server of its own, started here, inside the
+# test network's probe namespace (call it through tests/net/in-probe.sh). Wine's server creates
+# the sockets: a server started outside would send the test's packets from the machine's own
+# network instead of the namespace's.
+#
+# usage: wine-in-probe.sh EMULATOR PROGRAM [ARGS...]    (clones $WINEPREFIX when it exists)
+set -u
+emulator=$1
+shift
+if [[ $EUID -ne 0 ]]; then
+  echo "skipped: raw sockets under Wine need root"
+  exit 77
+fi
+from=${WINEPREFIX:-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/qp-icmp-wine.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG:--all}
+trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$WINEPREFIX"
+if [[ -n $from && -f $from/system.reg ]]; then
+  # Hard links share the large read-only part; what Wine writes is copied.
+  cp -al "$from/drive_c" "$WINEPREFIX/"
+  rm -rf "$WINEPREFIX/drive_c/users" && cp -a "$from/drive_c/users" "$WINEPREFIX/drive_c/"
+  cp -a "$from/dosdevices" "$from"/*.reg "$WINEPREFIX/"
+else
+  timeout 300 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+fi
+timeout 240 "$emulator" "$@"
