@@ -1,4 +1,5 @@
 // The process entry: prepare the host, create the module, run the host, inside one guard.
+#include "logging/Logger.h"
 #include "service/ProcessEntry.h"
 #include "service/QUELT_PingU.h"
 
@@ -12,5 +13,9 @@ void RunHost(TServiceApplication& Application) { Application.RunHost(); }
 
 int main() {
   TServiceApplication Application;
-  return RunGuarded(Application, {PrepareHost, CreateModule, RunHost});
+  int exitCode = RunGuarded(Application, {PrepareHost, CreateModule, RunHost});
+  // A run that ended without a stop (shutdown, failed start) keeps its logger to the end: its
+  // log gets no closing line, so the logger is not destroyed with the process's variables.
+  (void)ServiceLogger.release();
+  return exitCode;
 }

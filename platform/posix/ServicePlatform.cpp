@@ -5,6 +5,7 @@
 #include <systemd/sd-daemon.h>
 
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <condition_variable>
 #include <fstream>
@@ -83,6 +84,11 @@ const char* StateName(TCurrentStatus state) {
 void PrepareHostProcess() {
   sigset_t set = DispatcherSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  // An ignored signal is discarded even while blocked: a shell starts background jobs with
+  // SIGINT ignored, nohup ignores SIGHUP. Blocked, the default action never runs.
+  for (int signal : {SIGTERM, SIGINT, SIGUSR1, SIGUSR2, SIGHUP, SIGPWR}) {
+    std::signal(signal, SIG_DFL);
+  }
 }
 
 std::vector<std::string> HostArguments() {

@@ -1,0 +1,58 @@
+#!/bin/bash
+# Control signals and the states systemd hears on its notify socket: pause and continue while
+# the ticks go on, interrogate, shutdown without a closing line, Ctrl-C, and a start that fails.
+# Runs in the test network's probe namespace, as root.
+source "$(dirname "$0")/lib.sh"
+need_root
+REFUSE_TIMER=${3:?the preloaded timer refusal}
+
+# Every notification of a run, one per line ("READY=1|STATUS=running").
+
+notify=$T/notify.sock
+start_sink "$notify" "$T/notify"
+dir=$(new_run controls $'[PING]\nINTERVAL=1\n')
+log=$(log_of "$dir")
+start_service "$dir" NOTIFY_SOCKET="$notify"
+wait_lines "$T/notify" "^STATUS=running$" 1 5
+kill -USR1 "$SVC_PID"
+wait_lines "$T/notify" "^STATUS=paused$" 1 5
+# Paused: the ticks go on.
+before=$(grep -c "An Echo was received" "$log")
+wait_lines "$log" "An Echo was received" $((before + 2)) 10
+kill -HUP "$SVC_PID"
+wait_lines "$T/notify" "^STATUS=paused$" 2 5
+kill -USR2 "$SVC_PID"
+wait_lines "$T/notify" "^STATUS=running$" 2 5
+stop_service "$SVC_PID" PWR 15
+expect_eq "shutdown: exit status" "$SVC_STATUS" 0
+expect_eq "notifications" "$(tr -d '\r' <"$T/notify" | grep -v '^$' | tr '\n' '|')" \
+  "STATUS=start pending|STATUS=start pending|READY=1|STATUS=running|STATUS=pause pending|STATUS=paused|STATUS=paused|STATUS=continue pending|READY=1|STATUS=running|STOPPING=1|STATUS=stop pending|STATUS=stopped|"
+messages "$log" | grep -q "Program exit" && fail "shutdown: the log has a closing line"
+expect_eq "shutdown: first line" "$(messages "$log" | head -1)" "Program execute"
+
+# Ctrl-C in the foreground stops like a stop request.
+dir=$(new_run interrupt)
+log=$(log_of "$dir")
+start_service "$dir"
+wait_lines "$log" "Program execute$" 1 5
+stop_service "$SVC_PID" INT 10
+expect_eq "Ctrl-C: exit status" "$SVC_STATUS" 0
+expect_eq "Ctrl-C: lines" "$(messages "$log" | tr '\n' '|')" "Program execute|Program exit|"
+
+# The system refuses the timer: the start fails with an event-log entry under the service's
+# name and a failure exit status; the log ends with its opening line.
+: >"$T/notify"
+start_sink "$T/syslog.sock" "$T/syslog"
+dir=$(new_run refused)
+log=$(log_of "$dir")
+SYSLOG_SOCK=$T/syslog.sock start_service "$dir" NOTIFY_SOCKET="$notify" \
+  LD_PRELOAD="$(realpath "$REFUSE_TIMER")"
+stop_service "$SVC_PID" 0 10  # signal 0: just wait for the end
+[[ $SVC_STATUS -ne 0 ]] || fail "failed start: exit status 0"
+expect_eq "failed start: lines" "$(messages "$log" | tr '\n' '|')" "Program execute|"
+expect_eq "failed start: event" \
+  "$(tr -d '\r' <"$T/syslog" | grep -v '^$' | sed -E 's/^<[0-9]+>.* ([^ ]+\[[0-9]+\]): /\1: /')" \
+  "QUELT_PingSrv[$SVC_PID]: Service failed on start: Not enough timers available"
+expect_eq "failed start: notifications" "$(tr -d '\r' <"$T/notify" | grep -v '^$' | tr '\n' '|')" \
+  "STATUS=start pending|STATUS=start pending|STATUS=stopped|"
+finish

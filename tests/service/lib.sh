@@ -1,0 +1,123 @@
+# Helpers of the service executable's tests: private run folders holding a copy of the
+# executable, services started in the background, log and datagram waits, cleanup on exit.
+# Source with: lib.sh EXECUTABLE DATAGRAM-SINK. Scripts exit 0 (pass), 1 (fail) or 77 (skip).
+set -uo pipefail
+
+EXE_SRC=$1
+SINK_EXE=$2
+EXE_NAME=$(basename "$EXE_SRC")
+T=$(mktemp -d /tmp/qp-service.XXXXXX)
+PIDS=()
+FAILED=0
+
+cleanup() {
+  local p
+  for p in "${PIDS[@]}"; do kill -KILL "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$T"
+}
+trap cleanup EXIT
+
+need_root() {
+  if [[ $EUID -ne 0 ]]; then
+    echo "skipped: needs root (raw sockets, mount namespaces)"
+    exit 77
+  fi
+}
+
+fail() {
+  echo "FAIL: $*"
+  FAILED=1
+}
+
+expect_eq() {  # what, got, wanted
+  if [[ "$2" != "$3" ]]; then fail "$1: got [$2], wanted [$3]"; fi
+}
+
+finish() {
+  if ((FAILED)); then exit 1; fi
+  echo "passed"
+  exit 0
+}
+
+# A run folder with a copy of the executable; prints its path. Optional INI text as $2.
+new_run() {
+  local dir=$T/$1
+  mkdir -p "$dir"
+  cp "$EXE_SRC" "$dir/"
+  if [[ $# -ge 2 ]]; then printf '%s' "$2" >"$dir/QUELT.ini"; fi
+  echo "$dir"
+}
+
+log_of() { echo "$1/${EXE_NAME%.*}.log"; }
+
+# The messages of a log, without timestamps (the German locale gives "d.M.yyyy HH:mm:ss").
+messages() { [[ -f $1 ]] && tr -d '\r' <"$1" | cut -d' ' -f3-; }
+
+# Seconds since midnight of every line of a log whose message matches the pattern.
+stamps() {
+  [[ -f $1 ]] || return 0
+  tr -d '\r' <"$1" | awk -v re="$2" '{
+    msg = $0; sub(/^[^ ]+ [^ ]+ /, "", msg)
+    if (msg ~ re) { split($2, t, ":"); print t[1] * 3600 + t[2] * 60 + t[3] }
+  }'
+}
+
+# Makes a private /dev whose "log" is the socket $1, so that syslog(3) entries reach the test,
+# binds the rest of /dev from the real one, and runs the remaining arguments. For unshare -m.
+PRIVATE_DEV='
+  sock=$1; shift
+  dev=$sock.dev
+  mkdir -p "$dev" && mount -t tmpfs tmpfs "$dev" || exit 1
+  for n in null zero full random urandom tty; do
+    [[ -e /dev/$n ]] || continue
+    touch "$dev/$n" && mount --bind "/dev/$n" "$dev/$n"
+  done
+  touch "$dev/log" && mount --bind "$sock" "$dev/log" && mount --rbind "$dev" /dev || exit 1
+  exec "$@"'
+
+# Starts the executable of a run folder in the background (extra environment as arguments),
+# with a German locale for the timestamps; SVC_PID is its process id. With SYSLOG_SOCK set, its
+# system log goes to that socket.
+start_service() {
+  local dir=$1
+  shift
+  local wrap=()
+  if [[ -n ${SYSLOG_SOCK:-} ]]; then wrap=(unshare -m bash -c "$PRIVATE_DEV" bash "$SYSLOG_SOCK"); fi
+  (cd "$dir" && exec "${wrap[@]}" env LC_ALL=de_DE.UTF-8 "$@" "$dir/$EXE_NAME" \
+    </dev/null >"$dir/stdout" 2>"$dir/stderr") &
+  SVC_PID=$!
+  PIDS+=("$SVC_PID")
+}
+
+# Waits until a file holds at least n lines matching an extended regular expression.
+wait_lines() {  # file regex n timeout-seconds
+  local deadline=$((SECONDS + $4))
+  while ((SECONDS <= deadline)); do
+    if [[ -f $1 ]] && (($(tr -d '\r' <"$1" | grep -cE -- "$2") >= $3)); then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for $3 x [$2] in $(basename "$1")"
+  return 1
+}
+
+# Sends a signal and waits for the process to end; SVC_STATUS is its exit status.
+stop_service() {  # pid signal timeout-seconds
+  kill "-$2" "$1" 2>/dev/null
+  local deadline=$((SECONDS + $3))
+  while kill -0 "$1" 2>/dev/null && ((SECONDS <= deadline)); do sleep 0.1; done
+  if kill -0 "$1" 2>/dev/null; then
+    fail "process $1 did not end after SIG$2"
+    kill -KILL "$1"
+  fi
+  wait "$1"
+  SVC_STATUS=$?
+}
+
+# A datagram sink at a socket path writing to a file (notify socket, system log).
+start_sink() {  # socket-path output-file
+  "$SINK_EXE" "$1" "$2" &
+  PIDS+=("$!")
+  local deadline=$((SECONDS + 5))
+  until [[ -S $1 ]] || ((SECONDS > deadline)); do sleep 0.05; done
+}

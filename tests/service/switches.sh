@@ -1,0 +1,78 @@
+#!/bin/bash
+# The command-line switches with the unit folder redirected (QUELT_UNIT_DIR): which arguments
+# install, the unit's content, the dialog texts of success and failure, the exception box when
+# the folder cannot be written. Needs no network and no root.
+source "$(dirname "$0")/lib.sh"
+
+dir=$(new_run switches)
+exe=$dir/$EXE_NAME
+units=$T/units
+mkdir -p "$units"
+unit=$units/QUELT_PingSrv.service
+crlf=$'\r\n'
+
+# Runs the executable with arguments; OUT and ERR hold what it printed, RC its exit status.
+run() {
+  QUELT_UNIT_DIR=$units timeout 20 "$exe" "$@" >"$T/out" 2>"$T/err" </dev/null
+  RC=$?
+  OUT=$(cat "$T/out")
+  ERR=$(cat "$T/err")
+}
+
+for args in "/install" "-Install" "/INSTALL" "/install /uninstall" "-uninstall /install"; do
+  rm -f "$unit"
+  run $args
+  expect_eq "$args: exit" "$RC" 0
+  expect_eq "$args: stdout" "$OUT" "Service installed successfully"
+  expect_eq "$args: stderr" "$ERR" ""
+  [[ -f $unit ]] || fail "$args: no unit"
+done
+rm -f "$unit"
+
+# /install /silent prints nothing when it succeeds.
+run /install /silent
+expect_eq "/install /silent: output" "$OUT$ERR" ""
+[[ -f $unit ]] || fail "/install /silent: no unit"
+
+# The unit: systemd's notify type, the quoted executable, least privilege.
+for line in "Description=Quelter Ping" "Type=notify" "ExecStart=\"$exe\"" \
+  "CapabilityBoundingSet=CAP_NET_RAW" "NoNewPrivileges=yes" "ProtectSystem=strict" \
+  "ReadWritePaths=\"$dir/\"" "WantedBy=multi-user.target"; do
+  grep -qxF -- "$line" "$unit" || fail "unit lacks [$line]"
+done
+
+# Installing twice: the error dialog names the display name and carries the system's error.
+run /install
+expect_eq "install twice: stderr" "$ERR" \
+  "Service \"Quelter Ping\" failed to install with error: \"System Error.  Code: 17.${crlf}File exists\""
+expect_eq "install twice: stdout" "$OUT" ""
+expect_eq "install twice: exit" "$RC" 0
+
+run -uninstall
+expect_eq "uninstall: stdout" "$OUT" "Service uninstalled successfully"
+[[ -e $unit ]] && fail "uninstall: the unit is still there"
+run /uninstall /silent
+expect_eq "uninstall missing: stderr" "$ERR" \
+  "Service \"Quelter Ping\" failed to uninstall with error: \"System Error.  Code: 2.${crlf}No such file or directory\""
+
+# A unit folder that cannot be written is a manager that cannot be opened: the exception box.
+touch "$T/file"
+QUELT_UNIT_DIR=$T/file/units timeout 20 "$exe" /install >"$T/out" 2>"$T/err"
+expect_eq "unwritable: exit" "$?" 0
+box=$(cat "$T/err"; echo x)
+box=${box%x}
+pattern="^Application Error"$'\n'"Exception EOSError in module $EXE_NAME at [0-9A-F]{8,16}\."$'\r\n'"System Error\.  Code: 20\."$'\r\n'"Not a directory\."$'\r\n'"\$"
+[[ $box =~ $pattern ]] || fail "unwritable: exception box [$box]"
+expect_eq "unwritable: stdout" "$(cat "$T/out")" ""
+
+# Arguments that are no switches run the service (it opens its log at once).
+for arg in --install install /installx; do
+  rm -f "$(log_of "$dir")"
+  (cd "$dir" && exec "$exe" "$arg" </dev/null >/dev/null 2>&1) &
+  pid=$!
+  PIDS+=("$pid")
+  wait_lines "$(log_of "$dir")" "Program execute" 1 5
+  stop_service "$pid" TERM 10
+  [[ -e $unit ]] && fail "$arg: installed"
+done
+finish
