@@ -73,9 +73,26 @@ class TCustomLogger : public TObject {
  protected:
   // The local date and time for stamps and rotated names.
   platform::LocalDateTime Now() const { return clock_(); }
-  // Ends every later call before it touches the logger, and waits for the calls already under
-  // way: the last step of destruction, so that destruction never overlaps a write cycle.
-  void Retire();
+  // The last step of destruction, taken with Guard held: every later call, and every call still
+  // waiting for Guard, returns at once without touching the logger; then waits for those calls to
+  // be gone, so that destruction never overlaps a write cycle.
+  void Retire(std::unique_lock<std::recursive_mutex> held);
+
+  // Opens every public operation: holds Guard for it and counts it, so that Retire can wait for
+  // it. False once the logger is retired: the operation must then return at once.
+  class TCallScope {
+   public:
+    explicit TCallScope(TCustomLogger& logger);
+    ~TCallScope();
+    TCallScope(const TCallScope&) = delete;
+    TCallScope& operator=(const TCallScope&) = delete;
+    explicit operator bool() const { return live_; }
+
+   private:
+    TCustomLogger& logger_;
+    std::unique_lock<std::recursive_mutex> lock_;
+    bool live_ = false;
+  };
 
   // Every operation holds Guard; the destructor's closing line takes it again.
   std::recursive_mutex Guard;
@@ -94,13 +111,13 @@ class TCustomLogger : public TObject {
   std::shared_ptr<void> ViewerLink;
 
  private:
-  friend class TCallScope;
   // Step 1 of the write cycle: adds the line, without terminator, to the shown viewer
   // (LogViewer.cpp).
   void MirrorLine(const std::string& line);
   // Lets go of a viewer that outlives the logger (LogViewer.cpp); called by the destructor.
   void DetachViewer();
   void WriteCycle(const std::string& line);
+  void RemoveCopy();
   std::string CopyPath() const;
 
   TLocalClock clock_;

@@ -8,7 +8,8 @@
 class TLogger : public TCustomLogger {
  public:
   explicit TLogger(const std::string& logPath);  // writes "Program execute"
-  TLogger(const std::string& logPath, TLocalClock clock);
+  // With a given clock and locale settings in place of the system's.
+  TLogger(const std::string& logPath, TLocalClock clock, platform::FormatSettings format);
   ~TLogger() override;  // writes "Program exit"
 
   // Writes the local date and time, one blank and the message as one line, mirrored.
@@ -16,6 +17,7 @@ class TLogger : public TCustomLogger {
 
  private:
   std::string Prefix;  // placed between timestamp and message when not empty; always empty here
+  platform::FormatSettings Format;
 };
 
 // The one logger of a service run; empty outside it.

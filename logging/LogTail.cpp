@@ -1,0 +1,54 @@
+// The tail of the log for the viewer: the lines after the MaxLines-th CR from the end.
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "logging/CustomLogger.h"
+
+namespace {
+
+constexpr std::int64_t kScanBlock = 64 * 1024;
+
+}  // namespace
+
+std::int32_t TCustomLogger::ReadTail(std::string& text) {
+  TCallScope scope(*this);
+  if (!scope || !OpenLog()) return 0;
+  struct Close {
+    TCustomLogger& logger;
+    ~Close() { logger.CloseLog(); }
+  } close{*this};
+
+  const std::int64_t size = LogStream.Size();
+  if (size <= 0) return 0;
+
+  // Backwards over positions size - 1 down to 1 (position 0 is never examined), a block at a
+  // time, until the MaxLines-th CR.
+  std::vector<char> block(kScanBlock);
+  std::int64_t stop = -1;
+  int crs = 0;
+  for (std::int64_t end = size; end > 1 && stop < 0;) {
+    std::int64_t start = std::max<std::int64_t>(1, end - kScanBlock);
+    std::size_t count = static_cast<std::size_t>(end - start);
+    if (!LogStream.Seek(start) || LogStream.Read(block.data(), count) != count) return 0;
+    for (std::size_t i = count; i-- > 0;) {
+      if (block[i] == '\r' && ++crs == MaxLines) {
+        stop = start + static_cast<std::int64_t>(i);
+        break;
+      }
+    }
+    end = start;
+  }
+
+  // After that CR and its LF, up to and with the final CR; or the whole log without its final
+  // CR LF. A one-byte log has no tail.
+  std::int64_t begin = stop < 0 ? 0 : stop + 2;
+  std::int64_t length = stop < 0 ? size - 2 : size - begin - 1;
+  if (length < 0) return 0;
+  std::string tail(static_cast<std::size_t>(length), '\0');
+  if (!LogStream.Seek(begin) || LogStream.Read(tail.data(), tail.size()) != tail.size()) return 0;
+  text = std::move(tail);
+  // The size as a 32-bit count; a log past 2 GiB reports the largest one rather than wrapping.
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Dates and times as text: the pictures of the platform's conversion, the log's timestamp and the
+// rotated log's name. Shared by both targets, so the same settings give the same text.
+#include <string>
+
+#include "platform/LocalClock.h"
+
+// Writes the date and time by a picture, letters not case-sensitive: d dd (day), m mm (month, or
+// minute right after an hour), yy yyyy, h hh (24-hour), n nn (minute), s ss (second), '/' the date
+// separator, ':' the time separator, text in single or double quotes copied; anything else as is.
+std::string FormatDateTime(const std::string& picture, const platform::LocalDateTime& at,
+                           const platform::FormatSettings& settings);
+
+// The short date; then, unless hour, minute and second are all zero, one blank and the long time.
+std::string DateTimeToString(const platform::LocalDateTime& at,
+                             const platform::FormatSettings& settings);
+
+// The log path with its extension replaced by "_YYMMDD_HHNNSS.log" of that moment.
+std::string RotatedLogName(const std::string& logPath, const platform::LocalDateTime& at);
