@@ -14,33 +14,23 @@ class EIdSocketError : public EIdException {
   std::int32_t SocketErrorCode;
 };
 
-class EIdInvalidSocket : public EIdException {
- public:
-  EIdInvalidSocket() : EIdException("Cannot allocate socket.") {}
-  const char* ClassName() const noexcept override { return "EIdInvalidSocket"; }
-};
+// An exception whose message never changes.
+#define QP_DECLARE_FIXED_EXCEPTION(Name, Base, Text)                  \
+  class Name : public Base {                                          \
+   public:                                                            \
+    Name() : Base(Text) {}                                            \
+    const char* ClassName() const noexcept override { return #Name; } \
+  }
+
+QP_DECLARE_FIXED_EXCEPTION(EIdInvalidSocket, EIdException, "Cannot allocate socket.");
 
 QP_DECLARE_EXCEPTION(EIdSocketHandleError, EIdException);
-
-class EIdPackageSizeTooBig : public EIdSocketHandleError {
- public:
-  EIdPackageSizeTooBig() : EIdSocketHandleError("Package Size Too Big.") {}
-  const char* ClassName() const noexcept override { return "EIdPackageSizeTooBig"; }
-};
-
-class EIdNotAllBytesSent : public EIdSocketHandleError {
- public:
-  EIdNotAllBytesSent() : EIdSocketHandleError("Not all bytes sent.") {}
-  const char* ClassName() const noexcept override { return "EIdNotAllBytesSent"; }
-};
+QP_DECLARE_FIXED_EXCEPTION(EIdPackageSizeTooBig, EIdSocketHandleError, "Package Size Too Big.");
+QP_DECLARE_FIXED_EXCEPTION(EIdNotAllBytesSent, EIdSocketHandleError, "Not all bytes sent.");
 
 QP_DECLARE_EXCEPTION(EIdSilentException, EIdException);
-
-class EIdConnClosedGracefully : public EIdSilentException {
- public:
-  EIdConnClosedGracefully() : EIdSilentException("Connection Closed Gracefully.") {}
-  const char* ClassName() const noexcept override { return "EIdConnClosedGracefully"; }
-};
+QP_DECLARE_FIXED_EXCEPTION(EIdConnClosedGracefully, EIdSilentException,
+                           "Connection Closed Gracefully.");
 
 // The socket library could not be loaded; the message names the library.
 class EIdStackCanNotLoadWinsock : public EIdException {

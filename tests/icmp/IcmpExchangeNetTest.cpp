@@ -53,12 +53,19 @@ void SendEcho(const std::string& address, std::uint16_t id, std::uint16_t seq,
   raw.SendDatagram(address, 0, request.data(), static_cast<int>(size));
 }
 
+// Kind, ICMP type and sender of an outcome.
+void ExpectOutcome(const TReplyStatus& s, ReplyKind kind, int type, const char* source) {
+  EXPECT_EQ(s.Kind, kind);
+  EXPECT_EQ(s.IcmpType, type);
+  if (source != nullptr) {
+    EXPECT_EQ(s.SourceAddress, source);
+  }
+}
+
 TEST(EchoExchange, AnsweringHostGivesAnEchoThroughTheRouter) {
   Probe probe("198.51.100.2");
   TReplyStatus s = probe.Run();
-  EXPECT_EQ(s.Kind, ReplyEcho);
-  EXPECT_EQ(s.IcmpType, 0);
-  EXPECT_EQ(s.SourceAddress, "198.51.100.2");
+  ExpectOutcome(s, ReplyEcho, 0, "198.51.100.2");
   EXPECT_EQ(s.SequenceNumber, 0);
   EXPECT_EQ(s.ReceivedLength, 72);
   EXPECT_EQ(s.ReplyTtl, 63);  // 64, less one hop
@@ -69,9 +76,7 @@ TEST(EchoExchange, AnsweringHostGivesAnEchoThroughTheRouter) {
 
 TEST(EchoExchange, NameFromTheHostsFileIsResolved) {
   Probe probe("answering.test");
-  TReplyStatus s = probe.Run();
-  EXPECT_EQ(s.Kind, ReplyEcho);
-  EXPECT_EQ(s.SourceAddress, "198.51.100.2");
+  ExpectOutcome(probe.Run(), ReplyEcho, 0, "198.51.100.2");
 }
 
 TEST(EchoExchange, SilentHostTimesOutAfterTheReceiveTimeout) {
@@ -90,29 +95,23 @@ TEST(EchoExchange, SilentHostTimesOutAfterTheReceiveTimeout) {
 
 TEST(EchoExchange, UnroutedAddressIsUnreachable) {
   Probe probe("198.18.0.1");
-  TReplyStatus s = probe.Run();
-  EXPECT_EQ(s.Kind, ReplyUnreachable);
-  EXPECT_EQ(s.IcmpType, 3);
-  EXPECT_EQ(s.SourceAddress, "192.0.2.1");
+  ExpectOutcome(probe.Run(), ReplyUnreachable, 3, "192.0.2.1");
 }
 
 TEST(EchoExchange, RoutingLoopRunsOutOfTimeToLive) {
   Probe probe("loop.test");
-  TReplyStatus s = probe.Run();
-  EXPECT_EQ(s.Kind, ReplyTtlExceeded);
-  EXPECT_EQ(s.IcmpType, 11);
+  ExpectOutcome(probe.Run(), ReplyTtlExceeded, 11, nullptr);  // from whichever hop it ran out
 }
 
 TEST(EchoExchange, LoopbackTakesTheReplyAndNotOurOwnRequest) {
   for (const char* host : {"127.0.0.1", "LocalHost"}) {
     Probe probe(host);
     probe.client.ComposeRequest();  // the probe below carries sequence 1
+    SCOPED_TRACE(host);
     TReplyStatus s = probe.Run();
-    EXPECT_EQ(s.Kind, ReplyEcho) << host;
-    EXPECT_EQ(s.IcmpType, 0) << host;
-    EXPECT_EQ(s.SourceAddress, "127.0.0.1") << host;
-    EXPECT_EQ(s.SequenceNumber, 1) << host;
-    EXPECT_EQ(s.ReplyTtl, 64) << host;
+    ExpectOutcome(s, ReplyEcho, 0, "127.0.0.1");
+    EXPECT_EQ(s.SequenceNumber, 1);
+    EXPECT_EQ(s.ReplyTtl, 64);
   }
 }
 
