@@ -12,6 +12,7 @@
 #include "platform/Exception.h"
 #include "platform/Files.h"
 #include "platform/LocalClock.h"
+#include "platform/ViewerWindow.h"
 
 // The platform's root class: only its virtual destructor matters.
 class TObject {
@@ -19,12 +20,10 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-// What a closing window does once its close handler returns.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
-
-// The viewer window and its text area; defined by the window layer, owned by it, not by us.
-class TForm;
-class TMemo;
+// The viewer window and its text area belong to the window layer, not to the logger.
+using TCloseAction = platform::TCloseAction;
+using TForm = platform::TViewerForm;
+using TMemo = platform::TViewerMemo;
 
 // The stream errors of the log copy: "Cannot open file %s", "Cannot create file %s",
 // "Stream read error", "Stream write error".
