@@ -10,6 +10,9 @@ namespace platform {
 namespace {
 
 std::atomic<DWORD> mainThread{0};
+// A quit is a flag rather than WM_QUIT alone, so that one asked for before the main thread is
+// known, or before its loop runs, still ends the next run.
+std::atomic<bool> quitRequested{false};
 
 }  // namespace
 
@@ -29,7 +32,7 @@ DWORD MainThreadId() { return mainThread; }
 void RunMessageLoop(const TExceptionHandler& onException) {
   if (mainThread == 0) win32::MakeMainThreadQueue();
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (!quitRequested.exchange(false) && GetMessageA(&message, nullptr, 0, 0) > 0) {
     // Ticks are run here rather than in a window procedure, so that an exception from a tick
     // never crosses the system's callback and reaches the handler on this thread.
     if (TTimer* timer = win32::TimerOfMessage(message)) {
@@ -47,8 +50,9 @@ void RunMessageLoop(const TExceptionHandler& onException) {
 }
 
 void QuitMessageLoop() {
-  // WM_QUIT waits in the queue, so a quit before the loop runs ends that run at once.
-  if (DWORD thread = mainThread) PostThreadMessageA(thread, WM_QUIT, 0, 0);
+  quitRequested = true;
+  // Wakes a loop that waits in GetMessage; it then sees the flag.
+  if (DWORD thread = mainThread) PostThreadMessageA(thread, WM_NULL, 0, 0);
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 # (ticks go on), continue, interrogate, stop (the closing line is the last), uninstall.
 # usage: service-lifecycle.sh NAME EMULATOR EXE SVCCTL SERVICE "DISPLAY" LOG FIRST LAST TICK...
 #   LOG is the log's file name beside the exe; FIRST and LAST its first and last lines; the
-#   TICK lines are what one tick writes, in order. Extra INI lines come in $WT_INI (one a line).
+#   TICK lines are what one tick writes, in order. QUELT.ini lines come in $WT_INI, split by |.
 source "$(dirname "$0")/lib.sh"
 name=$1 emulator=$2 exe=$3 WT_SVCCTL=$4 WT_SERVICE=$5 display=$6 log=$7 first=$8 last=$9
 shift 9
@@ -11,7 +11,7 @@ tick=("$@")
 [[ -n ${WT_NEEDS_ROOT:-} ]] && wt_skip_unless_root
 wt_begin "$name" "$emulator" "$exe"
 WT_LOG=$WT_APP/$log
-[[ -n ${WT_INI:-} ]] && mapfile -t ini <<<"$WT_INI" && wt_write_ini "${ini[@]}"
+[[ -n ${WT_INI:-} ]] && IFS="|" read -ra ini <<<"$WT_INI" && wt_write_ini "${ini[@]}"
 
 wt_run /install /silent || wt_fail "install exited $?"
 [[ -z $(wt_boxes) ]] || wt_fail "install /silent showed a box: $(wt_boxes)"
