@@ -115,6 +115,11 @@ TEST(EchoExchange, LoopbackTakesTheReplyAndNotOurOwnRequest) {
   }
 }
 
+TEST(EchoExchange, ReceiveTimeoutMinusTwoWaitsWithoutLimit) {
+  Probe probe("127.0.0.1", -2);
+  ExpectOutcome(probe.Run(), ReplyEcho, 0, "127.0.0.1");
+}
+
 TEST(EchoExchange, NameThatDoesNotResolveRaisesAndAllocatesNothing) {
   for (const char* host : {"nowhere.test", "256.1.1.1", "1.2.3.4.5"}) {
     Probe probe(host);
@@ -137,8 +142,8 @@ TEST(RawSocket, WaitsForTheTimeOutWhenNothingComes) {
   raw.SetProtocol(1);
   std::uint8_t buffer[1024];
   auto start = Clock::now();
-  EXPECT_EQ(raw.ReceiveDatagram(buffer, sizeof buffer, 400), 0);
-  EXPECT_GE(MillisecondsSince(start), 400 - kTimerSlackMs);
+  EXPECT_EQ(raw.ReceiveDatagram(buffer, sizeof buffer, 1200), 0);  // one second and 200 ms
+  EXPECT_GE(MillisecondsSince(start), 1200 - kTimerSlackMs);
   raw.SetReceiveTimeout(300);
   start = Clock::now();
   EXPECT_EQ(raw.ReceiveDatagram(buffer, sizeof buffer, -1), 0);  // -1: ReceiveTimeout

@@ -21,7 +21,7 @@ if [[ -n $from && -f $from/system.reg ]]; then
   # Hard links share the large read-only part; what Wine writes is copied.
   cp -al "$from/drive_c" "$WINEPREFIX/"
   rm -rf "$WINEPREFIX/drive_c/users" && cp -a "$from/drive_c/users" "$WINEPREFIX/drive_c/"
-  cp -a "$from/dosdevices" "$from"/*.reg "$WINEPREFIX/"
+  cp -a "$from/dosdevices" "$from"/*.reg "$from/.update-timestamp" "$WINEPREFIX/"
 else
   timeout 300 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 fi
