@@ -1,0 +1,183 @@
+// The module's start and tick handlers against real files: QUELT.ini beside this test's own
+// executable (in a folder of its own), the log written there, the timer and host they set.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "logging/Logger.h"
+#include "platform/ModulePath.h"
+#include "platform/Paths.h"
+#include "service/QUELT_PingU.h"
+
+namespace {
+
+std::string Folder() { return platform::ExtractFilePath(platform::ExecutablePath()); }
+std::string IniPath() { return Folder() + "QUELT.ini"; }
+std::string LogPath() { return platform::ChangeFileExt(platform::ExecutablePath(), ".log"); }
+
+std::vector<std::string> LogLines() {
+  std::ifstream file(LogPath(), std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class ModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::remove(IniPath().c_str());
+    std::remove(LogPath().c_str());
+  }
+  void TearDown() override {
+    if (ServiceLogger) Stop();
+    std::remove(IniPath().c_str());
+    std::remove(LogPath().c_str());
+  }
+
+  // Starts with a QUELT.ini holding text (none when text is null).
+  void Start(const char* text) {
+    if (text != nullptr) std::ofstream(IniPath(), std::ios::binary) << text;
+    bool started = true;
+    module.ServiceStart(module, started);
+    EXPECT_TRUE(started);
+  }
+  void Stop() {
+    bool stopped = true;
+    module.ServiceStop(module, stopped);
+    EXPECT_TRUE(stopped);
+  }
+
+  TServiceApplication application;
+  TQUELT_PingSrv module{application};
+};
+
+TEST_F(ModuleTest, IntervalTextsGiveTheirPeriod) {
+  struct Case {
+    const char* value;
+    std::uint32_t interval;
+  };
+  const Case cases[] = {
+      {"30", 30000},
+      {"+30", 30000},
+      {"0030", 30000},
+      {"\"   30\"", 30000},
+      {"0x1E", 30000},
+      {"0X1e", 30000},
+      {"$1E", 30000},
+      {"x1E", 30000},
+      // No number: the default 10 s.
+      {"", 10000},
+      {"abc", 10000},
+      {"30s", 10000},
+      {"1.5", 10000},
+      {"1e3", 10000},
+      {"\"30 \"", 10000},
+      {"--30", 10000},
+      {"- 30", 10000},
+      {"-0x1E", 10000},
+      {"$", 10000},
+      {"0x", 10000},
+      {"2147483648", 10000},
+      {"-2147483649", 10000},
+      {"$100000000", 10000},
+      // The product in 32-bit unsigned arithmetic.
+      {"0", 0},
+      {"-0", 0},
+      {"-2147483648", 0},
+      {"-1", 4294966296u},
+      {"$FFFFFFFF", 4294966296u},
+      {"2147483647", 4294966296u},
+      {"4294967", 4294967000u},
+      {"4294968", 704},
+  };
+  for (const Case& c : cases) {
+    Start((std::string("[PING]\r\nINTERVAL=") + c.value + "\r\n").c_str());
+    EXPECT_EQ(module.Timer->Interval(), c.interval) << "INTERVAL=" << c.value;
+    EXPECT_EQ(module.IdIcmpClient->Host(), "127.0.0.1") << "INTERVAL=" << c.value;
+    Stop();
+  }
+}
+
+TEST_F(ModuleTest, MissingFileSectionOrKeysGiveTheDefaults) {
+  const char* files[] = {nullptr, "", "[OTHER]\nIP=192.0.2.9\nINTERVAL=30\n", "[PING]\nDEBUG=1\n"};
+  for (const char* text : files) {
+    Start(text);
+    EXPECT_EQ(module.Timer->Interval(), 10000u) << (text ? text : "(no file)");
+    EXPECT_EQ(module.IdIcmpClient->Host(), "127.0.0.1") << (text ? text : "(no file)");
+    Stop();
+  }
+}
+
+TEST_F(ModuleTest, HostIsTakenAsWritten) {
+  const std::string longValue(3000, 'h');
+  struct Case {
+    std::string value;
+    std::string host;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"answering.test", "answering.test"},
+      {"192.0.2.10", "192.0.2.10"},
+      {longValue, longValue.substr(0, 2047)},
+  };
+  for (const Case& c : cases) {
+    Start(("[PING]\nIP=" + c.value + "\nINTERVAL=30\n").c_str());
+    EXPECT_EQ(module.IdIcmpClient->Host(), c.host);
+    EXPECT_EQ(module.Timer->Interval(), 30000u);
+    Stop();
+  }
+}
+
+TEST_F(ModuleTest, StartOpensTheLogArmsTheTimerAndReleasesTheReader) {
+  Start("[PING]\nINTERVAL=1\nDEBUG=257\n");
+  EXPECT_TRUE(module.Timer->Enabled());
+  EXPECT_EQ(module.ConfigFile, nullptr);
+  EXPECT_EQ(module.Debug(), 1);  // the low byte
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_TRUE(EndsWith(LogLines()[0], " Program execute"));
+  Stop();
+  EXPECT_FALSE(module.Timer->Enabled());
+  EXPECT_EQ(ServiceLogger, nullptr);
+  ASSERT_EQ(LogLines().size(), 2u);
+  EXPECT_TRUE(EndsWith(LogLines()[1], " Program exit"));
+}
+
+TEST_F(ModuleTest, TickAfterTheStopWritesAndSendsNothing) {
+  Start("[PING]\nIP=192.0.2.250\n");
+  Stop();
+  std::uint16_t sequence = module.IdIcmpClient->NextSequence();
+  module.TimerTimer(*module.Timer);
+  EXPECT_EQ(LogLines().size(), 2u);
+  EXPECT_EQ(module.IdIcmpClient->NextSequence(), sequence);
+}
+
+TEST_F(ModuleTest, EachReplyKindWritesItsMessage) {
+  const std::pair<ReplyKind, const char*> cases[] = {
+      {ReplyEcho, "An Echo was received"},
+      {ReplyError, "An error has occurred"},
+      {ReplyTimeout, "Timeout occurred before a response was received"},
+      {ReplyUnreachable, "The address for the ICMP message is not available"},
+      {ReplyTtlExceeded, "Time-To-Live exceeded for an ICMP response"},
+  };
+  Start("[PING]\nINTERVAL=0\n");
+  for (const auto& [kind, message] : cases) {
+    TReplyStatus status{};
+    status.Kind = kind;
+    module.IdIcmpClientReply(*module.IdIcmpClient, status);
+    EXPECT_TRUE(EndsWith(LogLines().back(), std::string(" ") + message)) << message;
+  }
+  EXPECT_EQ(LogLines().size(), 6u);
+}
+
+}  // namespace
