@@ -60,7 +60,7 @@ class TCustomLogger : public TObject {
   // Deletes the copy if it exists; the result is not examined.
   virtual void DeleteCopy();
   // The viewer window's close handler.
-  virtual void ViewerClose(TObject* sender, TCloseAction& action);
+  virtual void ViewerClose(TForm* sender, TCloseAction& action);
   // The last MaxLines - 1 lines of the log (or the whole of a shorter one, without its final
   // CR LF); returns the log's size, or 0 when nothing was read.
   virtual std::int32_t ReadTail(std::string& text);

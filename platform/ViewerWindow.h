@@ -14,9 +14,10 @@ namespace platform {
 
 // What a window does once its close handler has returned.
 enum class TCloseAction {
-  caNone,  // stays shown
-  caHide,  // hidden, kept for a later Show
-  caFree,  // hidden and then freed by the viewer loop; no reference to it may be used afterwards
+  caNone,      // stays shown
+  caHide,      // hidden, kept for a later Show
+  caFree,      // hidden, then freed by the viewer loop: no reference to it may be used afterwards
+  caMinimize,  // iconified
 };
 
 // The text control that fills its window and follows its size: multi-line, read-only, no word
