@@ -41,9 +41,10 @@ void TIdIcmpClient::CollectReply() {
   // the time-out lasts.
   const icmp::TProbeKey key = icmp::ProbeKeyOf(FRequestBuffer.data(), LastDestination());
   using SteadyClock = std::chrono::steady_clock;
-  const bool unlimited = ReceiveTimeout() < 0;
+  // A negative ReceiveTimeout is the wait's own affair (-2: no limit), so it sets no deadline.
+  const bool no_deadline = ReceiveTimeout() < 0;
   const auto deadline =
-      SteadyClock::now() + std::chrono::milliseconds(unlimited ? 0 : ReceiveTimeout());
+      SteadyClock::now() + std::chrono::milliseconds(no_deadline ? 0 : ReceiveTimeout());
   std::int32_t timeout = -1;  // the first wait is the whole ReceiveTimeout
   std::int32_t n;
   for (;;) {
@@ -51,7 +52,7 @@ void TIdIcmpClient::CollectReply() {
     n = ReceiveDatagram(FReplyBuffer.data(), kBufferLength, timeout);
     if (n == -1) platform::CheckForSocketError(-1);
     if (n == 0 || icmp::AnswersProbe(FReplyBuffer.data(), n, key)) break;
-    if (!unlimited) {
+    if (!no_deadline) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
       if (left.count() <= 0) {
         n = 0;
