@@ -1,6 +1,6 @@
 #!/bin/bash
 # A service's whole life under Wine's SCM: install, stored configuration, start, ticks, pause
-# (ticks go on), continue, interrogate, stop (the closing line is the last), uninstall.
+# (ticks go on), continue, interrogate, a custom control (nothing changes), stop (the closing line is the last), uninstall.
 # usage: service-lifecycle.sh NAME EMULATOR EXE SVCCTL SERVICE "DISPLAY" LOG FIRST LAST TICK...
 #   LOG is the log's file name beside the exe; FIRST and LAST its first and last lines; the
 #   TICK lines are what one tick writes, in order. QUELT.ini lines come in $WT_INI, split by |.
@@ -43,6 +43,9 @@ wt_expect_eq "state while ticking paused" 7 "$(wt_state)"
 wt_control 3 >/dev/null || wt_fail "continue refused"
 wt_wait_until 10 wt_state_is 4 || wt_fail "not running again: state $(wt_state)"
 wt_expect_eq "interrogate" "STATE 4 RUNNING" "$(wt_control 4)"
+wt_expect_eq "custom control" "STATE 4 RUNNING" "$(wt_control 128)"
+sleep 0.5
+wt_expect_eq "state after a custom control" 4 "$(wt_state)"
 
 wt_sc stop "$WT_SERVICE" >/dev/null || wt_fail "sc stop failed"
 wt_wait_until 20 wt_state_is 1 || wt_fail "not stopped: state $(wt_state)"
