@@ -1,0 +1,47 @@
+#pragma once
+// Follows a log that another process writes: every complete line added after a given offset is
+// handed on, without its CR LF. A log that became shorter, or whose first bytes changed, was
+// rotated or replaced: following goes on from the start of the new one.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class TLogFollower {
+ public:
+  using TLineEvent = std::function<void(const std::string& line)>;
+
+  // The log's current size, or 0 when there is none.
+  static std::uint64_t EndOf(const std::string& path);
+
+  TLogFollower(std::string path, std::uint64_t start, TLineEvent onLine);
+  ~TLogFollower();  // stops following
+  TLogFollower(const TLogFollower&) = delete;
+  TLogFollower& operator=(const TLogFollower&) = delete;
+
+  // Looks once: hands on the lines completed since the last look.
+  void Poll();
+
+  // Polls on a thread of its own, every period, until destruction.
+  void Start(std::chrono::milliseconds period);
+
+ private:
+  bool SameLog(std::ifstream& log, std::uint64_t size);
+  void Deliver(const char* bytes, std::size_t count);
+
+  std::string path_;
+  std::uint64_t offset_;  // bytes handed on, or held in pending_
+  bool looked_ = false;   // the log has been opened at least once
+  std::string head_;      // the first bytes of the log being followed
+  std::string pending_;   // the start of a line whose end has not been written yet
+  TLineEvent onLine_;
+
+  std::mutex lock_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread poller_;
+};

@@ -1,0 +1,28 @@
+#include "logview/ViewerLogger.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ViewerWindow.h"
+
+TViewerLogger::TViewerLogger(const std::string& logPath) : TCustomLogger(logPath) {
+  SetLogFileName(logPath);  // names the copy after the log
+}
+
+void TViewerLogger::ShowViewer() {
+  TCustomLogger::ShowViewer();
+  std::lock_guard held(Guard);
+  if (ViewerOpen) ViewerForm->SetShortcut('e', [this] { OpenCopyOrReport(); });
+}
+
+std::int32_t TViewerLogger::ReadTail(std::string& text) {
+  std::int32_t size = TCustomLogger::ReadTail(text);
+  tailEnd_ = size;
+  return size;
+}
+
+void TViewerLogger::OpenCopyOrReport() {
+  try {
+    OpenCopy();
+  } catch (const Exception& error) {
+    platform::ShowErrorDialog(error.Message());
+  }
+}
