@@ -16,6 +16,7 @@ int main() {
   int exitCode = RunGuarded(Application, {PrepareHost, CreateModule, RunHost});
   // A run that ended without a stop (shutdown, failed start) keeps its logger to the end: its
   // log gets no closing line, so the logger is not destroyed with the process's variables.
-  (void)ServiceLogger.release();
+  static TLogger* const kept = ServiceLogger.release();
+  (void)kept;
   return exitCode;
 }

@@ -5,14 +5,17 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
 
 #include "platform/OSError.h"
 
 struct TTimer::Native {
+  explicit Native(TTimer& timer) : owner(timer) {}
   TTimer& owner;
-  int fd = -1;  // made on first arming, so that a refusal is the arming's failure
+  // Made on first arming (any thread), so that a refusal is the arming's failure; read by the loop.
+  std::atomic<int> fd{-1};
 };
 
 namespace {
@@ -85,7 +88,7 @@ class MainLoop {
 
 TTimer::Native* TTimer::CreateNative(TTimer& owner) {
   MainLoop::Get();  // the loop exists before any thread can arm a timer
-  return std::make_unique<Native>(Native{owner}).release();
+  return std::make_unique<Native>(owner).release();
 }
 
 void TTimer::ArmNative(Native& native, std::uint32_t milliseconds) {

@@ -46,7 +46,7 @@ start_sink "$T/syslog.sock" "$T/syslog"
 dir=$(new_run refused)
 log=$(log_of "$dir")
 SYSLOG_SOCK=$T/syslog.sock start_service "$dir" NOTIFY_SOCKET="$notify" \
-  LD_PRELOAD="$(realpath "$REFUSE_TIMER")"
+  LD_PRELOAD="$(realpath "$REFUSE_TIMER")" ASAN_OPTIONS=verify_asan_link_order=0
 stop_service "$SVC_PID" 0 10  # signal 0: just wait for the end
 [[ $SVC_STATUS -ne 0 ]] || fail "failed start: exit status 0"
 expect_eq "failed start: lines" "$(messages "$log" | tr '\n' '|')" "Program execute|"
