@@ -17,6 +17,12 @@ NS=("$P-probe" "$P-router" "$P-hosts" "$P-silent")
 
 nsx() { local ns=$1; shift; ip netns exec "$ns" "$@"; }
 
+# Outside the namespaces the test ranges are black holes: a program that by mistake sends from
+# the machine's own network stack cannot reach anything beyond the machine.
+TEST_RANGES=(192.0.2.0/24 198.51.100.0/24 203.0.113.0/24 198.18.0.0/15)
+guard_up() { for r in "${TEST_RANGES[@]}"; do ip route replace blackhole "$r"; done; }
+guard_down() { for r in "${TEST_RANGES[@]}"; do ip route del blackhole "$r" 2>/dev/null || true; done; }
+
 down() {
   for ns in "${NS[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
   rm -rf "/etc/netns/$P-probe"
@@ -24,6 +30,7 @@ down() {
 
 up() {
   down
+  guard_up
   for ns in "${NS[@]}"; do
     ip netns add "$ns"
     nsx "$ns" ip link set lo up
@@ -71,7 +78,7 @@ up() {
 
 case "${1:-}" in
   up) up ;;
-  down) down ;;
+  down) down; guard_down ;;
   exec) shift; exec ip netns exec "$P-probe" "$@" ;;
   *) echo "usage: $0 up|down|exec CMD..." >&2; exit 2 ;;
 esac

@@ -13,7 +13,7 @@ if [[ $EUID -ne 0 ]]; then
   exit 77
 fi
 from=${WINEPREFIX:-}
-work=$(mktemp -d "${TMPDIR:-/tmp}/qp-icmp-wine.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/qp-wine.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG:--all}
 trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$WINEPREFIX"
