@@ -190,10 +190,14 @@ wt_dismiss_box() {
 
 wt_no_box() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
-# The service's stored configuration as our tool prints it ("FIELD : value" lines).
+# The service's stored configuration (qc) or last status report (query) as our tool prints
+# them, "FIELD : value" lines.
 wt_qc() {
-  WINEDEBUG=-all timeout 30 $WT_WINE "$WT_SVCCTL" qc "$WT_SERVICE" 2>/dev/null | tr -d '\r'
+  WINEDEBUG=-all timeout 30 $WT_WINE "$WT_SVCCTL" "${1:-qc}" "$WT_SERVICE" 2>/dev/null | tr -d '\r'
 }
+
+# wt_field FIELD TEXT: the value of one field of such lines.
+wt_field() { sed -nE "s/^$1 : (.*)$/\1/p" <<<"$2"; }
 
 # The system's text for an error code, as the executable under test gets it.
 wt_system_text() {

@@ -16,7 +16,7 @@ WT_LOG=$WT_APP/$log
 wt_run /install /silent || wt_fail "install exited $?"
 [[ -z $(wt_boxes) ]] || wt_fail "install /silent showed a box: $(wt_boxes)"
 qc=$(wt_qc) || wt_fail "no configuration: $qc"
-field() { sed -nE "s/^$1 : (.*)$/\1/p" <<<"$qc"; }
+field() { wt_field "$1" "$qc"; }
 wt_expect_eq "type" 16 "$(field TYPE)"
 wt_expect_eq "start type" 2 "$(field START_TYPE)"
 wt_expect_eq "error control" 1 "$(field ERROR_CONTROL)"
@@ -33,6 +33,10 @@ wt_wait_until 20 wt_state_is 4 || wt_fail "not running: state $(wt_state)"
 ticks() { wt_messages | grep -cxF -- "${tick[-1]}"; }
 more_ticks() { (($(ticks) > $1)); }
 wt_wait_until 20 more_ticks 1 || wt_fail "no ticks: $(wt_messages | tail -3)"
+status=$(wt_qc query)
+wt_expect_eq "reported type" 16 "$(wt_field TYPE "$status")"
+wt_expect_eq "accepted controls" 7 "$(wt_field CONTROLS_ACCEPTED "$status")"
+wt_expect_eq "wait hint" 5000 "$(wt_field WAIT_HINT "$status")"
 
 wt_control 2 >/dev/null || wt_fail "pause refused"
 wt_wait_until 10 wt_state_is 7 || wt_fail "not paused: state $(wt_state)"

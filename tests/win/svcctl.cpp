@@ -2,6 +2,8 @@
 // interrogate send nothing, and it has no qc):
 //   svcctl control <service> <code>   sends the code; prints "STATE <n> <NAME>" as reported back
 //   svcctl qc <service>               prints the stored configuration, one "FIELD : value" a line
+//   svcctl query <service>            prints the last status report, likewise (Wine's `sc query`
+//                                     leaves out the accepted controls)
 //   svcctl message <code>             prints the system's text for an error code (Wine's own
 //                                     texts differ from Windows')
 // Exits 0 on success; else prints the failed call with its error code and exits 1.
@@ -56,6 +58,18 @@ int Control(SC_HANDLE service, DWORD code) {
   return 0;
 }
 
+int QueryStatus(SC_HANDLE service) {
+  SERVICE_STATUS status{};
+  if (!QueryServiceStatus(service, &status)) return Fail("QueryServiceStatus");
+  std::printf("TYPE : %lu\n", status.dwServiceType);
+  std::printf("STATE : %lu\n", status.dwCurrentState);
+  std::printf("CONTROLS_ACCEPTED : %lu\n", status.dwControlsAccepted);
+  std::printf("WIN32_EXIT_CODE : %lu\n", status.dwWin32ExitCode);
+  std::printf("SERVICE_EXIT_CODE : %lu\n", status.dwServiceSpecificExitCode);
+  std::printf("WAIT_HINT : %lu\n", status.dwWaitHint);
+  return 0;
+}
+
 int QueryConfig(SC_HANDLE service) {
   DWORD needed = 0;
   QueryServiceConfigA(service, nullptr, 0, &needed);
@@ -91,9 +105,10 @@ int Message(DWORD code) {
 int main(int argc, char** argv) {
   std::string verb = argc > 1 ? argv[1] : "";
   if (verb == "message" && argc == 3) return Message(std::strtoul(argv[2], nullptr, 10));
-  if (!((verb == "control" && argc == 4) || (verb == "qc" && argc == 3))) {
+  if (!((verb == "control" && argc == 4) || ((verb == "qc" || verb == "query") && argc == 3))) {
     std::printf(
-        "usage: svcctl control <service> <code> | svcctl qc <service> | svcctl message <code>\n");
+        "usage: svcctl control <service> <code> | svcctl qc|query <service> | svcctl message "
+        "<code>\n");
     return 2;
   }
   ScHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
@@ -104,5 +119,6 @@ int main(int argc, char** argv) {
                                     SERVICE_USER_DEFINED_CONTROL));
   if (!service) return Fail("OpenServiceA");
   if (verb == "qc") return QueryConfig(service.get());
+  if (verb == "query") return QueryStatus(service.get());
   return Control(service.get(), std::strtoul(argv[3], nullptr, 10));
 }
