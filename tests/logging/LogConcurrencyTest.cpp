@@ -1,0 +1,62 @@
+// Two threads writing through one logger at full speed while a third destroys it.
+#include <atomic>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "logging/Logger.h"
+#include "tests/logging/LogFixture.h"
+
+namespace {
+
+TEST(LogConcurrency, LinesStayWholeAndTheClosingLineComesLast) {
+  TempFolder folder;
+  FixedClock clock;
+  std::string path = folder.PathOf("QUELT.log");
+  auto logger = std::make_unique<TLogger>(path, clock.Source(), DottedSettings());
+  TLogger* shared = logger.get();
+  std::atomic<bool> stop{false};
+  std::atomic<int> written{0};
+
+  auto writer = [&](int id) {
+    for (int i = 0; !stop.load(); ++i) {
+      shared->WriteEntry("writer " + std::to_string(id) + " line " + std::to_string(i));
+      ++written;
+    }
+  };
+  std::thread first(writer, 1), second(writer, 2);
+  std::thread destroyer([&] {
+    while (written.load() < 400) std::this_thread::yield();
+    // The writers' calls under way overlap the destruction; none starts after it.
+    stop.store(true);
+    logger.reset();
+  });
+  destroyer.join();
+  first.join();
+  second.join();
+
+  std::string log = ReadAll(path);
+  ASSERT_GE(log.size(), 2u);
+  ASSERT_EQ(log.substr(log.size() - 2), "\r\n");
+  const std::regex line(
+      R"(20\.12\.2026 8:05:09 (Program execute|Program exit|writer ([12]) line (\d+)))");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; at < log.size(); at = end + 2) {
+    end = log.find("\r\n", at);
+    lines.push_back(log.substr(at, end - at));
+  }
+  ASSERT_GE(lines.size(), 402u);
+  EXPECT_EQ(lines.front(), "20.12.2026 8:05:09 Program execute");
+  EXPECT_EQ(lines.back(), "20.12.2026 8:05:09 Program exit");
+  int next[3] = {0, 0, 0};
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[i], m, line)) << "line " << i << ": " << lines[i];
+    ASSERT_TRUE(m[2].matched) << "line " << i << ": " << lines[i];
+    // Each writer's lines in its own order, none lost before the closing line.
+    int id = std::stoi(m[2]);
+    EXPECT_EQ(std::stoi(m[3]), next[id]++) << "line " << i;
+  }
+}
+
+}  // namespace

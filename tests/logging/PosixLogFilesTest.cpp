@@ -1,0 +1,97 @@
+// What only Linux shows: access rights that root would bypass, and things planted at the copy's
+// path in a shared temporary folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "logging/Logger.h"
+#include "tests/logging/LogFixture.h"
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+TEST(PosixLogFiles, ReadOnlyFolderDropsTheLineWithoutAnError) {
+  TempFolder folder;
+  std::string readOnly = folder.PathOf("read-only");
+  ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
+  std::string path = readOnly + "/QUELT.log";
+  // Root passes any permission bits: the write is tried by a child without root's rights.
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    try {
+      TCustomLogger logger(path);
+      logger.WriteLineAlways("lost", false);
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(access(path.c_str(), F_OK) == 0 ? 4 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no unprivileged user, 3: raised, 4: written";
+  EXPECT_FALSE(Exists(path));
+}
+
+// The copy is made only into a regular file of ours with no other name: whatever else is found
+// at its path is left as it is and the copy fails with the create error.
+TEST(PosixLogFiles, CopyRefusesWhatIsPlantedAtItsPath) {
+  TempFolder folder;
+  ASSERT_EQ(setenv("TMPDIR", folder.PathOf("").c_str(), 1), 0);
+  std::string log = folder.PathOf("QUELT.log");
+  std::string copy = folder.PathOf("~QUELT.log.txt");
+  std::string victim = folder.PathOf("victim");
+  std::ofstream(log, std::ios::binary) << "line\r\n";
+
+  const struct {
+    const char* name;
+    bool needsRoot;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link to a file", false, [&] { ASSERT_EQ(symlink(victim.c_str(), copy.c_str()), 0); }},
+      {"a dangling link", false, [&] { ASSERT_EQ(symlink("absent", copy.c_str()), 0); }},
+      {"a second name of a file", false, [&] { ASSERT_EQ(link(victim.c_str(), copy.c_str()), 0); }},
+      {"a FIFO", false, [&] { ASSERT_EQ(mkfifo(copy.c_str(), 0666), 0); }},
+      {"another user's file", true,
+       [&] {
+         std::ofstream(copy) << "theirs";
+         ASSERT_EQ(chown(copy.c_str(), kNobody, kNobody), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Only root can give a file away.
+    if (c.needsRoot && geteuid() != 0) continue;
+    std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim";
+    c.plant();
+    TCustomLogger logger(log);
+    logger.SetLogFileName(log);
+    EXPECT_THROW(logger.MakeCopy(), EFCreateError);
+    EXPECT_EQ(ReadAll(victim), "victim");
+    EXPECT_FALSE(Exists(folder.PathOf("absent")));
+    std::filesystem::remove(copy);
+  }
+  unsetenv("TMPDIR");
+}
+
+TEST(PosixLogFiles, CopyGoesToTheFolderThatTmpdirNames) {
+  TempFolder folder;
+  ASSERT_EQ(setenv("TMPDIR", folder.PathOf("").c_str(), 1), 0);
+  std::string log = folder.PathOf("QUELT.log");
+  std::ofstream(log, std::ios::binary) << "line\r\n";
+  {
+    TCustomLogger logger(log);
+    logger.SetLogFileName(log);
+    EXPECT_EQ(logger.MakeCopy(), folder.PathOf("~QUELT.log.txt"));
+    EXPECT_EQ(ReadAll(folder.PathOf("~QUELT.log.txt")), "line\r\n");
+  }
+  EXPECT_FALSE(Exists(folder.PathOf("~QUELT.log.txt")));
+  unsetenv("TMPDIR");
+}
+
+}  // namespace
