@@ -14,6 +14,7 @@ wt_wait_until 20 wt_state_is 4 || wt_fail "not running: state $(wt_state)"
 wt_wait_until 10 grep -qx tick "$WT_LOG" || wt_fail "no tick"
 wt_control 200 >/dev/null || wt_fail "the custom control was refused"
 wt_wait_until 20 wt_state_is 1 || wt_fail "not stopped: state $(wt_state)"
+wt_wait_until 10 wt_exe_gone || wt_fail "the process lives on after the shutdown"
 grep -qx stop "$WT_LOG" && wt_fail "OnStop ran on a shutdown"
 status=$(wt_sc query "$WT_SERVICE")
 grep -qE 'WIN32_EXIT_CODE +: 0 ' <<<"$status" || wt_fail "a shutdown reported a failure: $status"

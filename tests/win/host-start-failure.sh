@@ -11,6 +11,7 @@ touch "$WT_APP/fail-start"
 wt_run /install /silent || wt_fail "install exited $?"
 wt_sc start "$WT_SERVICE" >/dev/null
 wt_wait_until 20 wt_state_is 1 || wt_fail "not stopped: state $(wt_state)"
+wt_wait_until 10 wt_exe_gone || wt_fail "the process lives on after the failed start"
 status=$(wt_sc query "$WT_SERVICE")
 grep -qE 'WIN32_EXIT_CODE +: 1066 ' <<<"$status" || wt_fail "no service-specific error: $status"
 grep -qE 'SERVICE_EXIT_CODE +: [1-9]' <<<"$status" || wt_fail "no service-specific code: $status"

@@ -211,3 +211,15 @@ wt_escape() {
   s=${s//$'\r'/\\r}
   printf '%s' "${s//$'\n'/\\n}"
 }
+
+# True while a process of the executable under test runs (Wine shows it by its Windows path).
+wt_exe_running() {
+  local path p
+  path=$(winepath -w "$WT_EXE" 2>/dev/null)
+  for p in /proc/[0-9]*/cmdline; do
+    [[ $(tr '\0' ' ' <"$p" 2>/dev/null) == "$path"* ]] && return 0
+  done
+  return 1
+}
+
+wt_exe_gone() { ! wt_exe_running; }

@@ -53,7 +53,7 @@ wt_expect_eq "state after a custom control" 4 "$(wt_state)"
 
 wt_sc stop "$WT_SERVICE" >/dev/null || wt_fail "sc stop failed"
 wt_wait_until 20 wt_state_is 1 || wt_fail "not stopped: state $(wt_state)"
-sleep 1.5  # a tick after the stop would show now
+wt_wait_until 10 wt_exe_gone || wt_fail "the process lives on after the stop"
 mapfile -t lines < <(wt_messages)
 wt_expect_eq "first line" "$first" "${lines[0]}"
 wt_expect_eq "last line" "$last" "${lines[-1]}"
