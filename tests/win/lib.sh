@@ -223,3 +223,10 @@ wt_exe_running() {
 }
 
 wt_exe_gone() { ! wt_exe_running; }
+
+# Type, category, event ID and string count of each ReportEventA call, as "0x0001 0x0000
+# 0x00000000 0x0001" (an error entry of category 0, ID 0, with one string).
+wt_event_kinds() {
+  sed -nE 's/^[0-9a-f]+:fixme:advapi:ReportEventA \([0-9A-F]+,(0x[0-9a-f]+),(0x[0-9a-f]+),(0x[0-9a-f]+),[0-9A-F]+,(0x[0-9a-f]+),.*$/\1 \2 \3 \4/p' \
+    "${1:-$WT_EVENTS}"
+}
