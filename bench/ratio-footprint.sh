@@ -1,0 +1,36 @@
+#!/bin/bash
+# Footprint of the running service beside iputils ping doing the same job: one echo a second to
+# 127.0.0.1 for 20 s. Prints
+#   RATIO rss-vs-ping <peak resident set ours / ping's>
+#   RATIO cpu-vs-ping <CPU time of all our threads / ping's>
+# from /proc (VmHWM; schedstat's run time in nanoseconds). Needs root for the raw sockets.
+# usage: ratio-footprint.sh BENCH-BUILD LINUX-BUILD
+set -euo pipefail
+exe=$1/bin/quelt-pingsrv
+[[ -x $exe ]] || exe=$2/bin/quelt-pingsrv
+if [[ $EUID -ne 0 ]]; then
+  echo "ratio-footprint: skipped, raw sockets need root" >&2
+  exit 0
+fi
+dir=$(mktemp -d /tmp/qp-footprint.XXXXXX)
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$dir"' EXIT
+cp "$exe" "$dir/"
+printf '[PING]\nIP=127.0.0.1\nINTERVAL=1\n' >"$dir/QUELT.ini"
+
+"$dir/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
+ours=$!
+pids+=("$ours")
+ping -q -i 1 127.0.0.1 >/dev/null 2>&1 &
+theirs=$!
+pids+=("$theirs")
+sleep 20
+
+peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { print sum }'; }
+rss_ours=$(peak_kib "$ours") rss_theirs=$(peak_kib "$theirs")
+cpu_ours=$(cpu_ns "$ours") cpu_theirs=$(cpu_ns "$theirs")
+ticks=$(grep -c "An Echo was received" "$dir/quelt-pingsrv.log" || true)
+echo "footprint: ours ${rss_ours} KiB, ${cpu_ours} ns, ${ticks} echoes; ping ${rss_theirs} KiB, ${cpu_theirs} ns" >&2
+awk -v a="$rss_ours" -v b="$rss_theirs" 'BEGIN { printf "RATIO rss-vs-ping %.3f\n", a / b }'
+awk -v a="$cpu_ours" -v b="$cpu_theirs" 'BEGIN { printf "RATIO cpu-vs-ping %.3f\n", a / (b > 0 ? b : 1) }'
