@@ -1,6 +1,9 @@
 #include "logview/LogFollower.h"
 
+#include "platform/Paths.h"
+
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -52,21 +55,68 @@ void TLogFollower::Poll() {
   std::ifstream log(path_, std::ios::binary);
   if (!log) return;  // held by the writer: the next look finds the line
   looked_ = true;
+  std::string head = head_;
   if (!SameLog(log, size) || size < offset_) {
+    FinishRotated(head);
     offset_ = 0;
     pending_.clear();
   }
+  ReadOn(log, size);
+}
+
+void TLogFollower::ReadOn(std::ifstream& log, std::uint64_t size) {
   log.seekg(static_cast<std::streamoff>(offset_));
   std::vector<char> block(kReadBlock);
   while (offset_ < size && log) {
-    std::size_t wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(size - offset_, kReadBlock));
+    auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size - offset_, kReadBlock));
     log.read(block.data(), static_cast<std::streamsize>(wanted));
-    std::size_t got = static_cast<std::size_t>(log.gcount());
+    auto got = static_cast<std::size_t>(log.gcount());
     if (got == 0) break;
     offset_ += got;
     Deliver(block.data(), got);
   }
+}
+
+// Lines written to the old log after our last look and before it was moved aside would be lost:
+// they are read from the rotated file that starts as the old log did.
+void TLogFollower::FinishRotated(const std::string& head) {
+  if (head.empty() || offset_ == 0) return;
+  for (const std::string& candidate : RotatedNames()) {
+    std::error_code error;
+    std::uint64_t size = std::filesystem::file_size(candidate, error);
+    if (error || size < offset_) continue;
+    std::ifstream rotated(candidate, std::ios::binary);
+    std::string start(head.size(), '\0');
+    rotated.read(start.data(), static_cast<std::streamsize>(start.size()));
+    if (!rotated || start != head) continue;
+    ReadOn(rotated, size);
+    return;
+  }
+}
+
+// The files the writer may have moved the log to: its path without the extension, then
+// "_YYMMDD_HHNNSS.log"; the newest name first.
+std::vector<std::string> TLogFollower::RotatedNames() const {
+  namespace fs = std::filesystem;
+  const std::string stem = platform::ChangeFileExt(path_, "");
+  const std::string pattern = "_000000_000000.log";  // 0 stands for a digit
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::path folder = fs::path(path_).parent_path();
+  for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
+    std::string name = (folder.empty() ? entry.path().filename() : entry.path()).string();
+    if (name.size() != stem.size() + pattern.size() || name.compare(0, stem.size(), stem) != 0)
+      continue;
+    bool matches = true;
+    for (std::size_t i = 0; i < pattern.size() && matches; ++i) {
+      char c = name[stem.size() + i];
+      matches =
+          pattern[i] == '0' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == pattern[i];
+    }
+    if (matches) names.push_back(std::move(name));
+  }
+  std::sort(names.rbegin(), names.rend());
+  return names;
 }
 
 bool TLogFollower::SameLog(std::ifstream& log, std::uint64_t size) {

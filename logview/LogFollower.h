@@ -1,7 +1,8 @@
 #pragma once
 // Follows a log that another process writes: every complete line added after a given offset is
 // handed on, without its CR LF. A log that became shorter, or whose first bytes changed, was
-// rotated or replaced: following goes on from the start of the new one.
+// rotated or replaced: the rest of the old one is read from its rotated name when it is there,
+// and following goes on from the start of the new one.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class TLogFollower {
  public:
@@ -31,6 +33,9 @@ class TLogFollower {
 
  private:
   bool SameLog(std::ifstream& log, std::uint64_t size);
+  void ReadOn(std::ifstream& log, std::uint64_t size);
+  void FinishRotated(const std::string& head);
+  std::vector<std::string> RotatedNames() const;
   void Deliver(const char* bytes, std::size_t count);
 
   std::string path_;
