@@ -1,0 +1,89 @@
+# Shared steps of the viewer tests: a display of their own, and for the Windows builds a Wine
+# prefix and server of their own that draw on it. Whatever was started is stopped at the end.
+#
+#   source lib.sh; lv_begin NAME [--wine EMULATOR]
+#
+# Set by CMake: QP_LV_WORK (folders and artefacts), QP_WT_TEMPLATE (the template Wine prefix).
+set -uo pipefail
+LV_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+lv_fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+lv_begin() {
+  LV_NAME=$1
+  shift
+  LV_WINE=
+  if [[ ${1:-} == --wine ]]; then
+    LV_WINE=$2
+    shift 2
+  fi
+  LV_DIR=$QP_LV_WORK/$LV_NAME
+  LV_XVFB_PID=
+  command -v Xvfb >/dev/null || { echo "skipped: no Xvfb"; exit 77; }
+  rm -rf "$LV_DIR"
+  mkdir -p "$LV_DIR"
+  trap lv_end EXIT
+  lv_display
+  if [[ -n $LV_WINE ]]; then lv_wine_session; fi
+}
+
+# Xvfb picks a free display number and tells it through a descriptor.
+lv_display() {
+  local number=$LV_DIR/display
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >"$LV_DIR/xvfb.log" 2>&1 &
+  LV_XVFB_PID=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $number ]] && break
+    sleep 0.1
+  done
+  [[ -s $number ]] || lv_fail "Xvfb did not start"
+  export DISPLAY=:$(tr -d '\n' <"$number")
+}
+
+# The display is exported before the session's first Wine process, which ties the session to it.
+lv_wine_session() {
+  source "$LV_HERE/../win/lib.sh"
+  set +e
+  export QP_WT_TEMPLATE WINEPREFIX=$LV_DIR/prefix WINEDEBUG=-all
+  wt_template
+  wt_clone_prefix "$WINEPREFIX"
+  wineserver -p
+  timeout 120 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || lv_fail "no Wine session"
+}
+
+# lv_run SECONDS PROGRAM [ARGS...]: runs a program of the build under test, bounded in time
+# (through Wine for the Windows builds).
+lv_run() {
+  local seconds=$1
+  shift
+  timeout "$seconds" ${LV_WINE:+"$LV_WINE"} "$@"
+}
+
+lv_end() {
+  local rc=$?
+  trap - EXIT
+  if [[ -n $LV_WINE && -d ${WINEPREFIX:-} ]]; then
+    wineserver -k 2>/dev/null
+    timeout 20 wineserver -w 2>/dev/null
+    rm -rf "$WINEPREFIX"
+  fi
+  if [[ -n $LV_XVFB_PID ]]; then
+    kill "$LV_XVFB_PID" 2>/dev/null
+    wait "$LV_XVFB_PID" 2>/dev/null
+  fi
+  exit $rc
+}
+
+# lv_wait_until SECONDS COMMAND...: polls the command until it succeeds or the time is up.
+lv_wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
