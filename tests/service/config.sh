@@ -21,31 +21,23 @@ expect_eq "defaults: files" "$(cd "$dir" && ls | tr '\n' ' ')" "$EXE_NAME ${EXE_
 # Intervals whose product is 0 arm nothing: only the opening and the closing line.
 for interval in 0 -0 -2147483648; do
   dir=$(new_run "zero$interval" $'[PING]\nINTERVAL='"$interval"$'\n')
-  log=$(log_of "$dir")
+  LOG=$(log_of "$dir")
   start_service "$dir"
-  wait_lines "$log" "Program execute$" 1 5
-  sleep 1.5
+  wait_lines "$LOG" "Program execute$" 1 5
+  sleep 1.5  # two periods of the wrapped 704 ms below
   stop_service "$SVC_PID" TERM 10
-  expect_eq "INTERVAL=$interval: lines" "$(messages "$log" | tr '\n' '|')" "Program execute|Program exit|"
+  expect_eq "INTERVAL=$interval: lines" "$(messages "$LOG" | tr '\n' '|')" "Program execute|Program exit|"
 done
 
 # 4294968 s wraps to 704 ms: real ticks, several within a few seconds.
-dir=$(new_run wrapped $'[PING]\nINTERVAL=4294968\n')
-log=$(log_of "$dir")
-start_service "$dir"
-wait_lines "$log" "An Echo was received$" 4 6
-stop_service "$SVC_PID" TERM 10
+run_until wrapped $'[PING]\nINTERVAL=4294968\n' "An Echo was received$" 4 6
 
 # An empty IP: the bare message ending in its blank. A 3000-character IP: its first 2047.
 long=$(head -c 3000 /dev/zero | tr '\0' 'a')
 for row in "empty|" "long|$long"; do
   name=${row%%|*} ip=${row#*|}
-  dir=$(new_run "ip-$name" $'[PING]\nIP='"$ip"$'\nINTERVAL=1\n')
-  log=$(log_of "$dir")
-  start_service "$dir"
-  wait_lines "$log" "Odesilam echo: " 1 5
-  stop_service "$SVC_PID" TERM 10
-  line=$(tr -d '\r' <"$log" | grep -m1 "Odesilam echo: " | cut -d' ' -f3-)
+  run_until "ip-$name" $'[PING]\nIP='"$ip"$'\nINTERVAL=1\n' "Odesilam echo: " 1 5
+  line=$(tr -d '\r' <"$LOG" | grep -m1 "Odesilam echo: " | cut -d' ' -f3-)
   expect_eq "IP $name: first tick line" "$line" "Odesilam echo: ${ip:0:2047}"
 done
 finish

@@ -121,3 +121,13 @@ start_sink() {  # socket-path output-file
   local deadline=$((SECONDS + 5))
   until [[ -S $1 ]] || ((SECONDS > deadline)); do sleep 0.05; done
 }
+
+# A run from start to a SIGTERM once its log holds n lines matching the pattern; DIR and LOG
+# name its folder and log, SVC_STATUS its exit status.
+run_until() {  # name ini-text pattern n timeout-seconds
+  DIR=$(new_run "$1" "$2")
+  LOG=$(log_of "$DIR")
+  start_service "$DIR"
+  wait_lines "$LOG" "$3" "$4" "$5"
+  stop_service "$SVC_PID" TERM 15
+}

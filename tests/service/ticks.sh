@@ -13,12 +13,8 @@ outcomes=(
 )
 for row in "${outcomes[@]}"; do
   host=${row%%|*} outcome=${row#*|}
-  dir=$(new_run "outcome-$host" $'[PING]\r\nIP='"$host"$'\r\nINTERVAL=1\r\n')
-  log=$(log_of "$dir")
-  start_service "$dir"
-  wait_lines "$log" "$outcome" 2 15
-  stop_service "$SVC_PID" TERM 15
-  mapfile -t got < <(messages "$log")
+  run_until "outcome-$host" $'[PING]\r\nIP='"$host"$'\r\nINTERVAL=1\r\n' "$outcome" 2 15
+  mapfile -t got < <(messages "$LOG")
   expect_eq "$host: first line" "${got[0]}" "Program execute"
   expect_eq "$host: last line" "${got[-1]}" "Program exit"
   # Between the opening and the closing line: strictly pairs of the host line and the outcome.
