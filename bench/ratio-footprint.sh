@@ -32,5 +32,18 @@ rss_ours=$(peak_kib "$ours") rss_theirs=$(peak_kib "$theirs")
 cpu_ours=$(cpu_ns "$ours") cpu_theirs=$(cpu_ns "$theirs")
 ticks=$(grep -c "An Echo was received" "$dir/quelt-pingsrv.log" || true)
 echo "footprint: ours ${rss_ours} KiB, ${cpu_ours} ns, ${ticks} echoes; ping ${rss_theirs} KiB, ${cpu_theirs} ns" >&2
+kill "$ours" "$theirs"
+
+# Nothing polls: without ticks (INTERVAL=0) no thread of ours wakes up.
+printf '[PING]\nINTERVAL=0\n' >"$dir/QUELT.ini"
+"$dir/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
+idle=$!
+pids+=("$idle")
+switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { sum += $2 } END { print sum }'; }
+sleep 1
+before=$(switches "$idle")
+sleep 4
+echo "footprint: $(($(switches "$idle") - before)) thread wake-ups in 4 s without ticks" >&2
+
 awk -v a="$rss_ours" -v b="$rss_theirs" 'BEGIN { printf "RATIO rss-vs-ping %.3f\n", a / b }'
 awk -v a="$cpu_ours" -v b="$cpu_theirs" 'BEGIN { printf "RATIO cpu-vs-ping %.3f\n", a / (b > 0 ? b : 1) }'
