@@ -50,7 +50,7 @@ bool TCustomLogger::OpenLog() {
   // One open creates a missing log and takes the file with no sharing; a folder of that name,
   // a missing folder, no access or another holder make it fail.
   LogStream = platform::OpenShareNone(LogFileName);
-  if (LogStream.IsOpen() && LogStream.SeekEnd()) return true;
+  if (LogStream.SeekEnd() >= 0) return true;
   LogStream.Close();
   return false;
 }
@@ -58,7 +58,8 @@ bool TCustomLogger::OpenLog() {
 void TCustomLogger::CloseLog() {
   TCallScope scope(*this);
   if (!scope) return;
-  std::int64_t size = LogStream.Size();
+  // Seeking to the end gives the size, more cheaply than a stat right after a write.
+  std::int64_t size = LogStream.SeekEnd();
   LogStream.Close();
   if (size < kRotationSize) return;
   // A failed rename leaves the log in place; the next CloseLog tries again under its own moment.
@@ -81,7 +82,9 @@ void TCustomLogger::WriteLineAlways(const std::string& line, bool mirror) {
 
 void TCustomLogger::WriteCycle(const std::string& line) {
   if (!OpenLog()) return;
-  std::string bytes = line + "\r\n";
+  std::string bytes;
+  bytes.reserve(line.size() + 2);
+  bytes.append(line).append("\r\n", 2);
   LogStream.Write(bytes.data(), bytes.size());
   CloseLog();
 }
@@ -90,5 +93,8 @@ void TCustomLogger::SetLogFileName(const std::string& path) {
   TCallScope scope(*this);
   if (!scope) return;
   LogFileName = path;
-  CopyFileName = "~" + platform::ExtractFileName(path) + ".txt";
+  std::string name = platform::ExtractFileName(path);
+  name.insert(name.begin(), '~');
+  name.append(".txt");
+  CopyFileName = std::move(name);
 }

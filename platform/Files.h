@@ -24,7 +24,9 @@ class File {
   // Size in bytes, or -1 when it cannot be taken.
   std::int64_t Size() const;
   bool Seek(std::int64_t position);
-  bool SeekEnd();
+  // Moves to the end; the new position, which is the size, or -1 on failure. Cheaper than Size()
+  // right after a write on Linux.
+  std::int64_t SeekEnd();
   // Bytes actually transferred (0 on failure or at the end).
   std::size_t Read(void* buffer, std::size_t count);
   std::size_t Write(const void* buffer, std::size_t count);

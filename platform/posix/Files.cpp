@@ -49,7 +49,7 @@ bool File::Seek(std::int64_t position) {
   return IsOpen() && lseek(Fd(handle_), position, SEEK_SET) == position;
 }
 
-bool File::SeekEnd() { return IsOpen() && lseek(Fd(handle_), 0, SEEK_END) >= 0; }
+std::int64_t File::SeekEnd() { return IsOpen() ? lseek(Fd(handle_), 0, SEEK_END) : -1; }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
   std::size_t done = 0;

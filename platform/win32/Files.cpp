@@ -44,9 +44,10 @@ bool File::Seek(std::int64_t position) {
   return IsOpen() && SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
 }
 
-bool File::SeekEnd() {
-  LARGE_INTEGER zero{};
-  return IsOpen() && SetFilePointerEx(Handle(handle_), zero, nullptr, FILE_END);
+std::int64_t File::SeekEnd() {
+  LARGE_INTEGER zero{}, end{};
+  if (!IsOpen() || !SetFilePointerEx(Handle(handle_), zero, &end, FILE_END)) return -1;
+  return end.QuadPart;
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
