@@ -39,7 +39,9 @@ void TIdIcmpClient::CollectReply() {
   // Only a datagram that answers this request counts; anything else the raw socket sees (our
   // own request on loopback, other processes' replies, late replies) is passed over while
   // the time-out lasts.
-  const icmp::TProbeKey key = icmp::ProbeKeyOf(FRequestBuffer.data(), LastDestination());
+  icmp::TProbeKey key = icmp::ProbeKeyOf(FRequestBuffer.data(), LastDestination());
+  // Where the system writes its own identifier into the request, the answer carries that one.
+  key.Identifier = EchoIdentifierOnWire(key.Identifier);
   using SteadyClock = std::chrono::steady_clock;
   // A negative ReceiveTimeout is the wait's own affair (-2: no limit), so it sets no deadline.
   const bool no_deadline = ReceiveTimeout() < 0;

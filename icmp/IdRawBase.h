@@ -38,6 +38,10 @@ class TIdRawBase {
  protected:
   // The address that the last SendDatagram went to.
   const platform::TIdIPv4Address& LastDestination() const { return FLastDestination; }
+  // The echo identifier that the socket's requests carry on the wire in place of `composed`.
+  std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const {
+    return RawSocket->EchoIdentifierOnWire(composed);
+  }
 
  private:
   platform::TIdStackUse StackUse;  // first member: the layer outlives the socket

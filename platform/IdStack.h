@@ -35,6 +35,16 @@ std::int32_t LastSocketError();
 // Raises EIdSocketError with LastSocketError() when result is -1.
 void CheckForSocketError(std::int32_t result);
 
+// Where the system refuses a raw ICMP socket for lack of privilege but lets the process have an
+// ICMP datagram socket (Linux: net.ipv4.ping_group_range), the datagram socket stands in and the
+// layer shows its traffic as a raw socket would. This is what that takes.
+struct TIdIcmpStandIn {
+  bool Active = false;
+  std::uint16_t Identifier = 0;  // the kernel's own echo identifier, words read LSB first
+  TIdIPv4Address Destination{};  // of the last send, which an error quotes
+  std::uint8_t Ttl = 64;         // of our requests, which an error quotes
+};
+
 // One socket: allocated or not. Closing is idempotent; destruction closes.
 class TIdSocketHandle {
  public:
@@ -62,8 +72,16 @@ class TIdSocketHandle {
   bool HandleAllocated() const { return handle_ != Id_INVALID_SOCKET; }
   TIdStackSocketHandle Handle() const { return handle_; }
 
+  // The echo identifier that requests sent through this socket carry on the wire, for one
+  // composed with `composed` (both read least significant byte first): a stand-in's kernel
+  // writes its own in their place.
+  std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const {
+    return stand_in_.Active ? stand_in_.Identifier : composed;
+  }
+
  private:
   TIdStackSocketHandle handle_ = Id_INVALID_SOCKET;
+  TIdIcmpStandIn stand_in_;
 };
 
 }  // namespace platform

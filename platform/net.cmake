@@ -9,6 +9,8 @@ else()
   target_sources(qp_platform_net PRIVATE
     posix/IdStackPosix.cpp
     posix/ErrnoToWinsock.cpp
+    posix/IcmpStandIn.cpp
+    posix/RawImage.cpp
     posix/IdClockPosix.cpp)
 endif()
 target_link_libraries(qp_platform_net PUBLIC qp_platform_base)

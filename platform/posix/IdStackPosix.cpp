@@ -11,6 +11,7 @@
 #include "platform/WinsockErrors.h"
 #include "platform/common/IdStackDetail.h"
 #include "platform/posix/ErrnoToWinsock.h"
+#include "platform/posix/IcmpStandIn.h"
 
 namespace platform {
 
@@ -53,6 +54,14 @@ void TIdSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   CloseSocket();
   // Winsock's SOCK_RAW is 3 as on Linux; the other types share their numbers as well.
   int fd = socket(AF_INET, type, protocol);
+  // Without the privilege for a raw socket, an ICMP datagram socket does the echo exchange
+  // where the system allows it; the raw socket's refusal is the error when it does not.
+  int refusal = errno;
+  if (fd < 0 && (refusal == EPERM || refusal == EACCES) && type == SOCK_RAW &&
+      protocol == IPPROTO_ICMP) {
+    fd = posix::OpenIcmpStandIn(stand_in_);
+    errno = refusal;
+  }
   if (fd < 0) {
     SetSocketErrorFromErrno();
     throw EIdInvalidSocket();
@@ -73,6 +82,7 @@ void TIdSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::i
   } else {
     result = setsockopt(NativeFd(handle_), native_level, native_option, &value, sizeof value);
     if (result != 0) SetSocketErrorFromErrno();
+    if (result == 0 && stand_in_.Active) stand_in_.Ttl = static_cast<std::uint8_t>(value);
   }
   CheckForSocketError(result == 0 ? 0 : -1);
 }
@@ -89,9 +99,17 @@ void TIdSocketHandle::SendTo(const std::string& address, std::int32_t port, cons
     sent = -1;
   } else {
     std::memcpy(&destination.sin_addr, bytes.data(), bytes.size());
-    sent = sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,
-                  reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+    auto send = [&] {
+      return sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,
+                    reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+    };
+    // An ICMP error left pending on a stand-in fails its next send; its report is read as
+    // a datagram instead. Once more if one came in just now.
+    if (stand_in_.Active) posix::ClearPendingError(NativeFd(handle_));
+    sent = send();
+    if (sent < 0 && stand_in_.Active && posix::ClearPendingError(NativeFd(handle_))) sent = send();
     if (sent < 0) SetSocketErrorFromErrno();
+    if (sent >= 0 && stand_in_.Active) stand_in_.Destination = bytes;
   }
   if (sent < 0) {
     if (LastSocketError() == kWSAEMSGSIZE) throw EIdPackageSizeTooBig();
@@ -116,11 +134,24 @@ bool TIdSocketHandle::Readable(std::int32_t milliseconds) {
     int result = poll(&entry, 1, wait);
     // A signal is no reason to cut the wait short: wait on for the time that is left.
     if (result < 0 && errno == EINTR) continue;
-    return result == 1 && (entry.revents & POLLIN) != 0;
+    if (result != 1) return false;
+    if ((entry.revents & POLLIN) != 0) return true;
+    // A stand-in's error reports are datagrams too; a pending error without one is not.
+    if (stand_in_.Active && (entry.revents & POLLERR) != 0) {
+      if (posix::ClearPendingError(NativeFd(handle_))) return true;
+      continue;
+    }
+    return false;
   }
 }
 
 std::int32_t TIdSocketHandle::Recv(void* buffer, std::int32_t count) {
+  if (stand_in_.Active) {
+    std::int32_t n = posix::ReceiveAsRaw(NativeFd(handle_), stand_in_,
+                                         static_cast<std::uint8_t*>(buffer), count);
+    if (n < 0) SetSocketErrorFromErrno();
+    return n;
+  }
   iovec part{buffer, static_cast<std::size_t>(count)};
   msghdr message{};
   message.msg_iov = &part;
@@ -142,6 +173,7 @@ void TIdSocketHandle::CloseSocket() {
   if (!HandleAllocated()) return;
   int fd = NativeFd(handle_);
   handle_ = Id_INVALID_SOCKET;
+  stand_in_ = TIdIcmpStandIn{};
   shutdown(fd, SHUT_WR);
   close(fd);
 }
