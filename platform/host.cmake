@@ -20,6 +20,7 @@ else()
   target_sources(qp_platform_host PRIVATE
     posix/ServicePlatform.cpp   # signal dispatcher, sd_notify
     posix/ServiceManager.cpp    # systemd unit install and uninstall
+    posix/PingGroupRange.cpp    # whether the unit needs the raw socket's capability
     posix/Timer.cpp             # timerfd + eventfd loop
     posix/EventLog.cpp
     posix/Dialogs.cpp)

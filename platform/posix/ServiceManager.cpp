@@ -12,6 +12,7 @@
 #include "platform/OSError.h"
 #include "platform/Paths.h"
 #include "platform/ServicePlatform.h"
+#include "platform/posix/PingGroupRange.h"
 
 extern char** environ;
 
@@ -72,8 +73,17 @@ std::string QuotedUnitWord(const std::string& text, bool command) {
   return quoted + "\"";
 }
 
-// Least privilege: raw sockets only, nothing to gain, the system read-only except the folder
-// that holds the executable, its log and QUELT.ini.
+// The unit names no user, so the service runs as root, group 0. Where that group may open ICMP
+// datagram sockets when installing, the service needs no capability at all; elsewhere it keeps
+// the raw socket's.
+std::string CapabilityLines() {
+  if (posix::PingSocketsAllowedFor(0)) return "CapabilityBoundingSet=\n";
+  return "CapabilityBoundingSet=CAP_NET_RAW\n"
+         "AmbientCapabilities=CAP_NET_RAW\n";
+}
+
+// Least privilege: no capability beyond the raw socket's, nothing to gain, the system read-only
+// except the folder that holds the executable, its log and QUELT.ini.
 std::string UnitText(const ServiceRegistration& registration) {
   std::string folder = ExtractFilePath(registration.executablePath);
   return "[Unit]\n"
@@ -85,10 +95,7 @@ std::string UnitText(const ServiceRegistration& registration) {
          "[Service]\n"
          "Type=notify\n"
          "ExecStart=" +
-         QuotedUnitWord(registration.executablePath, true) +
-         "\n"
-         "CapabilityBoundingSet=CAP_NET_RAW\n"
-         "AmbientCapabilities=CAP_NET_RAW\n"
+         QuotedUnitWord(registration.executablePath, true) + "\n" + CapabilityLines() +
          "NoNewPrivileges=yes\n"
          "ProtectSystem=strict\n"
          "ProtectHome=read-only\n"

@@ -1,0 +1,95 @@
+// Linux: what an ICMP datagram socket receives, rebuilt as the raw socket's datagram, goes
+// through the same decoding and reply matching and gives the raw socket's outcome.
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "icmp/IcmpWire.h"
+#include "platform/posix/RawImage.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using platform::posix::TIcmpArrival;
+using platform::posix::TIcmpErrorReport;
+
+constexpr std::uint16_t kKernelId = 0xBEEF;  // the port the kernel wrote into our request
+const platform::TIdIPv4Address kUs{192, 0, 2, 2}, kHost{198, 51, 100, 2}, kRouter{192, 0, 2, 1};
+
+// Our request as the kernel sent it: its identifier in place of ours.
+Bytes SentRequest(std::uint16_t sequence) {
+  Bytes request(icmp::kEchoRequestLength, 0);
+  icmp::ComposeEchoRequest(request.data(), kKernelId, sequence, 1000);
+  return request;
+}
+
+const icmp::TProbeKey kKey{kHost, kKernelId, 7};
+
+// Zero when the Internet checksum over the bytes holds.
+std::uint16_t Residue(const std::uint8_t* data, std::size_t length) {
+  return icmp::InternetChecksum(data, static_cast<std::int32_t>(length));
+}
+
+TEST(RawImage, EchoReplyDecodesAsTheRawSocketsAndAnswersTheProbe) {
+  Bytes reply = SentRequest(7);
+  reply[0] = icmp::kIcmpEchoReply;
+  reply[2] = reply[3] = 0;
+  std::uint16_t sum = icmp::InternetChecksum(reply.data(), static_cast<int>(reply.size()));
+  reply[2] = static_cast<std::uint8_t>(sum), reply[3] = static_cast<std::uint8_t>(sum >> 8);
+  Bytes image = platform::posix::RawEchoImage({kHost, kUs, 63}, reply.data(), reply.size());
+
+  ASSERT_EQ(image.size(), 72u);
+  EXPECT_EQ(Residue(image.data(), 20), 0);
+  EXPECT_EQ(Bytes(image.begin() + 20, image.end()), reply);
+  EXPECT_TRUE(icmp::AnswersProbe(image.data(), 72, kKey));
+  TReplyStatus s = icmp::DecodeEchoDatagram(image.data(), 72, 8, 1025);
+  EXPECT_EQ(s.Kind, ReplyEcho);
+  EXPECT_EQ(s.ReceivedLength, 72);
+  EXPECT_EQ(s.SourceAddress, "198.51.100.2");
+  EXPECT_EQ(s.ReplyTtl, 63);
+  EXPECT_EQ(s.SequenceNumber, 7);
+  EXPECT_EQ(s.RoundTripMs, 25u);
+}
+
+// Routers quote the whole request or, at the least RFC 792 asks for, its first eight bytes.
+TEST(RawImage, ErrorReportQuotesOurRequestAndAnswersOnlyItsProbe) {
+  struct Case {
+    std::uint8_t type, code;
+    ReplyKind kind;
+    std::size_t quoted;
+  } cases[] = {
+      {icmp::kIcmpUnreachable, 0, ReplyUnreachable, 52},
+      {icmp::kIcmpUnreachable, 1, ReplyUnreachable, 8},
+      {icmp::kIcmpTimeExceeded, 0, ReplyTtlExceeded, 52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.type) << "/" << int(c.code) << " " << c.quoted);
+    Bytes request = SentRequest(7);
+    TIcmpErrorReport report{c.type, c.code, 0, kHost, 128};
+    Bytes image =
+        platform::posix::RawErrorImage({kRouter, kUs, 64}, report, request.data(), c.quoted);
+    const auto n = static_cast<std::int32_t>(image.size());
+    ASSERT_EQ(image.size(), 48 + c.quoted);
+    EXPECT_EQ(Residue(image.data(), 20), 0);
+    EXPECT_EQ(Residue(image.data() + 20, image.size() - 20), 0);
+    EXPECT_EQ(Residue(image.data() + 28, 20), 0);
+    EXPECT_TRUE(icmp::AnswersProbe(image.data(), n, kKey));
+    EXPECT_FALSE(icmp::AnswersProbe(image.data(), n, {kHost, kKernelId, 8}));  // another probe
+    EXPECT_FALSE(icmp::AnswersProbe(image.data(), n, {kRouter, kKernelId, 7}));
+    TReplyStatus s = icmp::DecodeEchoDatagram(image.data(), n, 8, 0);
+    EXPECT_EQ(s.Kind, c.kind);
+    EXPECT_EQ(s.IcmpType, c.type);
+    EXPECT_EQ(s.SourceAddress, "192.0.2.1");
+    EXPECT_EQ(s.ReplyTtl, 64);
+    EXPECT_EQ(s.ReceivedLength, n);
+  }
+}
+
+// The second word is the error's own: the next-hop MTU shows where a raw socket has it.
+TEST(RawImage, FragmentationNeededCarriesTheNextHopMtu) {
+  Bytes request = SentRequest(7);
+  TIcmpErrorReport report{icmp::kIcmpUnreachable, 4, 1400, kHost, 128};
+  Bytes image = platform::posix::RawErrorImage({kRouter, kUs, 64}, report, request.data(), 52);
+  EXPECT_EQ(Bytes(image.begin() + 24, image.begin() + 28), (Bytes{0, 0, 0x05, 0x78}));
+}
+
+}  // namespace
