@@ -19,13 +19,22 @@ TEST(TimerRefusalTest, RefusedTimerRaisesOutOfResources) {
   rlimit none = saved;
   none.rlim_cur = static_cast<rlim_t>(next);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  std::exception_ptr error;
   try {
     timer.SetEnabled(true);
-    ADD_FAILURE() << "arming succeeded without a descriptor";
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // The sanitizers' run time needs descriptors too: look at the failure once they are back.
+  setrlimit(RLIMIT_NOFILE, &saved);
+  ASSERT_TRUE(error) << "arming succeeded without a descriptor";
+  try {
+    std::rethrow_exception(error);
   } catch (const EOutOfResources& e) {
     EXPECT_EQ(e.Message(), "Not enough timers available");
+  } catch (...) {
+    ADD_FAILURE() << "not EOutOfResources";
   }
-  setrlimit(RLIMIT_NOFILE, &saved);
   // The property keeps its value; re-arming once the system allows it works.
   EXPECT_TRUE(timer.Enabled());
   timer.SetInterval(2000);
