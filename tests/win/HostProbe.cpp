@@ -1,16 +1,22 @@
 // A service module of our own over the real Windows host, to prove the host under Wine's SCM
 // apart from the ping: it writes its lifecycle and its ticks to probe.log beside the executable,
-// fails its start when a file fail-start lies there, and on the custom control 200 calls its own
-// control handler with SERVICE_CONTROL_SHUTDOWN, which Wine never sends.
+// fails its start when a file fail-start lies there, fails its construction (an EOSError, as
+// when the service manager cannot be opened) when fail-create lies there, and on the custom
+// control 200 calls its own control handler with SERVICE_CONTROL_SHUTDOWN, which Wine never
+// sends. Its entry is the real process guard with the real exception box.
+#include <windows.h>
+
 #include <fstream>
 #include <mutex>
 #include <string>
 
 #include "platform/Exception.h"
 #include "platform/ModulePath.h"
+#include "platform/OSError.h"
 #include "platform/Paths.h"
 #include "platform/ServiceHost.h"
 #include "platform/Timer.h"
+#include "service/ProcessEntry.h"
 
 namespace {
 
@@ -23,6 +29,7 @@ class TProbeService : public TService {
  public:
   explicit TProbeService(TServiceApplication& owner)
       : TService(owner), folder_(platform::ExtractFilePath(platform::ExecutablePath())) {
+    if (std::ifstream(folder_ + "fail-create")) platform::RaiseLastOSError(ERROR_ACCESS_DENIED);
     Name = "QP_HostProbe";
     DisplayName = "Quelter Ping host probe";
     OnStart = [this](TService&, bool&) {
@@ -62,16 +69,13 @@ class TProbeService : public TService {
   TTimer timer_;
 };
 
+void PrepareHost(TServiceApplication& Application) { Application.PrepareHost(); }
+void CreateModule(TServiceApplication& Application) { Application.CreateModule(Probe); }
+void RunHost(TServiceApplication& Application) { Application.RunHost(); }
+
 }  // namespace
 
 int main() {
-  try {
-    TServiceApplication application;
-    application.PrepareHost();
-    application.CreateModule(Probe);
-    application.RunHost();
-  } catch (...) {
-    return 1;
-  }
-  return 0;
+  TServiceApplication Application;
+  return RunGuarded(Application, {PrepareHost, CreateModule, RunHost});
 }

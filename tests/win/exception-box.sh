@@ -1,0 +1,24 @@
+#!/bin/bash
+# The process entry's exception box, shown for real under Xvfb: a module that cannot be created
+# (here an EOSError, as when the service manager refuses access) shows "Application Error" with
+# the class, the module and the offset, then the message; the process ends with 0 and nothing
+# runs.
+# usage: exception-box.sh NAME EMULATOR PROBE SVCCTL
+source "$(dirname "$0")/lib.sh"
+WT_SVCCTL=$4 WT_SERVICE=QP_HostProbe
+wt_begin "$1" "$2" "$3" --display
+touch "$WT_APP/fail-create"
+
+wt_run /install &
+pid=$!
+wt_dismiss_box "Application Error" exception-box || { kill "$pid"; wt_fail "no exception box"; }
+wait "$pid"
+wt_expect_eq "exit code" 0 "$?"
+message="System Error.  Code: 5."$'\r\n'"$(wt_system_text 5)"
+[[ $message == *. ]] || message+=.
+box=$(wt_boxes)
+pattern="^Exception EOSError in module ${WT_EXE##*/} at [0-9A-F]{8,16}\\.\\\\r\\\\n"
+[[ $box =~ $pattern ]] || wt_fail "box heading: [$box]"
+wt_expect_eq "box message" "$(wt_escape "$message"$'\r\n')" "${box#"${BASH_REMATCH[0]}"}"
+wt_sc query "$WT_SERVICE" >/dev/null && wt_fail "installed although the module failed"
+echo PASS
