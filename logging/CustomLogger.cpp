@@ -1,5 +1,7 @@
 #include "logging/CustomLogger.h"
 
+#include <condition_variable>
+
 #include "logging/Timestamp.h"
 #include "platform/Paths.h"
 
@@ -9,26 +11,40 @@ constexpr std::int64_t kRotationSize = 5000000;
 
 }  // namespace
 
-TCustomLogger::TCallScope::TCallScope(TCustomLogger& logger) : logger_(logger) {
-  logger_.callers_.fetch_add(1);
-  if (logger_.retired_.load()) return;
-  lock_ = std::unique_lock<std::recursive_mutex>(logger_.Guard);
+// The calls under way on one logger, and whether it is retired. Each call holds it, so that the
+// last call out can still signal the destructor once the logger itself may be gone.
+struct TCallers {
+  std::mutex lock;
+  std::condition_variable drained;
+  int count = 0;
+  bool retired = false;
+};
+
+TCustomLogger::TCallScope::TCallScope(TCustomLogger& logger) : callers_(logger.callers_) {
+  {
+    std::lock_guard<std::mutex> held(callers_->lock);
+    if (callers_->retired) return;
+    ++callers_->count;
+    counted_ = true;
+  }
+  lock_ = std::unique_lock<std::recursive_mutex>(logger.Guard);
   // Retirement may have come while this call waited for Guard.
-  live_ = !logger_.retired_.load();
+  std::lock_guard<std::mutex> held(callers_->lock);
+  live_ = !callers_->retired;
 }
 
 TCustomLogger::TCallScope::~TCallScope() {
   if (lock_.owns_lock()) lock_.unlock();
-  if (logger_.callers_.fetch_sub(1) == 1 && logger_.retired_.load()) {
-    logger_.callers_.notify_all();
-  }
+  if (!counted_) return;
+  std::lock_guard<std::mutex> held(callers_->lock);
+  if (--callers_->count == 0 && callers_->retired) callers_->drained.notify_all();
 }
 
 TCustomLogger::TCustomLogger(const std::string& logPath)
     : TCustomLogger(logPath, platform::NowLocal) {}
 
 TCustomLogger::TCustomLogger(const std::string& logPath, TLocalClock clock)
-    : LogFileName(logPath), clock_(std::move(clock)) {}
+    : LogFileName(logPath), clock_(std::move(clock)), callers_(std::make_shared<TCallers>()) {}
 
 TCustomLogger::~TCustomLogger() {
   Retire(std::unique_lock<std::recursive_mutex>(Guard));
@@ -37,11 +53,10 @@ TCustomLogger::~TCustomLogger() {
 }
 
 void TCustomLogger::Retire(std::unique_lock<std::recursive_mutex> held) {
-  retired_.store(true);
+  std::unique_lock<std::mutex> callers(callers_->lock);
+  callers_->retired = true;
   held.unlock();
-  for (int callers = callers_.load(); callers != 0; callers = callers_.load()) {
-    callers_.wait(callers);
-  }
+  callers_->drained.wait(callers, [this] { return callers_->count == 0; });
 }
 
 bool TCustomLogger::OpenLog() {

@@ -2,7 +2,6 @@
 // A log writer that appends lines to one plain-text file, opening and closing it for every line,
 // and renames the file aside once it has reached 5,000,000 bytes. Also the tail reader, the copy
 // of the log in the temporary folder, and the viewer that shows the tail and every new line.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,8 +87,9 @@ class TCustomLogger : public TObject {
     explicit operator bool() const { return live_; }
 
    private:
-    TCustomLogger& logger_;
+    std::shared_ptr<struct TCallers> callers_;  // outlives the logger while this call needs it
     std::unique_lock<std::recursive_mutex> lock_;
+    bool counted_ = false;
     bool live_ = false;
   };
 
@@ -120,6 +120,5 @@ class TCustomLogger : public TObject {
   std::string CopyPath() const;
 
   TLocalClock clock_;
-  std::atomic<int> callers_{0};
-  std::atomic<bool> retired_{false};
+  std::shared_ptr<struct TCallers> callers_;
 };
