@@ -63,11 +63,12 @@ wt_begin() {
   WT_EXE=$WT_APP/$WT_SERVICE.exe
   WT_LOG=$WT_APP/$WT_SERVICE.log
   WT_EVENTS=$WT_DIR/session-stderr.log
-  WT_XVFB_PID=
+  WT_XVFB_PID= WT_WATCHDOG_PID=
   rm -rf "$WT_DIR"
   mkdir -p "$WT_APP"
   cp "$exe" "$WT_EXE" || wt_fail "no executable $exe"
   trap wt_end EXIT
+  wt_watchdog
   wt_template
   export WINEPREFIX=$WT_DIR/prefix
   wt_clone_prefix "$WINEPREFIX"
@@ -78,6 +79,19 @@ wt_begin() {
   wineserver -p
   WINEDEBUG=$WT_DEBUG timeout 120 $WT_WINE64 cmd /c exit >"$WT_EVENTS" 2>&1 ||
     wt_fail "the Wine session did not start"
+}
+
+# Ends the test, with its clean-up, well before CTest's own time-out would kill the script and
+# leave its server and services running; every single command is bounded below that.
+wt_watchdog() {
+  trap 'echo "FAIL: out of time"; exit 124' TERM INT
+  (
+    trap 'kill "$nap" 2>/dev/null; exit 0' TERM
+    sleep "${WT_BUDGET:-150}" &
+    nap=$!
+    wait "$nap" && kill -TERM $$
+  ) &
+  WT_WATCHDOG_PID=$!
 }
 
 wt_display() {
@@ -101,6 +115,7 @@ wt_end() {
     timeout 20 wineserver -w 2>/dev/null
   fi
   [[ -n ${WT_XVFB_PID:-} ]] && kill "$WT_XVFB_PID" 2>/dev/null && wait "$WT_XVFB_PID" 2>/dev/null
+  [[ -n ${WT_WATCHDOG_PID:-} ]] && kill "$WT_WATCHDOG_PID" 2>/dev/null
   # The clone is thrown away; logs and screenshots stay in $WT_DIR as artefacts.
   [[ -n ${WT_DIR:-} ]] && rm -rf "$WT_DIR/prefix"
   exit $rc
