@@ -76,7 +76,8 @@ using TExceptionHandler = std::function<void(std::exception_ptr)>;
 void RunMessageLoop(const TExceptionHandler& onException);
 
 // From any thread: makes RunMessageLoop return. A quit that comes before the loop runs is kept
-// and ends the next run at once (Windows: WM_QUIT posted to the main thread; Linux: the eventfd).
+// and ends the next run at once (Windows: a flag and a wake-up message to the main thread;
+// Linux: the eventfd).
 void QuitMessageLoop();
 
 }  // namespace platform
