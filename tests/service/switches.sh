@@ -1,7 +1,7 @@
 #!/bin/bash
 # The command-line switches with the unit folder redirected (QUELT_UNIT_DIR): which arguments
 # install, the unit's content, the dialog texts of success and failure, the exception box when
-# the folder cannot be written. Needs no network and no root.
+# the folder cannot be written. Needs no network; the read-only mount case runs as root only.
 source "$(dirname "$0")/lib.sh"
 
 dir=$(new_run switches)
@@ -64,6 +64,14 @@ box=${box%x}
 pattern="^Application Error"$'\n'"Exception EOSError in module $EXE_NAME at [0-9A-F]{8,16}\."$'\r\n'"System Error\.  Code: 20\."$'\r\n'"Not a directory\."$'\r\n'"\$"
 [[ $box =~ $pattern ]] || fail "unwritable: exception box [$box]"
 expect_eq "unwritable: stdout" "$(cat "$T/out")" ""
+# Root passes permission bits, not a read-only mount (in a mount namespace of its own).
+if [[ $EUID -eq 0 ]]; then
+  mkdir -p "$T/ro"
+  err=$(unshare -m bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" &&
+    QUELT_UNIT_DIR=$1 "$2" /install 2>&1 >/dev/null' bash "$T/ro" "$exe" | tr -d '\r')
+  [[ $err == *"System Error.  Code: 30."*"Read-only file system."* ]] || fail "read-only: [$err]"
+  [[ -z $(ls "$T/ro") ]] || fail "read-only: a unit was written"
+fi
 
 # systemd would expand % and $ in the unit and end a directive at a line break: the path is
 # escaped, and a path with a control character is refused.
