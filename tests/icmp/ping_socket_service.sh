@@ -1,0 +1,96 @@
+#!/bin/bash
+# The service without the raw socket's privilege, in the test network's probe namespace (as
+# root, which sets the namespace's net.ipv4.ping_group_range and puts it back): the unit that
+# /install writes for the range, the log lines of user 65534 and of root without capabilities
+# (the unit's way) against root's over the raw socket, and with ping sockets disallowed the
+# system-log entry of every tick.
+source "$(dirname "$0")/../service/lib.sh"
+need_root
+
+range_file=/proc/sys/net/ipv4/ping_group_range
+saved_range=$(cat "$range_file")
+finish_up() {
+  echo "$saved_range" >"$range_file"
+  cleanup
+}
+trap finish_up EXIT
+set_range() { echo "$1" >"$range_file"; }
+
+chmod 755 "$T"  # user 65534 reaches its run folders
+AS_NOBODY=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+NO_CAPABILITIES=(setpriv --bounding-set=-all --inh-caps=-all)
+OUTCOME='^[^ ]+ [^ ]+ [AT]'  # the reply messages, not the tick's or the run's lines
+
+# The unit keeps CAP_NET_RAW unless the service's group 0 may open ping sockets.
+units=$T/units
+mkdir -p "$units"
+exe=$(new_run install)/$EXE_NAME
+for row in "65534 65534|CAP_NET_RAW" "0 65534|" "1 0|CAP_NET_RAW"; do
+  set_range "${row%%|*}"
+  caps=${row#*|}
+  rm -f "$units"/*
+  QUELT_UNIT_DIR=$units timeout 20 "$exe" /install /silent </dev/null
+  unit=$units/QUELT_PingSrv.service
+  expect_eq "range ${row%%|*}: bounding set" "$(grep '^CapabilityBoundingSet=' "$unit")" \
+    "CapabilityBoundingSet=$caps"
+  want_ambient=${caps:+AmbientCapabilities=$caps}
+  expect_eq "range ${row%%|*}: ambient" "$(grep '^AmbientCapabilities=' "$unit")" "$want_ambient"
+done
+
+# Every kind of host three ways; each way's log must read as root's.
+set_range "0 65534"
+declare -A PID_OF
+start_way() {  # host way
+  local dir
+  dir=$(new_run "$2-$1" $'[PING]\nIP='"$1"$'\nINTERVAL=1\n')
+  case $2 in
+    root) start_service "$dir" ;;
+    nobody) chown 65534 "$dir" && start_service "$dir" "${AS_NOBODY[@]}" ;;
+    unit) start_service "$dir" "${NO_CAPABILITIES[@]}" ;;
+  esac
+  PID_OF[$2-$1]=$SVC_PID
+}
+end_way() {  # host way
+  wait_lines "$(log_of "$T/$2-$1")" "$OUTCOME" 2 20
+  stop_service "${PID_OF[$2-$1]}" TERM 15
+  expect_eq "$2 $1: exit status" "$SVC_STATUS" 0
+}
+WAYS=(root nobody unit)
+for host in answering.test unreachable.test loop.test silent.test; do
+  if [[ $host == unreachable.test ]]; then
+    # The router reports an unrouted address to one sender at most once a second: one at a time.
+    for way in "${WAYS[@]}"; do start_way "$host" "$way" && end_way "$host" "$way"; done
+  else
+    for way in "${WAYS[@]}"; do start_way "$host" "$way"; done
+    for way in "${WAYS[@]}"; do end_way "$host" "$way"; done
+  fi
+  mapfile -t want < <(messages "$(log_of "$T/root-$host")" | head -5)
+  expect_eq "root $host: lines" "${#want[@]}" 5
+  for way in nobody unit; do
+    mapfile -t got < <(messages "$(log_of "$T/$way-$host")")
+    expect_eq "$way $host: first lines" "$(printf '%s|' "${got[@]:0:5}")" "$(printf '%s|' "${want[@]}")"
+    expect_eq "$way $host: last line" "${got[-1]}" "Program exit"
+  done
+done
+
+# No ping sockets: every tick has its first line only, and one entry "Cannot allocate socket.".
+set_range "1 0"
+dir=$(new_run disallowed $'[PING]\nIP=answering.test\nINTERVAL=1\n')
+chown 65534 "$dir"
+log=$(log_of "$dir")
+start_sink "$T/syslog.sock" "$T/syslog"
+chmod 666 "$T/syslog.sock"
+SYSLOG_SOCK=$T/syslog.sock start_service "$dir" "${AS_NOBODY[@]}"
+wait_lines "$log" "Odesilam echo: answering.test$" 3 15
+wait_lines "$T/syslog" "Cannot allocate socket" 3 5
+stop_service "$SVC_PID" TERM 10
+mapfile -t got < <(messages "$log")
+expect_eq "disallowed: first line" "${got[0]}" "Program execute"
+expect_eq "disallowed: last line" "${got[-1]}" "Program exit"
+for ((i = 1; i < ${#got[@]} - 1; ++i)); do
+  expect_eq "disallowed: line $i" "${got[i]}" "Odesilam echo: answering.test"
+done
+entries=$(tr -d '\r' <"$T/syslog" |
+  grep -cE "^<[0-9]+>.* $EXE_NAME\[$SVC_PID\]: Cannot allocate socket\.$")
+expect_eq "disallowed: one entry per tick" "$entries" "$((${#got[@]} - 2))"
+finish
