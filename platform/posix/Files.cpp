@@ -27,14 +27,6 @@ File LockedOrClosed(int fd) {
 
 }  // namespace
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = other.Release();
-  }
-  return *this;
-}
-
 void File::Close() {
   if (IsOpen()) close(Fd(Release()));
 }

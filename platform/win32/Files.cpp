@@ -20,14 +20,6 @@ constexpr std::size_t kMaxPiece = 1u << 30;
 
 }  // namespace
 
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = other.Release();
-  }
-  return *this;
-}
-
 void File::Close() {
   if (IsOpen()) CloseHandle(Handle(Release()));
 }
