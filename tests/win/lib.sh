@@ -31,14 +31,15 @@ wt_template() {
   local t=$QP_WT_TEMPLATE
   mkdir -p "$(dirname "$t")"
   (
-    flock 9
-    if [[ ! -f $t/system.reg ]]; then
+    flock -w 110 9 || exit 1
+    # The mark is set only once the prefix is whole, so a boot cut short is made again.
+    if [[ ! -f $t/.qp-complete ]]; then
       rm -rf "$t" && mkdir -p "$t"
-      WINEPREFIX=$t WINEDEBUG=-all timeout 300 $WT_WINE64 wineboot -i >/dev/null 2>&1
-      WINEPREFIX=$t timeout 60 wineserver -w
+      WINEPREFIX=$t WINEDEBUG=-all timeout 100 "$WT_WINE64" wineboot -i >/dev/null 2>&1 &&
+        WINEPREFIX=$t timeout 60 wineserver -w && [[ -f $t/system.reg ]] && touch "$t/.qp-complete"
     fi
   ) 9>"$t.lock"
-  [[ -f $t/system.reg ]] || wt_fail "no template prefix at $t"
+  [[ -f $t/.qp-complete ]] || wt_fail "no template prefix at $t"
 }
 
 # Hard links share the large, read-only part; what Wine writes in place is copied.
@@ -63,7 +64,7 @@ wt_begin() {
   WT_EXE=$WT_APP/$WT_SERVICE.exe
   WT_LOG=$WT_APP/$WT_SERVICE.log
   WT_EVENTS=$WT_DIR/session-stderr.log
-  WT_XVFB_PID= WT_WATCHDOG_PID=
+  WT_XVFB_PID='' WT_WATCHDOG_PID=''
   rm -rf "$WT_DIR"
   mkdir -p "$WT_APP"
   cp "$exe" "$WT_EXE" || wt_fail "no executable $exe"
@@ -77,7 +78,7 @@ wt_begin() {
   # inherit WINEDEBUG and stderr from its first process, so the event log lands in a file (a
   # pipe would be held open by services.exe and hang us).
   wineserver -p
-  WINEDEBUG=$WT_DEBUG timeout 120 $WT_WINE64 cmd /c exit >"$WT_EVENTS" 2>&1 ||
+  WINEDEBUG=$WT_DEBUG timeout 120 "$WT_WINE64" cmd /c exit >"$WT_EVENTS" 2>&1 ||
     wt_fail "the Wine session did not start"
 }
 
@@ -104,7 +105,8 @@ wt_display() {
     sleep 0.1
   done
   [[ -s $fifo ]] || wt_fail "Xvfb did not start"
-  export DISPLAY=:$(tr -d '\n' <"$fifo")
+  DISPLAY=:$(tr -d '\n' <"$fifo")
+  export DISPLAY
 }
 
 wt_end() {
@@ -123,7 +125,7 @@ wt_end() {
 
 # Runs sc (64-bit; it serves both builds) and prints its output without CRs.
 wt_sc() {
-  WINEDEBUG=-all timeout 60 $WT_WINE64 sc "$@" >"$WT_DIR/sc.out" 2>&1
+  WINEDEBUG=-all timeout 60 "$WT_WINE64" sc "$@" >"$WT_DIR/sc.out" 2>&1
   local rc=$?
   tr -d '\r' <"$WT_DIR/sc.out"
   return $rc
@@ -136,12 +138,12 @@ wt_state() {
 
 # Sends a control code through our own tool; prints "STATE <n> <NAME>".
 wt_control() {
-  WINEDEBUG=-all timeout 30 $WT_WINE "$WT_SVCCTL" control "$WT_SERVICE" "$1" 2>/dev/null | tr -d '\r'
+  WINEDEBUG=-all timeout 30 "$WT_WINE" "$WT_SVCCTL" control "$WT_SERVICE" "$1" 2>/dev/null | tr -d '\r'
 }
 
 # Runs the executable with arguments; its stderr (event log, message boxes) goes to run-stderr.log.
 wt_run() {
-  WINEDEBUG=$WT_DEBUG timeout 60 $WT_WINE "$WT_EXE" "$@" >"$WT_DIR/run-stdout.log" 2>"$WT_DIR/run-stderr.log"
+  WINEDEBUG=$WT_DEBUG timeout 60 "$WT_WINE" "$WT_EXE" "$@" >"$WT_DIR/run-stdout.log" 2>"$WT_DIR/run-stderr.log"
 }
 
 # wt_wait_until SECONDS COMMAND...: polls the command until it succeeds or the time is up.
@@ -208,7 +210,7 @@ wt_no_box() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 # The service's stored configuration (qc) or last status report (query) as our tool prints
 # them, "FIELD : value" lines.
 wt_qc() {
-  WINEDEBUG=-all timeout 30 $WT_WINE "$WT_SVCCTL" "${1:-qc}" "$WT_SERVICE" 2>/dev/null | tr -d '\r'
+  WINEDEBUG=-all timeout 30 "$WT_WINE" "$WT_SVCCTL" "${1:-qc}" "$WT_SERVICE" 2>/dev/null | tr -d '\r'
 }
 
 # wt_field FIELD TEXT: the value of one field of such lines.
@@ -216,7 +218,7 @@ wt_field() { sed -nE "s/^$1 : (.*)$/\1/p" <<<"$2"; }
 
 # The system's text for an error code, as the executable under test gets it.
 wt_system_text() {
-  WINEDEBUG=-all timeout 30 $WT_WINE "$WT_SVCCTL" message "$1" 2>/dev/null | tr -d '\r'
+  WINEDEBUG=-all timeout 30 "$WT_WINE" "$WT_SVCCTL" message "$1" 2>/dev/null | tr -d '\r'
 }
 
 # A text as Wine's debug channels print it: backslash, quote, CR and LF escaped.
