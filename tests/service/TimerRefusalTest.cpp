@@ -7,26 +7,36 @@
 #include "platform/Exception.h"
 #include "platform/Timer.h"
 
-TEST(TimerRefusalTest, RefusedTimerRaisesOutOfResources) {
-  TTimer timer;
-  timer.SetInterval(1000);
-  timer.SetOnTimer([](TTimer&) {});
+// Arms the timer while no descriptor is left. The sanitizers' type checks cannot read the
+// process's memory map meanwhile and would report the thrown exception's type as invalid, so
+// they are off for this stretch only.
+#if defined(__GNUC__)
+__attribute__((no_sanitize("vptr")))
+#endif
+static std::exception_ptr ArmWithoutDescriptors(TTimer& timer, rlim_t limit) {
   rlimit saved{};
   getrlimit(RLIMIT_NOFILE, &saved);
-  int next = dup(0);
-  ASSERT_GE(next, 0);
-  close(next);
   rlimit none = saved;
-  none.rlim_cur = static_cast<rlim_t>(next);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  none.rlim_cur = limit;
+  if (setrlimit(RLIMIT_NOFILE, &none) != 0) return nullptr;
   std::exception_ptr error;
   try {
     timer.SetEnabled(true);
   } catch (...) {
     error = std::current_exception();
   }
-  // The sanitizers' run time needs descriptors too: look at the failure once they are back.
   setrlimit(RLIMIT_NOFILE, &saved);
+  return error;
+}
+
+TEST(TimerRefusalTest, RefusedTimerRaisesOutOfResources) {
+  TTimer timer;
+  timer.SetInterval(1000);
+  timer.SetOnTimer([](TTimer&) {});
+  int next = dup(0);
+  ASSERT_GE(next, 0);
+  close(next);
+  std::exception_ptr error = ArmWithoutDescriptors(timer, static_cast<rlim_t>(next));
   ASSERT_TRUE(error) << "arming succeeded without a descriptor";
   try {
     std::rethrow_exception(error);
