@@ -8,6 +8,7 @@
 // Writes the date and time by a picture, letters not case-sensitive: d dd (day), m mm (month, or
 // minute right after an hour), yy yyyy, h hh (24-hour), n nn (minute), s ss (second), '/' the date
 // separator, ':' the time separator, text in single or double quotes copied; anything else as is.
+// Longer runs of d or m give the two-digit number: no short date of ours names days or months.
 std::string FormatDateTime(const std::string& picture, const platform::LocalDateTime& at,
                            const platform::FormatSettings& settings);
 
