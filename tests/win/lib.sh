@@ -95,9 +95,11 @@ wt_watchdog() {
   WT_WATCHDOG_PID=$!
 }
 
+# wt_display [FOLDER [SCREEN]]: an Xvfb display of the test's own (Xvfb picks a free number and
+# tells it through a descriptor), exported as DISPLAY; its process id is WT_XVFB_PID.
 wt_display() {
-  local fifo=$WT_DIR/display
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  local fifo=${1:-$WT_DIR}/display
+  Xvfb -displayfd 3 -screen 0 "${2:-800x600x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   WT_XVFB_PID=$!
   local i
   for ((i = 0; i < 100; i++)); do
