@@ -8,7 +8,4 @@ namespace platform::win32 {
 // to it before its loop runs.
 void MakeMainThreadQueue();
 
-// The remembered main thread, 0 before MakeMainThreadQueue.
-DWORD MainThreadId();
-
 }  // namespace platform::win32

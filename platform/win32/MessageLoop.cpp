@@ -25,8 +25,6 @@ void MakeMainThreadQueue() {
   mainThread = GetCurrentThreadId();
 }
 
-DWORD MainThreadId() { return mainThread; }
-
 }  // namespace win32
 
 void RunMessageLoop(const TExceptionHandler& onException) {
