@@ -1,6 +1,5 @@
 #pragma once
 // The main thread of a Windows process: the one whose message loop takes the timer ticks.
-#include <windows.h>
 
 namespace platform::win32 {
 
