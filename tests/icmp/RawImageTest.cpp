@@ -2,6 +2,8 @@
 // through the same decoding and reply matching and gives the raw socket's outcome.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 #include "icmp/IcmpWire.h"
 #include "platform/posix/RawImage.h"
@@ -24,6 +26,12 @@ Bytes SentRequest(std::uint16_t sequence) {
 
 const icmp::TProbeKey kKey{kHost, kKernelId, 7};
 
+std::string Fields(const TReplyStatus& s) {
+  return testing::PrintToString(std::make_tuple(s.ReceivedLength, s.SourceAddress, int(s.IcmpType),
+                                                s.SequenceNumber, s.RoundTripMs, int(s.ReplyTtl),
+                                                int(s.Kind)));
+}
+
 // Zero when the Internet checksum over the bytes holds.
 std::uint16_t Residue(const std::uint8_t* data, std::size_t length) {
   return icmp::InternetChecksum(data, static_cast<std::int32_t>(length));
@@ -41,13 +49,14 @@ TEST(RawImage, EchoReplyDecodesAsTheRawSocketsAndAnswersTheProbe) {
   EXPECT_EQ(Residue(image.data(), 20), 0);
   EXPECT_EQ(Bytes(image.begin() + 20, image.end()), reply);
   EXPECT_TRUE(icmp::AnswersProbe(image.data(), 72, kKey));
-  TReplyStatus s = icmp::DecodeEchoDatagram(image.data(), 72, 8, 1025);
-  EXPECT_EQ(s.Kind, ReplyEcho);
-  EXPECT_EQ(s.ReceivedLength, 72);
-  EXPECT_EQ(s.SourceAddress, "198.51.100.2");
-  EXPECT_EQ(s.ReplyTtl, 63);
-  EXPECT_EQ(s.SequenceNumber, 7);
-  EXPECT_EQ(s.RoundTripMs, 25u);
+  TReplyStatus want{.ReceivedLength = 72,
+                    .SourceAddress = "198.51.100.2",
+                    .IcmpType = icmp::kIcmpEchoReply,
+                    .SequenceNumber = 7,
+                    .RoundTripMs = 25,
+                    .ReplyTtl = 63,
+                    .Kind = ReplyEcho};
+  EXPECT_EQ(Fields(icmp::DecodeEchoDatagram(image.data(), 72, 8, 1025)), Fields(want));
 }
 
 // Routers quote the whole request or, at the least RFC 792 asks for, its first eight bytes.
