@@ -34,9 +34,13 @@ run /install /silent
 expect_eq "/install /silent: output" "$OUT$ERR" ""
 [[ -f $unit ]] || fail "/install /silent: no unit"
 
-# The unit: systemd's notify type, the quoted executable, least privilege.
+# The unit: systemd's notify type, the quoted executable, least privilege (the raw socket's
+# capability unless group 0 may open ping sockets here: tests/icmp/ping_socket_service.sh).
+read -r low high </proc/sys/net/ipv4/ping_group_range
+caps=CAP_NET_RAW
+((low <= 0 && 0 <= high)) && caps=
 for line in "Description=Quelter Ping" "Type=notify" "ExecStart=\"$exe\"" \
-  "CapabilityBoundingSet=CAP_NET_RAW" "NoNewPrivileges=yes" "ProtectSystem=strict" \
+  "CapabilityBoundingSet=$caps" "NoNewPrivileges=yes" "ProtectSystem=strict" \
   "ReadWritePaths=\"$dir/\"" "WantedBy=multi-user.target"; do
   grep -qxF -- "$line" "$unit" || fail "unit lacks [$line]"
 done
