@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,7 +109,6 @@ class Win32Form : public TViewerForm {
   ~Win32Form() override {
     // Messages sent while the windows go away must no longer find this object.
     SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
-    SetWindowLongPtrA(edit_, GWLP_USERDATA, 0);
   }
 
   void SetCaption(const std::string& caption) override {
@@ -138,7 +138,10 @@ class Win32Form : public TViewerForm {
     shortcuts_[letter] = std::move(action);
   }
 
-  void Show() override { ShowWindow(window_.get(), SW_SHOWNORMAL); }
+  void Show() override {
+    ShowWindow(window_.get(), SW_SHOWNORMAL);
+    SetForegroundWindow(window_.get());  // a window the user just asked for takes the keyboard
+  }
   bool Visible() const override { return IsWindowVisible(window_.get()); }
   void SetFocus() override {
     if (IsIconic(window_.get())) ShowWindow(window_.get(), SW_RESTORE);
@@ -166,7 +169,6 @@ class Win32Form : public TViewerForm {
   }
 
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   RECT Bounds() const {
@@ -174,20 +176,27 @@ class Win32Form : public TViewerForm {
     GetWindowRect(window_.get(), &bounds);
     return bounds;
   }
-  // The shortcut of a key press or of the control character it types, if one is set.
-  std::function<void()>* ShortcutOf(UINT message, WPARAM key) {
-    char letter = 0;
-    if (message == WM_KEYDOWN && key >= 'A' && key <= 'Z' && GetKeyState(VK_CONTROL) < 0)
-      letter = static_cast<char>(key - 'A' + 'a');
-    if (message == WM_CHAR && key >= 1 && key <= 26) letter = static_cast<char>(key - 1 + 'a');
-    auto found = shortcuts_.find(letter);
-    return found == shortcuts_.end() ? nullptr : &found->second;
+
+ public:
+  // The window's own keys, taken from the loop before the focused control sees them, so that they
+  // work wherever the focus is inside the window: Escape closes, Ctrl + letter runs a shortcut.
+  bool HandleKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    if (message.wParam == VK_ESCAPE) {
+      Close();
+      return true;
+    }
+    if (message.wParam < 'A' || message.wParam > 'Z' || GetKeyState(VK_CONTROL) >= 0) return false;
+    auto found = shortcuts_.find(static_cast<char>(message.wParam - 'A' + 'a'));
+    if (found == shortcuts_.end()) return false;
+    found->second();
+    return true;
   }
 
+ private:
   std::unique_ptr<Win32Memo> memo_;  // its font outlives the control, which goes with window_
   UniqueWindow window_;
   HWND edit_ = nullptr;  // a child: destroyed with the window
-  WNDPROC editDefault_ = nullptr;
   TCloseEvent onClose_;
   std::map<char, std::function<void()>> shortcuts_;
 };
@@ -217,25 +226,6 @@ LRESULT CALLBACK Win32Form::FormProc(HWND window, UINT message, WPARAM wParam, L
     }
   }
   return DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Win32Form::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-  Win32Form* form = FormOf(edit);
-  if (!form) return DefWindowProcA(edit, message, wParam, lParam);
-  try {
-    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
-      PostMessageA(form->window_.get(), WM_CLOSE, 0, 0);
-      return 0;
-    }
-    if (message == WM_CHAR && wParam == VK_ESCAPE) return 0;  // no beep for the key just used
-    if (auto* shortcut = form->ShortcutOf(message, wParam)) {
-      if (message == WM_KEYDOWN) (*shortcut)();
-      return 0;
-    }
-  } catch (...) {
-    return 0;
-  }
-  return CallWindowProcA(form->editDefault_, edit, message, wParam, lParam);
 }
 
 LRESULT CALLBACK WakeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -283,12 +273,20 @@ Win32Form::Win32Form() {
   if (!edit_) RaiseLastOSError();
   memo_ = std::make_unique<Win32Memo>(edit_);
   SetWindowLongPtrA(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  editDefault_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Form::EditProc)));
 }
 
 void Dispatch(MSG& message) {
+  if (message.hwnd) {
+    HWND top = GetAncestor(message.hwnd, GA_ROOT);
+    char name[32] = "";
+    bool ours = top && GetClassNameA(top, name, sizeof name) && std::strcmp(name, kFormClass) == 0;
+    Win32Form* form = ours ? FormOf(top) : nullptr;
+    try {
+      if (form && form->HandleKey(message)) return;
+    } catch (...) {
+      return;  // a shortcut reports its own failures; the key is used up either way
+    }
+  }
   TranslateMessage(&message);
   DispatchMessageA(&message);
 }

@@ -1,0 +1,118 @@
+#!/bin/bash
+# program.sh [--wine EMULATOR] VIEWER WRITER TEXT_TOOL LOG_NAME
+# The viewer program on a real log beside it (its default when started without arguments): it
+# shows the log's last 199 lines, then every line a running TLogger adds, also across the
+# rotation that this writer causes; Ctrl+E hands a copy to the desktop; closing the window ends
+# the program. A screenshot of the window stays in the test's folder.
+source "$(dirname "$0")/lib.sh"
+lv_begin program "$@"
+[[ -n $LV_WINE ]] && shift 2
+VIEWER=$1 WRITER=$2 TEXT_TOOL=$3 LOG_NAME=$4
+
+APP=$LV_DIR/app
+LOG=$APP/$LOG_NAME
+mkdir -p "$APP" "$LV_DIR/tmp"
+cp "$VIEWER" "$APP/" || lv_fail "no viewer $VIEWER"
+VIEWER=$APP/$(basename "$VIEWER")
+
+# 49,999 filler lines of 100 bytes and one shorter: 50 bytes below the rotation size, so that the
+# writer's lines move the log aside.
+awk 'BEGIN { for (i = 1; i < 50000; i++) printf "%-98s\r\n", "filler " i; printf "%-48s\r\n", "filler last" }' >"$LOG"
+[[ $(stat -c %s "$LOG") == 4999950 ]] || lv_fail "filler of the wrong size"
+
+# The viewer's text, one line a row, without CRs and without the empty row after the last break.
+viewer_text() {
+  if [[ -n $LV_WINE ]]; then
+    lv_run 30 "$TEXT_TOOL" 2>/dev/null
+  else
+    xdotool windowfocus --sync "$WID" key --clearmodifiers ctrl+a ctrl+c 2>/dev/null
+    "$TEXT_TOOL" text
+  fi | tr -d '\r' | sed -e '$a\' | sed -e '${/^$/d}'
+}
+
+# The messages of the viewer's last N lines (after the timestamp, as the locale writes it).
+last_messages() {
+  viewer_text | tail -n "$1" | sed -E 's/^.*[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? //'
+}
+
+writer_done() { [[ $(last_messages 1) == "Program exit" ]]; }
+
+start_viewer() {
+  if [[ -n $LV_WINE ]]; then
+    lv_run 120 "$VIEWER" "$@" >"$LV_DIR/viewer.out" 2>&1 &
+  else
+    # The fake xdg-open records what the desktop was asked to open. (Not for Wine: with another
+    # TMPDIR it would look for its server elsewhere.)
+    PATH=$LV_HERE/fake-desktop:$PATH QP_OPENED=$LV_DIR/opened TMPDIR=$LV_DIR/tmp \
+      lv_run 120 "$VIEWER" "$@" >"$LV_DIR/viewer.out" 2>&1 &
+  fi
+  VIEWER_PID=$!
+  WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^LOG Viewer$' 2>/dev/null | head -1)
+  [[ -n $WID ]] || lv_fail "no viewer window"
+}
+
+ended_with_zero() {
+  local deadline=$((SECONDS + 20))
+  while kill -0 "$VIEWER_PID" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+  wait "$VIEWER_PID"
+}
+
+if [[ -n $LV_WINE ]]; then
+  # A fresh prefix knows notepad but has not tied text files to it, as a desktop would.
+  lv_run 60 reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1 || lv_fail "no .txt association"
+fi
+start_viewer
+
+geometry=$(xdotool getwindowgeometry "$WID" | tr -s ' ' | tail -2 | tr '\n' ' ')
+[[ $geometry == *"Position: 250,202"*"Geometry: 780x620"* ]] ||
+  lv_fail "not 780 x 620 centred on the 1280 x 1024 screen: $geometry"
+
+viewer_text >"$LV_DIR/tail.txt"
+tail -n 199 "$LOG" | tr -d '\r' | diff - "$LV_DIR/tail.txt" >/dev/null ||
+  lv_fail "the viewer does not show the last 199 lines (see $LV_DIR/tail.txt)"
+
+lv_run 60 "$WRITER" "$LOG" "probe 1" "probe 2" "probe 3" || lv_fail "the writer failed"
+ls "$APP" | grep -qE '_[0-9]{6}_[0-9]{6}\.log$' || lv_fail "the writer did not rotate the log"
+lv_wait_until 20 writer_done || lv_fail "the writer's lines did not arrive: $(last_messages 6)"
+expected=$'filler last\nProgram execute\nprobe 1\nprobe 2\nprobe 3\nProgram exit'
+[[ $(last_messages 6 | sed -E 's/ +$//') == "$expected" ]] ||
+  lv_fail "lines lost or doubled around the rotation: $(last_messages 6)"
+
+# A click below the text clears the selection that reading the text made.
+[[ -z $LV_WINE ]] && xdotool mousemove --window "$WID" 600 585 click 1 2>/dev/null && sleep 0.3
+import -window "$WID" "$LV_DIR/viewer.png" 2>/dev/null || lv_fail "no screenshot"
+
+# Escape closes the window, and with it the program.
+xdotool windowfocus --sync "$WID" key --clearmodifiers Escape 2>/dev/null
+ended_with_zero || lv_fail "the program did not end with 0 when Escape closed its window"
+
+# Once more with the log named on the command line. Ctrl+E: a copy of the log in the temporary
+# folder, handed to the desktop's editor.
+if [[ -n $LV_WINE ]]; then
+  start_viewer "$(WINEDEBUG=-all timeout 30 winepath -w "$LOG" 2>/dev/null)"
+else
+  start_viewer "$LOG"
+fi
+xdotool windowfocus --sync "$WID" key --clearmodifiers ctrl+e 2>/dev/null
+if [[ -n $LV_WINE ]]; then
+  editor=$(timeout 30 xdotool search --sync --onlyvisible --name "~${LOG_NAME}.txt" 2>/dev/null)
+  [[ -n $editor ]] || lv_fail "no editor window with the copy"
+else
+  lv_wait_until 10 test -s "$LV_DIR/opened" || lv_fail "the desktop was not asked to open a copy"
+  copy=$LV_DIR/tmp/~$LOG_NAME.txt
+  [[ $(cat "$LV_DIR/opened") == "$copy" ]] || lv_fail "opened [$(cat "$LV_DIR/opened")], not $copy"
+  cmp -s "$copy" "$LOG" || lv_fail "the copy differs from the log"
+fi
+
+# The window's close box: the window manager's close request on Linux, SC_CLOSE on Windows.
+if [[ -n $LV_WINE ]]; then
+  lv_run 30 "$TEXT_TOOL" close || lv_fail "no close request sent"
+else
+  "$TEXT_TOOL" close "$WID" || lv_fail "no close request sent"
+fi
+ended_with_zero || lv_fail "the program did not end with 0 when its window was closed"
+[[ -n $LV_WINE || ! -e $copy ]] || lv_fail "the copy was left behind"
+echo "PASS (screenshot: $LV_DIR/viewer.png)"
