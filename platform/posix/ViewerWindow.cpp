@@ -10,12 +10,18 @@
 #include <X11/Xatom.h>
 #include <fontconfig/fontconfig.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/OSError.h"
 #include "platform/common/ViewerApplication.h"
 
 namespace platform {
@@ -273,23 +279,57 @@ int MemoDisplay::handle(int event) {
   return Fl_Text_Display::handle(event);
 }
 
-void RunJobsCallback(void*) { Application::Instance().RunJobs(); }
+// The wake-up of the viewer thread: an eventfd in FLTK's own wait. (Fl::awake would need the
+// FLTK lock, held by the viewer thread all along, under which the logger's lock would then nest.)
+class WakeEvent {
+ public:
+  WakeEvent() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (fd_ < 0) RaiseLastOSError();
+    Fl::add_fd(fd_, FL_READ, &WakeEvent::Woken, this);
+  }
+  ~WakeEvent() {
+    Fl::remove_fd(fd_);
+    close(fd_);
+  }
+  WakeEvent(const WakeEvent&) = delete;
+  WakeEvent& operator=(const WakeEvent&) = delete;
+
+  void Wake() const {
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t written = write(fd_, &one, sizeof one);  // full only if woken anyway
+  }
+
+ private:
+  static void Woken(int fd, void*) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] ssize_t read_ = read(fd, &count, sizeof count);
+    Application::Instance().RunJobs();
+  }
+
+  int fd_;
+};
+
+std::atomic<const WakeEvent*> wakeEvent{nullptr};
 
 }  // namespace
 
 namespace viewer {
 
-void WakeViewerThread() { Fl::awake(&RunJobsCallback, nullptr); }
+void WakeViewerThread() {
+  if (const WakeEvent* event = wakeEvent) event->Wake();
+}
 
 }  // namespace viewer
 
 TViewerForm& CreateViewerForm() {
-  static const bool started = [] {
+  static const WakeEvent wake = [] {
     fl_open_display();
-    Fl::lock();  // makes Fl::awake work; the loop gives the lock up while it waits
-    return true;
+    return WakeEvent();
   }();
-  (void)started;
+  if (!wakeEvent) {
+    wakeEvent = &wake;
+    viewer::WakeViewerThread();  // for jobs posted before there was anybody to wake
+  }
   return Application::Instance().Adopt(std::make_shared<FltkForm>());
 }
 
