@@ -14,16 +14,14 @@ if(WIN32)
     win32/Dialogs.cpp)
   target_link_libraries(qp_platform_host PUBLIC qp_platform_base advapi32 user32)
 else()
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
   find_package(Threads REQUIRED)
   target_sources(qp_platform_host PRIVATE
-    posix/ServicePlatform.cpp   # signal dispatcher, sd_notify
+    posix/ServicePlatform.cpp   # signal dispatcher
+    posix/SystemdNotify.cpp     # sd_notify, with libsystemd loaded only under systemd
     posix/ServiceManager.cpp    # systemd unit install and uninstall
     posix/PingGroupRange.cpp    # whether the unit needs the raw socket's capability
     posix/Timer.cpp             # timerfd + eventfd loop
     posix/EventLog.cpp
     posix/Dialogs.cpp)
-  target_link_libraries(qp_platform_host PUBLIC qp_platform_base Threads::Threads
-                        PRIVATE PkgConfig::LIBSYSTEMD)
+  target_link_libraries(qp_platform_host PUBLIC qp_platform_base Threads::Threads ${CMAKE_DL_LIBS})
 endif()

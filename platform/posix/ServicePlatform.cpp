@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <systemd/sd-daemon.h>
 
 #include <atomic>
 #include <csignal>
@@ -12,6 +11,8 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+
+#include "platform/posix/SystemdNotify.h"
 
 namespace platform {
 
@@ -158,8 +159,7 @@ int ReportServiceStatus(std::uintptr_t, const TServiceStatus& status) {
   std::string message = std::string("STATUS=") + StateName(status.CurrentState);
   if (status.CurrentState == TCurrentStatus::csRunning) message = "READY=1\n" + message;
   if (status.CurrentState == TCurrentStatus::csStopPending) message = "STOPPING=1\n" + message;
-  int result = sd_notify(0, message.c_str());
-  return result < 0 ? -result : 0;
+  return NotifySystemd(message);
 }
 
 }  // namespace platform
