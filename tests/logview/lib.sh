@@ -6,6 +6,7 @@
 # Set by CMake: QP_LV_WORK (folders and artefacts), QP_WT_TEMPLATE (the template Wine prefix).
 set -uo pipefail
 LV_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$LV_HERE/../win/lib.sh"
 
 lv_fail() {
   echo "FAIL: $*"
@@ -30,23 +31,14 @@ lv_begin() {
   if [[ -n $LV_WINE ]]; then lv_wine_session; fi
 }
 
-# Xvfb picks a free display number and tells it through a descriptor.
+# A display of the test's own (the Windows tests' helper), stopped by lv_end.
 lv_display() {
-  local number=$LV_DIR/display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >"$LV_DIR/xvfb.log" 2>&1 &
-  LV_XVFB_PID=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ -s $number ]] && break
-    sleep 0.1
-  done
-  [[ -s $number ]] || lv_fail "Xvfb did not start"
-  export DISPLAY=:$(tr -d '\n' <"$number")
+  wt_display "$LV_DIR" 1280x1024x24
+  LV_XVFB_PID=$WT_XVFB_PID
 }
 
 # The display is exported before the session's first Wine process, which ties the session to it.
 lv_wine_session() {
-  source "$LV_HERE/../win/lib.sh"
   set +e
   export QP_WT_TEMPLATE WINEPREFIX=$LV_DIR/prefix WINEDEBUG=-all
   wt_template
