@@ -64,7 +64,7 @@ class TViewerForm : public std::enable_shared_from_this<TViewerForm> {
 
   virtual TViewerMemo& Memo() = 0;
 
-  virtual void SetOnClose(TCloseEvent handler) = 0;
+  void SetOnClose(TCloseEvent handler) { onClose_ = std::move(handler); }
   // Ctrl + letter (a lower-case ASCII letter) anywhere in the window runs action.
   virtual void SetShortcut(char letter, std::function<void()> action) = 0;
 
@@ -72,11 +72,19 @@ class TViewerForm : public std::enable_shared_from_this<TViewerForm> {
   virtual bool Visible() const = 0;
   virtual void SetFocus() = 0;  // raises the window and gives the memo the keyboard focus
   // As if the user closed the window: the close handler runs, then its action is carried out.
-  virtual void Close() = 0;
+  void Close();
 
   // Lets work posted from another thread find out on the viewer thread whether the window still
   // exists before it touches it.
   std::weak_ptr<TViewerForm> Weak() { return weak_from_this(); }
+
+ protected:
+  // What each platform does for the close actions.
+  virtual void HideWindow() = 0;
+  virtual void MinimizeWindow() = 0;
+
+ private:
+  TCloseEvent onClose_;
 };
 
 // Creates a hidden window with its memo, owned by the viewer layer (not by the caller): it lives

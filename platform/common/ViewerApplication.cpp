@@ -63,3 +63,26 @@ void Application::RunJobs() {
 }
 
 }  // namespace platform::viewer
+
+namespace platform {
+
+void TViewerForm::Close() {
+  TCloseAction action = TCloseAction::caHide;
+  if (onClose_) onClose_(*this, action);
+  switch (action) {
+    case TCloseAction::caNone:
+      return;
+    case TCloseAction::caMinimize:
+      MinimizeWindow();
+      return;
+    case TCloseAction::caHide:
+      HideWindow();
+      return;
+    case TCloseAction::caFree:
+      HideWindow();
+      viewer::Application::Instance().Release(*this);
+      return;
+  }
+}
+
+}  // namespace platform

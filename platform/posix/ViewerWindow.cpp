@@ -194,7 +194,6 @@ class FltkForm : public TViewerForm {
 
   TViewerMemo& Memo() override { return *memo_; }
 
-  void SetOnClose(TCloseEvent handler) override { onClose_ = std::move(handler); }
   void SetShortcut(char letter, std::function<void()> action) override {
     shortcuts_[letter] = std::move(action);
   }
@@ -219,24 +218,8 @@ class FltkForm : public TViewerForm {
     Fl::focus(display_);
   }
 
-  void Close() override {
-    TCloseAction action = TCloseAction::caHide;
-    if (onClose_) onClose_(*this, action);
-    switch (action) {
-      case TCloseAction::caNone:
-        return;
-      case TCloseAction::caMinimize:
-        window_->iconize();
-        return;
-      case TCloseAction::caHide:
-        window_->hide();
-        return;
-      case TCloseAction::caFree:
-        window_->hide();
-        Application::Instance().Release(*this);
-        return;
-    }
-  }
+  void HideWindow() override { window_->hide(); }
+  void MinimizeWindow() override { window_->iconize(); }
 
  private:
   // The window's close box and Escape both land here.
@@ -262,7 +245,6 @@ class FltkForm : public TViewerForm {
   MemoDisplay* display_;
   std::unique_ptr<FltkMemo> memo_;
   std::string caption_;  // FLTK keeps only the label's pointer
-  TCloseEvent onClose_;
   std::map<char, std::function<void()>> shortcuts_;
 };
 

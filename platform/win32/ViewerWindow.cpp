@@ -133,7 +133,6 @@ class Win32Form : public TViewerForm {
 
   TViewerMemo& Memo() override { return *memo_; }
 
-  void SetOnClose(TCloseEvent handler) override { onClose_ = std::move(handler); }
   void SetShortcut(char letter, std::function<void()> action) override {
     shortcuts_[letter] = std::move(action);
   }
@@ -149,24 +148,8 @@ class Win32Form : public TViewerForm {
     ::SetFocus(edit_);
   }
 
-  void Close() override {
-    TCloseAction action = TCloseAction::caHide;
-    if (onClose_) onClose_(*this, action);
-    switch (action) {
-      case TCloseAction::caNone:
-        return;
-      case TCloseAction::caMinimize:
-        ShowWindow(window_.get(), SW_MINIMIZE);
-        return;
-      case TCloseAction::caHide:
-        ShowWindow(window_.get(), SW_HIDE);
-        return;
-      case TCloseAction::caFree:
-        ShowWindow(window_.get(), SW_HIDE);
-        Application::Instance().Release(*this);
-        return;
-    }
-  }
+  void HideWindow() override { ShowWindow(window_.get(), SW_HIDE); }
+  void MinimizeWindow() override { ShowWindow(window_.get(), SW_MINIMIZE); }
 
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -197,7 +180,6 @@ class Win32Form : public TViewerForm {
   std::unique_ptr<Win32Memo> memo_;  // its font outlives the control, which goes with window_
   UniqueWindow window_;
   HWND edit_ = nullptr;  // a child: destroyed with the window
-  TCloseEvent onClose_;
   std::map<char, std::function<void()>> shortcuts_;
 };
 
