@@ -17,11 +17,11 @@ class Exception : public std::exception {
 };
 
 // Declares an exception class with its base and its name, as the exception box prints it.
-#define QP_DECLARE_EXCEPTION(Name, Base)                                   \
-  class Name : public Base {                                               \
-   public:                                                                 \
-    using Base::Base;                                                      \
-    const char* ClassName() const noexcept override { return #Name; }     \
+#define QP_DECLARE_EXCEPTION(Name, Base)                              \
+  class Name : public Base {                                          \
+   public:                                                            \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 // A silent exception: the host drops it without a trace.

@@ -20,7 +20,9 @@ inline std::size_t NameStart(const std::string& path) {
 }
 
 // The folder part, including its trailing delimiter.
-inline std::string ExtractFilePath(const std::string& path) { return path.substr(0, NameStart(path)); }
+inline std::string ExtractFilePath(const std::string& path) {
+  return path.substr(0, NameStart(path));
+}
 
 // Everything after the folder part.
 inline std::string ExtractFileName(const std::string& path) { return path.substr(NameStart(path)); }

@@ -18,8 +18,8 @@ CodeLocation LocateCode(const void* address) {
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) {
     return {ExtractFileName(ExecutablePath()), reinterpret_cast<std::uintptr_t>(address)};
   }
-  return {ExtractFileName(info.dli_fname),
-          reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase)};
+  return {ExtractFileName(info.dli_fname), reinterpret_cast<std::uintptr_t>(address) -
+                                               reinterpret_cast<std::uintptr_t>(info.dli_fbase)};
 }
 
 }  // namespace platform

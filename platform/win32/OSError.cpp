@@ -14,7 +14,8 @@ std::string SystemErrorText(int code) {
                            nullptr);
   std::string result(text != nullptr ? text : "", n);
   if (text != nullptr) LocalFree(text);
-  while (!result.empty() && (result.back() == ' ' || result.back() == '\r' || result.back() == '\n'))
+  while (!result.empty() &&
+         (result.back() == ' ' || result.back() == '\r' || result.back() == '\n'))
     result.pop_back();
   return result;
 }

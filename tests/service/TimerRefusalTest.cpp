@@ -13,7 +13,8 @@
 #if defined(__GNUC__)
 __attribute__((no_sanitize("vptr")))
 #endif
-static std::exception_ptr ArmWithoutDescriptors(TTimer& timer, rlim_t limit) {
+static std::exception_ptr
+ArmWithoutDescriptors(TTimer& timer, rlim_t limit) {
   rlimit saved{};
   getrlimit(RLIMIT_NOFILE, &saved);
   rlimit none = saved;
