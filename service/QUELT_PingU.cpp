@@ -73,7 +73,7 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   } release{ConfigFile};
   ConfigFile = std::make_unique<TIniFile>(path);
   IdIcmpClient->SetHost(ConfigFile->ReadString("PING", "IP", "127.0.0.1"));
-  // Seconds to milliseconds in 32-bit unsigned arithmetic: an overflow wraps, as specified.
+  // Seconds to milliseconds in 32-bit unsigned arithmetic: an overflow wraps (4294968 s is 704 ms).
   std::uint32_t seconds =
       static_cast<std::uint32_t>(ConfigFile->ReadInteger("PING", "INTERVAL", 10));
   Timer->SetInterval(seconds * 1000u);
