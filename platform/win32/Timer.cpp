@@ -32,13 +32,25 @@ LRESULT CALLBACK TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
   }
 }
 
+// Under load Wine now and then refuses a window or a timer for a moment; a few short retries
+// tell that from a system that really has none to give.
+template <typename Attempt>
+auto WithRetries(Attempt attempt) {
+  auto result = attempt();
+  for (int retry = 0; !result && retry < 10; ++retry) {
+    Sleep(20);
+    result = attempt();
+  }
+  return result;
+}
+
 ATOM TimerWindowClass() {
   static const ATOM atom = [] {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = TimerWindowProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "QuelterPingTimer";
-    return RegisterClassA(&windowClass);
+    return WithRetries([&windowClass] { return RegisterClassA(&windowClass); });
   }();
   return atom;
 }
@@ -58,8 +70,10 @@ TTimer::Native* TTimer::CreateNative(TTimer& owner) {
   ATOM windowClass = platform::win32::TimerWindowClass();
   HWND window = nullptr;
   if (windowClass != 0) {
-    window = CreateWindowExA(0, MAKEINTATOM(windowClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+    window = platform::win32::WithRetries([windowClass] {
+      return CreateWindowExA(0, MAKEINTATOM(windowClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
+    });
   }
   if (window == nullptr) throw EOutOfResources("Not enough timers available");
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&owner));
@@ -67,7 +81,10 @@ TTimer::Native* TTimer::CreateNative(TTimer& owner) {
 }
 
 void TTimer::ArmNative(Native& native, std::uint32_t milliseconds) {
-  if (SetTimer(native.window, platform::win32::kTimerId, milliseconds, nullptr) == 0)
+  HWND window = native.window;
+  if (platform::win32::WithRetries([window, milliseconds] {
+        return SetTimer(window, platform::win32::kTimerId, milliseconds, nullptr);
+      }) == 0)
     throw EOutOfResources("Not enough timers available");
 }
 
