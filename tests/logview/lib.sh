@@ -71,11 +71,4 @@ lv_end() {
 }
 
 # lv_wait_until SECONDS COMMAND...: polls the command until it succeeds or the time is up.
-lv_wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
+lv_wait_until() { wt_wait_until "$@"; }
