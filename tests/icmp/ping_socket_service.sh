@@ -84,13 +84,5 @@ SYSLOG_SOCK=$T/syslog.sock start_service "$dir" "${AS_NOBODY[@]}"
 wait_lines "$log" "Odesilam echo: answering.test$" 3 15
 wait_lines "$T/syslog" "Cannot allocate socket" 3 5
 stop_service "$SVC_PID" TERM 10
-mapfile -t got < <(messages "$log")
-expect_eq "disallowed: first line" "${got[0]}" "Program execute"
-expect_eq "disallowed: last line" "${got[-1]}" "Program exit"
-for ((i = 1; i < ${#got[@]} - 1; ++i)); do
-  expect_eq "disallowed: line $i" "${got[i]}" "Odesilam echo: answering.test"
-done
-entries=$(tr -d '\r' <"$T/syslog" |
-  grep -cE "^<[0-9]+>.* $EXE_NAME\[$SVC_PID\]: Cannot allocate socket\.$")
-expect_eq "disallowed: one entry per tick" "$entries" "$((${#got[@]} - 2))"
+expect_failed_ticks disallowed "$log" "Odesilam echo: answering.test" "Cannot allocate socket\."
 finish

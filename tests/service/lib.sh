@@ -34,6 +34,21 @@ expect_eq() {  # what, got, wanted
   if [[ "$2" != "$3" ]]; then fail "$1: got [$2], wanted [$3]"; fi
 }
 
+# expect_failed_ticks LABEL LOG TICK-LINE ENTRY: between "Program execute" and "Program exit" the
+# log holds only each tick's first line, and the system log ($T/syslog) one ENTRY (an extended
+# regular expression) per tick, under the service's name and process.
+expect_failed_ticks() {
+  local label=$1 log=$2 line=$3 entry=$4 got i entries
+  mapfile -t got < <(messages "$log")
+  expect_eq "$label: first line" "${got[0]}" "Program execute"
+  expect_eq "$label: last line" "${got[-1]}" "Program exit"
+  for ((i = 1; i < ${#got[@]} - 1; ++i)); do
+    expect_eq "$label: line $i" "${got[i]}" "$line"
+  done
+  entries=$(tr -d '\r' <"$T/syslog" | grep -cE "^<[0-9]+>.* $EXE_NAME\[$SVC_PID\]: $entry$")
+  expect_eq "$label: one entry per tick" "$entries" "$((${#got[@]} - 2))"
+}
+
 finish() {
   if ((FAILED)); then exit 1; fi
   echo "passed"

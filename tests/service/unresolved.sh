@@ -12,15 +12,7 @@ SYSLOG_SOCK=$T/syslog.sock start_service "$dir"
 wait_lines "$log" "Odesilam echo: nowhere.test$" 3 15
 wait_lines "$T/syslog" "Socket Error" 3 5
 stop_service "$SVC_PID" TERM 10
-mapfile -t got < <(messages "$log")
-expect_eq "first line" "${got[0]}" "Program execute"
-expect_eq "last line" "${got[-1]}" "Program exit"
-for ((i = 1; i < ${#got[@]} - 1; ++i)); do
-  expect_eq "line $i" "${got[i]}" "Odesilam echo: nowhere.test"
-done
-ticks=$((${#got[@]} - 2))
-entries=$(tr -d '\r' <"$T/syslog" | grep -cE "^<[0-9]+>.* $EXE_NAME\[$SVC_PID\]: Socket Error # 11001$")
-expect_eq "one entry per tick" "$entries" "$ticks"
+expect_failed_ticks unresolved "$log" "Odesilam echo: nowhere.test" "Socket Error # 11001"
 # LOG_ERR (3) of the daemon facility (3 << 3).
 expect_eq "priority" "$(head -c 4 "$T/syslog")" "<27>"
 finish
