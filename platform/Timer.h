@@ -5,7 +5,7 @@
 // Enabled is true, Interval is not 0 and OnTimer is set; changing any of them re-evaluates the
 // timer at once; assigning the current value does nothing. Each platform supplies the system
 // timer behind it (platform/posix/Timer.cpp: a timerfd in the loop's epoll set; platform/win32:
-// SetTimer on a hidden window of the creating thread) and the loop (RunMessageLoop).
+// a waitable timer the loop waits on beside its messages) and the loop (RunMessageLoop).
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -47,10 +47,9 @@ class TTimer {
  private:
   void UpdateTimer();  // with lock_ held
 
-  // Per platform: make what the timer needs on the creating thread (no arming; Windows: the
-  // hidden window), arm it with a period, disarm it (also dropping a tick already due), and
-  // free it. Arm and disarm come from any thread, with lock_ held, and must not wait for a tick
-  // in progress on the loop's thread.
+  // Per platform: make what the timer needs on the creating thread (no arming), arm it with a
+  // period, disarm it (also dropping a tick already due), and free it. Arm and disarm come from
+  // any thread, with lock_ held, and must not wait for a tick in progress on the loop's thread.
   static Native* CreateNative(TTimer& owner);
   static void ArmNative(Native& native, std::uint32_t milliseconds);  // EOutOfResources
   static void DisarmNative(Native& native) noexcept;
@@ -71,13 +70,13 @@ using TExceptionHandler = std::function<void(std::exception_ptr)>;
 
 // Runs on the main thread: takes and dispatches its messages (timer ticks through TTimer::Tick),
 // blocking while there are none, until QuitMessageLoop; an exception that leaves a tick goes to
-// onException and the loop goes on. Windows: GetMessage/DispatchMessage, WM_ENDSESSION handled
-// and ignored. Linux: epoll over the timers' timerfds and a wake-up eventfd.
+// onException and the loop goes on. Windows: MsgWaitForMultipleObjectsEx over the timers and a
+// wake-up event, then PeekMessage/DispatchMessage, WM_ENDSESSION handled and ignored. Linux: epoll
+// over the timers' timerfds and a wake-up eventfd.
 void RunMessageLoop(const TExceptionHandler& onException);
 
 // From any thread: makes RunMessageLoop return. A quit that comes before the loop runs is kept
-// and ends the next run at once (Windows: a flag and a wake-up message to the main thread;
-// Linux: the eventfd).
+// and ends the next run at once (Windows: a flag and the wake-up event; Linux: the eventfd).
 void QuitMessageLoop();
 
 }  // namespace platform

@@ -8,8 +8,8 @@ add_library(qp_platform_host STATIC
 if(WIN32)
   target_sources(qp_platform_host PRIVATE
     win32/ServicePlatform.cpp   # SCM dispatcher, control handler, SetServiceStatus, install
-    win32/Timer.cpp             # SetTimer on a hidden message-only window per timer
-    win32/MessageLoop.cpp       # the main thread's GetMessage loop and its quit
+    win32/Timer.cpp             # a waitable timer per timer, waited on by the loop
+    win32/MessageLoop.cpp       # the main thread's wait over timers and messages, and its quit
     win32/EventLog.cpp
     win32/Dialogs.cpp)
   target_link_libraries(qp_platform_host PUBLIC qp_platform_base advapi32 user32)

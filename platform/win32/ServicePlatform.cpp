@@ -7,7 +7,6 @@
 #include <type_traits>
 
 #include "platform/OSError.h"
-#include "platform/win32/MainThread.h"
 
 namespace platform {
 namespace {
@@ -48,7 +47,6 @@ SC_HANDLE Manager(std::uintptr_t handle) { return reinterpret_cast<SC_HANDLE>(ha
 }  // namespace
 
 void PrepareHostProcess() {
-  win32::MakeMainThreadQueue();
   SetConsoleCtrlHandler(ConsoleControl, TRUE);
 }
 

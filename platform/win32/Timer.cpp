@@ -2,97 +2,80 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/Exception.h"
-#include "platform/win32/TimerWindow.h"
+#include "platform/win32/TimerWaits.h"
 
-// Each timer has a message-only window of the thread that creates it (message-only windows need
-// no display, which a service does not have). SetTimer and KillTimer on a window of another
-// thread of the same process act at once, so the service thread arms and disarms without
-// waiting for the main thread; the ticks still come to the main thread's queue, as WM_TIMER,
-// which the system keeps at most once per timer and removes on KillTimer.
+// Each timer is a synchronization waitable timer that the main thread's loop waits on beside its
+// message queue. Waitable timers need no window and so no desktop (which a service may lack, and
+// which Wine now and then takes away between processes), and they can be set and cancelled from
+// any thread at once. A signalled timer stays signalled once however many periods pass, so at
+// most one tick is pending and missed ones are not made up.
 struct TTimer::Native {
-  HWND window;
+  HANDLE handle;
 };
 
 namespace platform::win32 {
 namespace {
 
-constexpr UINT_PTR kTimerId = 1;
+// One wait covers the timers and the loop's wake-up event, and can take 63 handles beside the
+// message queue.
+constexpr std::size_t kMostTimers = MAXIMUM_WAIT_OBJECTS - 2;
 
-LRESULT CALLBACK TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_QUERYENDSESSION:
-      return TRUE;
-    case WM_ENDSESSION:
-      return 0;  // handled: a logoff does not end the service
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
-}
-
-// Under load Wine now and then refuses a window or a timer for a moment; a few short retries
-// tell that from a system that really has none to give.
-template <typename Attempt>
-auto WithRetries(Attempt attempt) {
-  auto result = attempt();
-  for (int retry = 0; !result && retry < 10; ++retry) {
-    Sleep(20);
-    result = attempt();
-  }
-  return result;
-}
-
-ATOM TimerWindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = TimerWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "QuelterPingTimer";
-    return WithRetries([&windowClass] { return RegisterClassA(&windowClass); });
-  }();
-  return atom;
+std::mutex registryLock;
+std::vector<TimerWait>& Registry() {
+  static std::vector<TimerWait> timers;
+  return timers;
 }
 
 }  // namespace
 
-TTimer* TimerOfMessage(const MSG& message) {
-  if (message.message != WM_TIMER || message.wParam != kTimerId || message.hwnd == nullptr)
-    return nullptr;
-  if (GetClassLongPtrA(message.hwnd, GCW_ATOM) != TimerWindowClass()) return nullptr;
-  return reinterpret_cast<TTimer*>(GetWindowLongPtrA(message.hwnd, GWLP_USERDATA));
+std::vector<TimerWait> TimerWaits() {
+  std::lock_guard<std::mutex> guard(registryLock);
+  return Registry();
 }
 
 }  // namespace platform::win32
 
 TTimer::Native* TTimer::CreateNative(TTimer& owner) {
-  ATOM windowClass = platform::win32::TimerWindowClass();
-  HWND window = nullptr;
-  if (windowClass != 0) {
-    window = platform::win32::WithRetries([windowClass] {
-      return CreateWindowExA(0, MAKEINTATOM(windowClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
-    });
-  }
-  if (window == nullptr) throw EOutOfResources("Not enough timers available");
-  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&owner));
-  return std::make_unique<Native>(Native{window}).release();
+  using namespace platform::win32;
+  std::lock_guard<std::mutex> guard(registryLock);
+  if (Registry().size() >= kMostTimers) throw EOutOfResources("Not enough timers available");
+  HANDLE handle = CreateWaitableTimerA(nullptr, FALSE, nullptr);
+  if (handle == nullptr) throw EOutOfResources("Not enough timers available");
+  Registry().push_back({handle, &owner});
+  return std::make_unique<Native>(Native{handle}).release();
 }
 
 void TTimer::ArmNative(Native& native, std::uint32_t milliseconds) {
-  HWND window = native.window;
-  if (platform::win32::WithRetries([window, milliseconds] {
-        return SetTimer(window, platform::win32::kTimerId, milliseconds, nullptr);
-      }) == 0)
+  // The period is a LONG: longer intervals tick at its limit, as SetTimer's do at theirs.
+  LONG period = static_cast<LONG>(std::min<std::uint32_t>(milliseconds, 0x7FFFFFFF));
+  LARGE_INTEGER due;
+  due.QuadPart = -static_cast<LONGLONG>(period) * 10000;  // relative, in 100 ns units
+  if (!SetWaitableTimer(native.handle, &due, period, nullptr, nullptr, FALSE))
     throw EOutOfResources("Not enough timers available");
 }
 
 void TTimer::DisarmNative(Native& native) noexcept {
-  KillTimer(native.window, platform::win32::kTimerId);
+  CancelWaitableTimer(native.handle);
+  // Cancelling leaves a due tick signalled; taking it here drops it.
+  WaitForSingleObject(native.handle, 0);
 }
 
 void TTimer::DestroyNative(Native* native) noexcept {
+  using namespace platform::win32;
   std::unique_ptr<Native> owned(native);
-  if (owned) DestroyWindow(owned->window);
+  if (!owned) return;
+  {
+    std::lock_guard<std::mutex> guard(registryLock);
+    auto& timers = Registry();
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const TimerWait& wait) { return wait.handle == owned->handle; }),
+                 timers.end());
+  }
+  CloseHandle(owned->handle);
 }

@@ -26,6 +26,9 @@ lv_begin() {
   command -v Xvfb >/dev/null || { echo "skipped: no Xvfb"; exit 77; }
   rm -rf "$LV_DIR"
   mkdir -p "$LV_DIR"
+  # Named before anything can fail: the clean-up stops and removes this prefix only, never one
+  # inherited from the caller.
+  [[ -n $LV_WINE ]] && export WINEPREFIX=$LV_DIR/prefix
   trap lv_end EXIT
   lv_display
   if [[ -n $LV_WINE ]]; then lv_wine_session; fi
@@ -40,7 +43,7 @@ lv_display() {
 # The display is exported before the session's first Wine process, which ties the session to it.
 lv_wine_session() {
   set +e
-  export QP_WT_TEMPLATE WINEPREFIX=$LV_DIR/prefix WINEDEBUG=-all
+  export QP_WT_TEMPLATE WINEDEBUG=-all
   wt_template
   wt_clone_prefix "$WINEPREFIX"
   wineserver -p

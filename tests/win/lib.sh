@@ -67,11 +67,13 @@ wt_begin() {
   WT_XVFB_PID='' WT_WATCHDOG_PID=''
   rm -rf "$WT_DIR"
   mkdir -p "$WT_APP"
-  cp "$exe" "$WT_EXE" || wt_fail "no executable $exe"
+  # The test's own prefix is named before anything can fail, so that the clean-up never stops
+  # the server of a prefix it inherited.
+  export WINEPREFIX=$WT_DIR/prefix
   trap wt_end EXIT
+  cp "$exe" "$WT_EXE" || wt_fail "no executable $exe"
   wt_watchdog
   wt_template
-  export WINEPREFIX=$WT_DIR/prefix
   wt_clone_prefix "$WINEPREFIX"
   if [[ ${4:-} == --display ]]; then wt_display; fi
   # A persistent server keeps one session for the whole test; services started by the SCM
