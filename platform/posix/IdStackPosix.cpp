@@ -1,5 +1,6 @@
 // The socket stack over BSD sockets.
 #include <netdb.h>
+#include <linux/icmp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -54,6 +55,12 @@ void TIdSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   CloseSocket();
   // Winsock's SOCK_RAW is 3 as on Linux; the other types share their numbers as well.
   int fd = socket(AF_INET, type, protocol);
+  if (fd >= 0 && type == SOCK_RAW && protocol == IPPROTO_ICMP) {
+    // The client passes over every echo request; the kernel keeps them out of the queue (on
+    // loopback it would otherwise wake us for our own request). A failure costs nothing.
+    icmp_filter filter{1u << ICMP_ECHO};
+    setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+  }
   // Without the privilege for a raw socket, an ICMP datagram socket does the echo exchange
   // where the system allows it; the raw socket's refusal is the error when it does not.
   int refusal = errno;
