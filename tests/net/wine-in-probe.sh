@@ -18,10 +18,8 @@ export WINEPREFIX=$work/prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WI
 trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$WINEPREFIX"
 if [[ -n $from && -f $from/system.reg ]]; then
-  # Hard links share the large read-only part; what Wine writes is copied.
-  cp -al "$from/drive_c" "$WINEPREFIX/"
-  rm -rf "$WINEPREFIX/drive_c/users" && cp -a "$from/drive_c/users" "$WINEPREFIX/drive_c/"
-  cp -a "$from/dosdevices" "$from"/*.reg "$from/.update-timestamp" "$WINEPREFIX/"
+  source "$(dirname "$0")/../win/lib.sh"
+  wt_clone_prefix "$WINEPREFIX" "$from"
 else
   timeout 300 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 fi

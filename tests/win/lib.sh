@@ -42,9 +42,10 @@ wt_template() {
   [[ -f $t/.qp-complete ]] || wt_fail "no template prefix at $t"
 }
 
-# Hard links share the large, read-only part; what Wine writes in place is copied.
+# wt_clone_prefix TO [FROM]: a prefix made from FROM (the template by default). Hard links share
+# the large, read-only part; what Wine writes in place is copied.
 wt_clone_prefix() {
-  local from=$QP_WT_TEMPLATE to=$1
+  local to=$1 from=${2:-$QP_WT_TEMPLATE}
   mkdir -p "$to"
   cp -al "$from/drive_c" "$to/"
   rm -rf "$to/drive_c/users" "$to/drive_c/windows/temp"
