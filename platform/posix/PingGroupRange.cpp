@@ -1,13 +1,23 @@
 #include "platform/posix/PingGroupRange.h"
 
-#include <fstream>
+#include <cstdlib>
+#include <string>
+
+#include "platform/posix/WholeFile.h"
 
 namespace platform::posix {
 
 bool PingSocketsAllowedFor(gid_t group, const char* path) {
-  std::ifstream file(path);
-  long long low = 0, high = -1;
-  if (!(file >> low >> high)) return false;
+  std::string text;
+  if (!ReadWholeFile(path, text)) return false;
+  // Two decimal numbers, the lowest and the highest group allowed.
+  const char* at = text.c_str();
+  char* end = nullptr;
+  long long low = std::strtoll(at, &end, 10);
+  if (end == at) return false;
+  at = end;
+  long long high = std::strtoll(at, &end, 10);
+  if (end == at) return false;
   return low <= static_cast<long long>(group) && static_cast<long long>(group) <= high;
 }
 

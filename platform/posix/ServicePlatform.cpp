@@ -7,12 +7,11 @@
 #include <csignal>
 #include <cerrno>
 #include <condition_variable>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include "platform/posix/SystemdNotify.h"
+#include "platform/posix/WholeFile.h"
 
 namespace platform {
 
@@ -93,8 +92,8 @@ void PrepareHostProcess() {
 }
 
 std::vector<std::string> HostArguments() {
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string all;
+  posix::ReadWholeFile("/proc/self/cmdline", all);
   std::vector<std::string> arguments;
   std::size_t start = 0;
   while (start < all.size()) {
