@@ -65,7 +65,8 @@ bool TCustomLogger::OpenLog() {
   // One open creates a missing log and takes the file with no sharing; a folder of that name,
   // a missing folder, no access or another holder make it fail.
   LogStream = platform::OpenShareNone(LogFileName);
-  if (LogStream.SeekEnd() >= 0) return true;
+  LogSize = LogStream.SeekEnd();
+  if (LogSize >= 0) return true;
   LogStream.Close();
   return false;
 }
@@ -73,9 +74,9 @@ bool TCustomLogger::OpenLog() {
 void TCustomLogger::CloseLog() {
   TCallScope scope(*this);
   if (!scope) return;
-  // Seeking to the end gives the size, more cheaply than a stat right after a write.
-  std::int64_t size = LogStream.SeekEnd();
+  std::int64_t size = LogStream.IsOpen() ? LogSize : -1;
   LogStream.Close();
+  LogSize = -1;
   if (size < kRotationSize) return;
   // A failed rename leaves the log in place; the next CloseLog tries again under its own moment.
   platform::RenameNoReplace(LogFileName, RotatedLogName(LogFileName, Now()));
@@ -100,7 +101,7 @@ void TCustomLogger::WriteCycle(const std::string& line) {
   std::string bytes;
   bytes.reserve(line.size() + 2);
   bytes.append(line).append("\r\n", 2);
-  LogStream.Write(bytes.data(), bytes.size());
+  LogSize += static_cast<std::int64_t>(LogStream.Write(bytes.data(), bytes.size()));
   CloseLog();
 }
 

@@ -97,6 +97,9 @@ class TCustomLogger : public TObject {
   std::recursive_mutex Guard;
 
   platform::File LogStream;  // open only from OpenLog to CloseLog
+  // The open log's size, kept from OpenLog's seek and the bytes written since: nobody else can
+  // write while we hold it, and a second seek per line is a system call the rotation check spares.
+  std::int64_t LogSize = -1;
   std::string LogFileName;   // empty: no log
   std::string CopyFileName;  // file name of the copy, no folder
   std::int32_t MaxLines = 200;

@@ -28,9 +28,21 @@ TLogger::~TLogger() {
 void TLogger::WriteEntry(const std::string& message) {
   TCallScope scope(*this);
   if (!scope) return;
-  std::string line = DateTimeToString(Now(), Format);
+  std::string line = Timestamp(Now());
   if (!Prefix.empty()) line += ' ' + Prefix;
   line += ' ';
   line += message;
   WriteLine(line, true);
+}
+
+const std::string& TLogger::Timestamp(const platform::LocalDateTime& now) {
+  // Formatting is most of a line's own work, and the text shows no part of a second.
+  const platform::LocalDateTime& last = StampTime;
+  if (StampText.empty() || now.second != last.second || now.minute != last.minute ||
+      now.hour != last.hour || now.day != last.day || now.month != last.month ||
+      now.year != last.year) {
+    StampText = DateTimeToString(now, Format);
+    StampTime = now;
+  }
+  return StampText;
 }

@@ -16,8 +16,13 @@ class TLogger : public TCustomLogger {
   virtual void WriteEntry(const std::string& message);
 
  private:
+  // The timestamp text of now; lines of one second share it (under Guard).
+  const std::string& Timestamp(const platform::LocalDateTime& now);
+
   std::string Prefix;  // placed between timestamp and message when not empty; always empty here
   platform::FormatSettings Format;
+  platform::LocalDateTime StampTime;  // the second that StampText shows
+  std::string StampText;
 };
 
 // The one logger of a service run; empty outside it.

@@ -11,8 +11,13 @@ namespace platform {
 LocalDateTime NowLocal() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
+  // The conversion is the costly part, and within one second of the clock it gives the same.
+  thread_local time_t lastSecond = -1;
+  thread_local tm local{};
+  if (now.tv_sec != lastSecond) {
+    localtime_r(&now.tv_sec, &local);
+    lastSecond = now.tv_sec;
+  }
   return {local.tm_year + 1900,
           local.tm_mon + 1,
           local.tm_mday,
