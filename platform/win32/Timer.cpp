@@ -11,9 +11,9 @@
 #include "platform/win32/TimerWaits.h"
 
 // Each timer is a synchronization waitable timer that the main thread's loop waits on beside its
-// message queue. Waitable timers need no window and so no desktop (which a service may lack, and
-// which Wine now and then takes away between processes), and they can be set and cancelled from
-// any thread at once. A signalled timer stays signalled once however many periods pass, so at
+// message queue. Waitable timers need no window and so no desktop (which Wine now and then takes
+// away between processes, and windows with it), and they can be set and cancelled from any
+// thread at once. A signalled timer stays signalled once however many periods pass, so at
 // most one tick is pending and missed ones are not made up.
 struct TTimer::Native {
   HANDLE handle;
