@@ -71,17 +71,6 @@ bool QuotesRequest(const Datagram& d, std::int32_t ip, const TProbeKey& key) {
 }
 }  // namespace
 
-std::uint16_t InternetChecksum(const std::uint8_t* data, std::int32_t length) {
-  std::uint32_t sum = 0;
-  std::int32_t i = 0;
-  for (; i + 1 < length; i += 2) sum += static_cast<std::uint32_t>(data[i] | data[i + 1] << 8);
-  if (i < length) sum += data[i];
-  // Two folds: the first can carry once more into the high half, the second absorbs it.
-  sum = (sum >> 16) + (sum & 0xFFFF);
-  sum += sum >> 16;
-  return static_cast<std::uint16_t>(~sum);
-}
-
 void ComposeEchoRequest(std::uint8_t* buffer, std::uint16_t identifier, std::uint16_t sequence,
                         std::uint32_t send_time) {
   buffer[kIcmpType] = kIcmpEchoRequest;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include "icmp/IdReplyStatus.h"
+#include "platform/InternetChecksum.h"
 
 namespace icmp {
 
@@ -32,9 +33,7 @@ inline constexpr std::uint8_t kIcmpEchoRequest = 8;
 inline constexpr std::uint8_t kIcmpTimeExceeded = 11;
 inline constexpr std::uint8_t kProtocolIcmp = 1;
 
-// The Internet checksum (RFC 1071) over length bytes, summed as little-endian words; the result
-// stored little-endian gives the bytes of the usual network-order calculation.
-std::uint16_t InternetChecksum(const std::uint8_t* data, std::int32_t length);
+using platform::InternetChecksum;
 
 // Writes the 52-byte echo request into buffer (which holds at least that many bytes and is
 // zero), checksum included.

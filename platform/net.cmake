@@ -2,6 +2,7 @@
 add_library(qp_platform_net STATIC
   common/IdStack.cpp
   common/IPv4Address.cpp
+  common/InternetChecksum.cpp
   common/WinsockErrors.cpp)
 if(WIN32)
   target_sources(qp_platform_net PRIVATE win32/IdStackWinsock.cpp win32/IdClockWin32.cpp)

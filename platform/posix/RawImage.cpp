@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/InternetChecksum.h"
+
 namespace platform::posix {
 
 namespace {
@@ -17,14 +19,11 @@ void PutBe16(std::uint8_t* at, std::uint32_t value) {
   at[1] = static_cast<std::uint8_t>(value);
 }
 
-// The Internet checksum over big-endian words, stored big-endian at `at`.
+// The checksum field of a header or message, over length bytes from data.
 void PutChecksum(std::uint8_t* at, const std::uint8_t* data, std::size_t length) {
-  std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < length; i += 2) {
-    sum += static_cast<std::uint32_t>(data[i] << 8 | (i + 1 < length ? data[i + 1] : 0));
-  }
-  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
-  PutBe16(at, ~sum & 0xFFFF);
+  std::uint16_t sum = InternetChecksum(data, static_cast<std::int32_t>(length));
+  at[0] = static_cast<std::uint8_t>(sum);  // little-endian: the bytes of the network-order sum
+  at[1] = static_cast<std::uint8_t>(sum >> 8);
 }
 
 // An IPv4 header without options for an ICMP payload of length bytes.
