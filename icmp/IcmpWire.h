@@ -4,35 +4,18 @@
 #include <array>
 #include <cstdint>
 #include "icmp/IdReplyStatus.h"
+#include "platform/IcmpLayout.h"
 #include "platform/InternetChecksum.h"
 
 namespace icmp {
 
 inline constexpr std::int32_t kEchoRequestLength = 52;
 
-// Offsets inside an ICMP message.
-inline constexpr int kIcmpType = 0;
-inline constexpr int kIcmpChecksum = 2;
-inline constexpr int kIcmpIdentifier = 4;
-inline constexpr int kIcmpSequence = 6;
+// The echo request's own fields, beyond the common ICMP header.
 inline constexpr int kIcmpSendTime = 8;
-inline constexpr int kIcmpHeaderLength = 8;
 inline constexpr int kEchoPayload = 20;
 
-// Offsets inside an IPv4 header.
-inline constexpr int kIpVersionAndLength = 0;
-inline constexpr int kIpTtl = 8;
-inline constexpr int kIpProtocol = 9;
-inline constexpr int kIpSource = 12;
-inline constexpr int kIpDestination = 16;
-inline constexpr int kIpMinHeaderLength = 20;
-
-inline constexpr std::uint8_t kIcmpEchoReply = 0;
-inline constexpr std::uint8_t kIcmpUnreachable = 3;
-inline constexpr std::uint8_t kIcmpEchoRequest = 8;
-inline constexpr std::uint8_t kIcmpTimeExceeded = 11;
-inline constexpr std::uint8_t kProtocolIcmp = 1;
-
+using namespace platform::icmp_layout;
 using platform::InternetChecksum;
 
 // Writes the 52-byte echo request into buffer (which holds at least that many bytes and is

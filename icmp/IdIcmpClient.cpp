@@ -5,7 +5,7 @@
 #include "platform/IdClock.h"
 
 TIdIcmpClient::TIdIcmpClient() : Clock{platform::TickCount, platform::CurrentProcessId} {
-  SetProtocol(1);
+  SetProtocol(icmp::kProtocolIcmp);
   SetReceiveTimeout(5000);
 }
 

@@ -20,9 +20,8 @@ else()
     posix/SystemdNotify.cpp     # sd_notify, with libsystemd loaded only under systemd
     posix/ServiceManager.cpp    # systemd unit install and uninstall
     posix/PingGroupRange.cpp    # whether the unit needs the raw socket's capability
-    posix/WholeFile.cpp         # small system files read without the stream library
     posix/Timer.cpp             # timerfd + eventfd loop
     posix/EventLog.cpp
     posix/Dialogs.cpp)
-  target_link_libraries(qp_platform_host PUBLIC qp_platform_base Threads::Threads ${CMAKE_DL_LIBS})
+  target_link_libraries(qp_platform_host PUBLIC qp_platform_base Threads::Threads)
 endif()

@@ -1,58 +1,16 @@
 #include "platform/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 
 #include "platform/common/IniText.h"
-
-namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The whole file, or nothing when it cannot be read. Only a regular file is read: opening
-// without blocking and checking the type keeps a FIFO or a device at the path from stalling
-// the service start.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  struct stat info {};
-  if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return std::nullopt;
-  }
-  std::string contents;
-  char chunk[8192];
-  for (;;) {
-    ssize_t got = read(file.Get(), chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return contents;
-    contents.append(chunk, static_cast<std::size_t>(got));
-  }
-}
-
-}  // namespace
+#include "platform/posix/WholeFile.h"
 
 TIniFile::~TIniFile() = default;
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& def) {
   // The file is read afresh on every call, as the profile functions see its current state.
-  std::optional<std::string> contents = ReadWholeFile(path_);
+  std::optional<std::string> contents = platform::posix::ReadWholeFile(path_);
   std::optional<std::string> value;
   if (contents) value = platform::LookupIniValue(*contents, section, key);
   return value ? *value : platform::IniDefaultValue(def);

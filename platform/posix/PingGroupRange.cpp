@@ -1,6 +1,7 @@
 #include "platform/posix/PingGroupRange.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/posix/WholeFile.h"
@@ -8,10 +9,10 @@
 namespace platform::posix {
 
 bool PingSocketsAllowedFor(gid_t group, const char* path) {
-  std::string text;
-  if (!ReadWholeFile(path, text)) return false;
+  std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) return false;
   // Two decimal numbers, the lowest and the highest group allowed.
-  const char* at = text.c_str();
+  const char* at = text->c_str();
   char* end = nullptr;
   long long low = std::strtoll(at, &end, 10);
   if (end == at) return false;

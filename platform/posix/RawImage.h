@@ -25,9 +25,6 @@ struct TIcmpErrorReport {
   std::uint8_t QuotedTtl = 0;          // the time to live it left with
 };
 
-inline constexpr std::size_t kIpv4HeaderLength = 20;
-inline constexpr std::size_t kIcmpErrorHeaderLength = 8;
-
 // An IPv4 header and the ICMP message of length bytes that it carried.
 std::vector<std::uint8_t> RawEchoImage(const TIcmpArrival& arrival, const std::uint8_t* message,
                                        std::size_t length);

@@ -92,8 +92,7 @@ void PrepareHostProcess() {
 }
 
 std::vector<std::string> HostArguments() {
-  std::string all;
-  posix::ReadWholeFile("/proc/self/cmdline", all);
+  std::string all = posix::ReadWholeFile("/proc/self/cmdline").value_or("");
   std::vector<std::string> arguments;
   std::size_t start = 0;
   while (start < all.size()) {

@@ -1,11 +1,13 @@
 #pragma once
-// A small system file (/proc, /etc) read whole with plain system calls: the service's start
-// then needs none of the stream library, whose set-up costs memory and time.
+// A small file read whole with plain system calls (the INI file, /proc and /etc files): the
+// service then needs none of the stream library, whose set-up costs memory and time.
+#include <optional>
 #include <string>
 
 namespace platform::posix {
 
-// The file's bytes; false when it cannot be opened or read.
-bool ReadWholeFile(const char* path, std::string& contents);
+// The file's bytes, or nothing when it cannot be opened or read or is no regular file. Opening
+// without blocking and checking the type keeps a FIFO or a device at the path from stalling us.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 }  // namespace platform::posix
