@@ -19,7 +19,7 @@ std::int32_t TCustomLogger::ReadTail(std::string& text) {
     ~Close() { logger.CloseLog(); }
   } close{*this};
 
-  const std::int64_t size = LogStream.Size();
+  const std::int64_t size = LogSize;  // taken by OpenLog; nobody can write while we hold it
   if (size <= 0) return 0;
 
   // Backwards over positions size - 1 down to 1 (position 0 is never examined), a block at a

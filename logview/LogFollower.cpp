@@ -1,5 +1,6 @@
 #include "logview/LogFollower.h"
 
+#include "logging/Timestamp.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -94,12 +95,13 @@ void TLogFollower::FinishRotated(const std::string& head) {
   }
 }
 
-// The files the writer may have moved the log to: its path without the extension, then
-// "_YYMMDD_HHNNSS.log"; the newest name first.
+// The files the writer may have moved the log to: the names it gives them, any moment in place
+// of the moment; the newest name first.
 std::vector<std::string> TLogFollower::RotatedNames() const {
   namespace fs = std::filesystem;
   const std::string stem = platform::ChangeFileExt(path_, "");
-  const std::string pattern = "_000000_000000.log";  // 0 stands for a digit
+  // The writer's own name for a moment of all zeros: each 0 there stands for a digit.
+  const std::string pattern = RotatedLogName("", platform::LocalDateTime{});
   std::vector<std::string> names;
   std::error_code error;
   fs::path folder = fs::path(path_).parent_path();

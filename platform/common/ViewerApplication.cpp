@@ -85,4 +85,10 @@ void TViewerForm::Close() {
   }
 }
 
+void RunOnViewerThread(std::function<void()> job) {
+  viewer::Application::Instance().Post(std::move(job));
+}
+
+bool OnViewerThread() { return viewer::Application::Instance().OnViewerThread(); }
+
 }  // namespace platform

@@ -315,10 +315,6 @@ TViewerForm& CreateViewerForm() {
   return Application::Instance().Adopt(std::make_shared<FltkForm>());
 }
 
-void RunOnViewerThread(std::function<void()> job) { Application::Instance().Post(std::move(job)); }
-
-bool OnViewerThread() { return Application::Instance().OnViewerThread(); }
-
 void RunViewerLoop() {
   auto& application = Application::Instance();
   while (application.AnyShown()) Fl::wait(1e20);

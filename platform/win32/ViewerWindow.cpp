@@ -289,10 +289,6 @@ TViewerForm& CreateViewerForm() {
   return Application::Instance().Adopt(std::make_shared<Win32Form>());
 }
 
-void RunOnViewerThread(std::function<void()> job) { Application::Instance().Post(std::move(job)); }
-
-bool OnViewerThread() { return Application::Instance().OnViewerThread(); }
-
 void RunViewerLoop() {
   auto& application = Application::Instance();
   MSG message;

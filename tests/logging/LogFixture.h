@@ -26,11 +26,6 @@ inline platform::FormatSettings DottedSettings() {
   return s;
 }
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 // Lines "line 1" .. "line count", each ending in CR LF.

@@ -8,10 +8,6 @@
 set -u
 emulator=$1
 shift
-if [[ $EUID -ne 0 ]]; then
-  echo "skipped: raw sockets under Wine need root"
-  exit 77
-fi
 from=${WINEPREFIX:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qp-wine.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG:--all}

@@ -22,11 +22,6 @@ std::string Pattern(std::size_t length) {
   return text;
 }
 
-std::string ReadBack(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct LexicalCase {
   const char* name;
   std::string contents;
@@ -186,7 +181,7 @@ TEST(IniFile, NeverCreatesOrWritesTheFile) {
     ini.ReadString("PING", "IP", kDefaultHost);
     ini.ReadInteger("PING", "INTERVAL", 10);
   }
-  EXPECT_EQ(ReadBack(present), contents);
+  EXPECT_EQ(ReadAll(present), contents);
   EXPECT_EQ(std::filesystem::last_write_time(present), written);
 }
 

@@ -29,10 +29,6 @@ std::vector<std::string> LogLines() {
   return lines;
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 class ModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -145,12 +141,12 @@ TEST_F(ModuleTest, StartOpensTheLogArmsTheTimerAndReleasesTheReader) {
   EXPECT_EQ(module.ConfigFile, nullptr);
   EXPECT_EQ(module.Debug(), 1);  // the low byte
   ASSERT_EQ(LogLines().size(), 1u);
-  EXPECT_TRUE(EndsWith(LogLines()[0], " Program execute"));
+  EXPECT_TRUE(LogLines()[0].ends_with(" Program execute"));
   Stop();
   EXPECT_FALSE(module.Timer->Enabled());
   EXPECT_EQ(ServiceLogger, nullptr);
   ASSERT_EQ(LogLines().size(), 2u);
-  EXPECT_TRUE(EndsWith(LogLines()[1], " Program exit"));
+  EXPECT_TRUE(LogLines()[1].ends_with(" Program exit"));
 }
 
 TEST_F(ModuleTest, TickAfterTheStopWritesAndSendsNothing) {
@@ -175,7 +171,7 @@ TEST_F(ModuleTest, EachReplyKindWritesItsMessage) {
     TReplyStatus status{};
     status.Kind = kind;
     module.IdIcmpClientReply(*module.IdIcmpClient, status);
-    EXPECT_TRUE(EndsWith(LogLines().back(), std::string(" ") + message)) << message;
+    EXPECT_TRUE(LogLines().back().ends_with(std::string(" ") + message)) << message;
   }
   EXPECT_EQ(LogLines().size(), 6u);
 }

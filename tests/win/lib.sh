@@ -141,10 +141,11 @@ wt_state() {
   wt_sc query "$WT_SERVICE" | awk '/STATE/ {print $3; exit}'
 }
 
+# Runs our own service tool (tests/win/svcctl.cpp) and prints its output without CRs.
+wt_svcctl() { WINEDEBUG=-all timeout 30 "$WT_WINE" "$WT_SVCCTL" "$@" 2>/dev/null | tr -d '\r'; }
+
 # Sends a control code through our own tool; prints "STATE <n> <NAME>".
-wt_control() {
-  WINEDEBUG=-all timeout 30 "$WT_WINE" "$WT_SVCCTL" control "$WT_SERVICE" "$1" 2>/dev/null | tr -d '\r'
-}
+wt_control() { wt_svcctl control "$WT_SERVICE" "$1"; }
 
 # Runs the executable with arguments; its stderr (event log, message boxes) goes to run-stderr.log.
 wt_run() {
@@ -214,17 +215,13 @@ wt_no_box() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 # The service's stored configuration (qc) or last status report (query) as our tool prints
 # them, "FIELD : value" lines.
-wt_qc() {
-  WINEDEBUG=-all timeout 30 "$WT_WINE" "$WT_SVCCTL" "${1:-qc}" "$WT_SERVICE" 2>/dev/null | tr -d '\r'
-}
+wt_qc() { wt_svcctl "${1:-qc}" "$WT_SERVICE"; }
 
 # wt_field FIELD TEXT: the value of one field of such lines.
 wt_field() { sed -nE "s/^$1 : (.*)$/\1/p" <<<"$2"; }
 
 # The system's text for an error code, as the executable under test gets it.
-wt_system_text() {
-  WINEDEBUG=-all timeout 30 "$WT_WINE" "$WT_SVCCTL" message "$1" 2>/dev/null | tr -d '\r'
-}
+wt_system_text() { wt_svcctl message "$1"; }
 
 # A text as Wine's debug channels print it: backslash, quote, CR and LF escaped.
 wt_escape() {
