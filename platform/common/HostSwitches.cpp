@@ -1,9 +1,9 @@
-#include <algorithm>
-#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ServiceHost.h"
+#include "platform/common/SameText.h"
 
 namespace platform {
 
@@ -11,12 +11,7 @@ namespace {
 
 bool IsSwitch(const std::string& argument, const char* name) {
   if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return false;
-  std::string rest = argument.substr(1);
-  std::string wanted = name;
-  return rest.size() == wanted.size() &&
-         std::equal(rest.begin(), rest.end(), wanted.begin(), [](char a, char b) {
-           return std::toupper(static_cast<unsigned char>(a)) == b;
-         });
+  return SameTextAscii(std::string_view(argument).substr(1), name);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "platform/IdStack.h"
 
-#include <cctype>
 #include "platform/WinsockErrors.h"
 #include "platform/common/IdStackDetail.h"
+#include "platform/common/SameText.h"
 
 EIdSocketError::EIdSocketError(std::int32_t code)
     : EIdException("Socket Error # " + std::to_string(code) + "\r\n" +
@@ -27,9 +27,7 @@ TIdStackUse::~TIdStackUse() {
 }
 
 std::string ResolveHost(const std::string& host) {
-  std::string upper;
-  for (char c : host) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (upper == "LOCALHOST") return "127.0.0.1";
+  if (SameTextAscii(host, "LOCALHOST")) return "127.0.0.1";
   if (IsIP(host)) return host;
   std::string address;
   if (!detail::LookupHost(host, address)) CheckForSocketError(-1);

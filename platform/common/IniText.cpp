@@ -1,5 +1,7 @@
 #include "platform/common/IniText.h"
 
+#include "platform/common/SameText.h"
+
 namespace platform {
 namespace {
 
@@ -15,15 +17,8 @@ std::string_view Trim(std::string_view text) {
 // The profile functions hand names and values on as C strings, so a NUL ends them.
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool SameName(std::string_view stored, std::string_view wanted) {
-  stored = UpToNul(stored);
-  if (stored.size() != wanted.size()) return false;
-  for (std::size_t i = 0; i < stored.size(); ++i) {
-    if (AsciiLower(stored[i]) != AsciiLower(wanted[i])) return false;
-  }
-  return true;
+  return SameTextAscii(UpToNul(stored), wanted);
 }
 
 // Hands out the trimmed, non-blank lines of a text one by one; CR and LF each end a line.
