@@ -8,11 +8,6 @@ set -uo pipefail
 LV_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$LV_HERE/../win/lib.sh"
 
-lv_fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
 lv_begin() {
   LV_NAME=$1
   shift
@@ -47,7 +42,7 @@ lv_wine_session() {
   wt_template
   wt_clone_prefix "$WINEPREFIX"
   wineserver -p
-  timeout 120 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || lv_fail "no Wine session"
+  timeout 120 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || wt_fail "no Wine session"
 }
 
 # lv_run SECONDS PROGRAM [ARGS...]: runs a program of the build under test, bounded in time
@@ -72,6 +67,3 @@ lv_end() {
   fi
   exit $rc
 }
-
-# lv_wait_until SECONDS COMMAND...: polls the command until it succeeds or the time is up.
-lv_wait_until() { wt_wait_until "$@"; }
