@@ -74,7 +74,7 @@ bool TCustomLogger::OpenLog() {
 void TCustomLogger::CloseLog() {
   TCallScope scope(*this);
   if (!scope) return;
-  std::int64_t size = LogStream.IsOpen() ? LogSize : -1;
+  std::int64_t size = LogSize;  // -1 while the log is not open
   LogStream.Close();
   LogSize = -1;
   if (size < kRotationSize) return;
