@@ -1,7 +1,7 @@
 #include "icmp/IcmpWire.h"
 
 #include <algorithm>
-#include "icmp/IdException.h"
+#include "icmp/IcmpException.h"
 #include "platform/IPv4Address.h"
 
 namespace icmp {
@@ -95,9 +95,9 @@ TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
   }
   Datagram d(datagram, n);
   std::int32_t h = d.HeaderLength(kIpVersionAndLength);
-  if (!d.Holds(h + kIcmpHeaderLength)) throw EIdIcmpException("Not enough bytes received");
+  if (!d.Holds(h + kIcmpHeaderLength)) throw EIcmpException("Not enough bytes received");
   if (!KindOf(d.At(h + kIcmpType), status.Kind))
-    throw EIdIcmpException("Non-echo type response received");
+    throw EIcmpException("Non-echo type response received");
   status.ReceivedLength = n;
   const std::uint8_t source[4] = {d.At(kIpSource), d.At(kIpSource + 1), d.At(kIpSource + 2),
                                   d.At(kIpSource + 3)};

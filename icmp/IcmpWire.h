@@ -3,7 +3,7 @@
 // decoding and telling whether a datagram answers a given request. Pure functions, no socket.
 #include <array>
 #include <cstdint>
-#include "icmp/IdReplyStatus.h"
+#include "icmp/ReplyStatus.h"
 #include "platform/IcmpLayout.h"
 #include "platform/InternetChecksum.h"
 
@@ -24,7 +24,7 @@ void ComposeEchoRequest(std::uint8_t* buffer, std::uint16_t identifier, std::uin
                         std::uint32_t send_time);
 
 // The outcome that a datagram of n bytes stands for; n = 0 is the time-out, whose sequence number
-// is next_sequence. Bytes past n read as zero. Raises EIdIcmpException "Not enough bytes
+// is next_sequence. Bytes past n read as zero. Raises EIcmpException "Not enough bytes
 // received" or "Non-echo type response received".
 TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
                                 std::uint16_t next_sequence, std::uint32_t now);

@@ -6,12 +6,12 @@
 
 namespace platform {
 
-using TIdIPv4Address = std::array<std::uint8_t, 4>;
+using IPv4Address = std::array<std::uint8_t, 4>;
 
 // The four-part address test: each part an integer from 0 to 255, nothing else.
-bool ParseIPv4(const std::string& text, TIdIPv4Address& address);
+bool ParseIPv4(const std::string& text, IPv4Address& address);
 inline bool IsIP(const std::string& text) {
-  TIdIPv4Address ignored;
+  IPv4Address ignored;
   return ParseIPv4(text, ignored);
 }
 

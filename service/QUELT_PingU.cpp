@@ -28,15 +28,15 @@ const char* ReplyMessage(ReplyKind kind) {
 
 TQUELT_PingSrv::TQUELT_PingSrv(TServiceApplication& AOwner)
     : TService(AOwner),
-      IdIcmpClient(std::make_unique<TIdIcmpClient>()),
+      IcmpClient(std::make_unique<TIcmpClient>()),
       Timer(std::make_unique<TTimer>()) {
   Name = "QUELT_PingSrv";
   DisplayName = "Quelter Ping";
   OnStart = [this](TService& Sender, bool& Started) { ServiceStart(Sender, Started); };
   OnExecute = [this](TService& Sender) { ServiceExecute(Sender); };
   OnStop = [this](TService& Sender, bool& Stopped) { ServiceStop(Sender, Stopped); };
-  IdIcmpClient->OnReply = [this](TIdIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
-    IdIcmpClientReply(ASender, AReplyStatus);
+  IcmpClient->OnReply = [this](TIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
+    IcmpClientReply(ASender, AReplyStatus);
   };
   Timer->SetEnabled(false);
   Timer->SetOnTimer([this](TTimer& Sender) { TimerTimer(Sender); });
@@ -72,7 +72,7 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
     ~Release() { reader.reset(); }
   } release{ConfigFile};
   ConfigFile = std::make_unique<TIniFile>(path);
-  IdIcmpClient->SetHost(ConfigFile->ReadString("PING", "IP", "127.0.0.1"));
+  IcmpClient->SetHost(ConfigFile->ReadString("PING", "IP", "127.0.0.1"));
   // Seconds to milliseconds in 32-bit unsigned arithmetic: an overflow wraps (4294968 s is 704 ms).
   std::uint32_t seconds =
       static_cast<std::uint32_t>(ConfigFile->ReadInteger("PING", "INTERVAL", 10));
@@ -96,11 +96,11 @@ void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
 void TQUELT_PingSrv::TimerTimer(TTimer&) {
   std::lock_guard<std::mutex> guard(TickGuard);
   if (!ServiceLogger) return;
-  ServiceLogger->WriteEntry("Odesilam echo: " + IdIcmpClient->Host());
-  IdIcmpClient->ProbeHost();
+  ServiceLogger->WriteEntry("Odesilam echo: " + IcmpClient->Host());
+  IcmpClient->ProbeHost();
 }
 
-void TQUELT_PingSrv::IdIcmpClientReply(TIdIcmpClient&, const TReplyStatus& AReplyStatus) {
+void TQUELT_PingSrv::IcmpClientReply(TIcmpClient&, const TReplyStatus& AReplyStatus) {
   const char* message = ReplyMessage(AReplyStatus.Kind);
   if (message != nullptr && ServiceLogger) ServiceLogger->WriteEntry(message);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "icmp/IdIcmpClient.h"
+#include "icmp/IcmpClient.h"
 #include "platform/IniFile.h"
 #include "platform/ServiceHost.h"
 #include "platform/Timer.h"
@@ -17,7 +17,7 @@ class TQUELT_PingSrv : public TService {
 
   TServiceController ControlHandler() override;
 
-  std::unique_ptr<TIdIcmpClient> IdIcmpClient;
+  std::unique_ptr<TIcmpClient> IcmpClient;
   std::unique_ptr<TTimer> Timer;
   std::unique_ptr<TIniFile> ConfigFile;  // set only while ServiceStart reads the configuration
 
@@ -25,7 +25,7 @@ class TQUELT_PingSrv : public TService {
   void ServiceExecute(TService& Sender);
   void ServiceStop(TService& Sender, bool& Stopped);
   void TimerTimer(TTimer& Sender);
-  void IdIcmpClientReply(TIdIcmpClient& ASender, const TReplyStatus& AReplyStatus);
+  void IcmpClientReply(TIcmpClient& ASender, const TReplyStatus& AReplyStatus);
 
   // The low byte of the optional DEBUG key; nothing depends on it.
   std::uint8_t Debug() const { return debug_; }

@@ -19,7 +19,7 @@ bool ParseOctet(const std::string& part, std::uint8_t& octet) {
 }
 }  // namespace
 
-bool ParseIPv4(const std::string& text, TIdIPv4Address& address) {
+bool ParseIPv4(const std::string& text, IPv4Address& address) {
   // Three cuts at ".", the fourth part is the rest: "1.2.3.4.5" leaves "4.5" as the fourth.
   std::string rest = text;
   for (int i = 0; i < 3; ++i) {

@@ -15,8 +15,8 @@ namespace platform::posix {
 
 namespace {
 
-TIdIPv4Address BytesOf(const in_addr& address) {
-  TIdIPv4Address bytes;
+IPv4Address BytesOf(const in_addr& address) {
+  IPv4Address bytes;
   std::memcpy(bytes.data(), &address, bytes.size());
   return bytes;
 }
@@ -67,7 +67,7 @@ bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
 }
 
 // The report's raw image; false for an error of our own system, which no raw socket would see.
-bool ErrorImage(Arrival& arrival, const TIdIcmpStandIn& state, std::vector<std::uint8_t>& image) {
+bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uint8_t>& image) {
   const sock_extended_err* error = arrival.error;
   if (error == nullptr || error->ee_origin != SO_EE_ORIGIN_ICMP) return false;
   sockaddr_in offender;
@@ -86,7 +86,7 @@ void SetOption(int fd, int option, bool& ok) {
 
 }  // namespace
 
-int OpenIcmpStandIn(TIdIcmpStandIn& state) {
+int OpenIcmpStandIn(IcmpStandIn& state) {
   int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
   if (fd < 0) return -1;
   bool ok = true;
@@ -107,7 +107,7 @@ int OpenIcmpStandIn(TIdIcmpStandIn& state) {
   }
   // The port is the identifier, in the same byte order on the wire.
   const auto* port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
-  state = TIdIcmpStandIn{};
+  state = IcmpStandIn{};
   state.Active = true;
   state.Identifier = static_cast<std::uint16_t>(port[0] | port[1] << 8);
   return fd;
@@ -122,7 +122,7 @@ bool ClearPendingError(int fd) {
   return poll(&entry, 1, 0) == 1 && (entry.revents & POLLERR) != 0;
 }
 
-std::int32_t ReceiveAsRaw(int fd, const TIdIcmpStandIn& state, std::uint8_t* buffer,
+std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer,
                           std::int32_t count) {
   const auto room = static_cast<std::size_t>(count);
   std::vector<std::uint8_t> image;

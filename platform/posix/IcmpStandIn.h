@@ -2,13 +2,13 @@
 // An ICMP datagram socket standing in for a raw ICMP socket: opening it, and receiving from it
 // the bytes that the raw socket would have received. errno says why a call failed.
 #include <cstdint>
-#include "platform/IdStack.h"
+#include "platform/SocketStack.h"
 
 namespace platform::posix {
 
 // Opens and binds an ICMP datagram socket that reports time to live, our address and queued
 // ICMP errors with what it receives; fills state. The descriptor, or -1.
-int OpenIcmpStandIn(TIdIcmpStandIn& state);
+int OpenIcmpStandIn(IcmpStandIn& state);
 
 // Clears the error that an ICMP error left pending on the socket, which would otherwise fail
 // the next send or receive; the report itself stays queued. True when a report is queued.
@@ -16,7 +16,7 @@ bool ClearPendingError(int fd);
 
 // One datagram as a raw socket would have shown it, a queued error report first: its byte
 // count, or -1 (EMSGSIZE when it is longer than count, its first count bytes in buffer).
-std::int32_t ReceiveAsRaw(int fd, const TIdIcmpStandIn& state, std::uint8_t* buffer,
+std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer,
                           std::int32_t count);
 
 }  // namespace platform::posix

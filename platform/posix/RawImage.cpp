@@ -29,7 +29,7 @@ void PutChecksum(std::uint8_t* at, const std::uint8_t* data, std::size_t length)
 
 // An IPv4 header for an ICMP payload of length bytes, written into zeroed bytes.
 void PutIpv4Header(std::uint8_t* at, std::size_t length, std::uint8_t ttl,
-                   const TIdIPv4Address& source, const TIdIPv4Address& destination) {
+                   const IPv4Address& source, const IPv4Address& destination) {
   at[kIpVersionAndLength] = 0x45;  // version 4, five words
   PutBe16(at + kIpTotalLength, static_cast<std::uint32_t>(kIpHeader + length));
   at[kIpTtl] = ttl;

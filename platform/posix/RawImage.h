@@ -11,8 +11,8 @@ namespace platform::posix {
 
 // The IPv4 datagram that carried an ICMP message to us, as the kernel describes it.
 struct TIcmpArrival {
-  TIdIPv4Address Source{};       // the echoing host, or the router that reported an error
-  TIdIPv4Address Destination{};  // our own address
+  IPv4Address Source{};       // the echoing host, or the router that reported an error
+  IPv4Address Destination{};  // our own address
   std::uint8_t Ttl = 0;
 };
 
@@ -21,7 +21,7 @@ struct TIcmpErrorReport {
   std::uint8_t Type = 0;
   std::uint8_t Code = 0;
   std::uint32_t Info = 0;              // next-hop MTU, pointer or gateway, by type
-  TIdIPv4Address QuotedDestination{};  // where the request went
+  IPv4Address QuotedDestination{};  // where the request went
   std::uint8_t QuotedTtl = 0;          // the time to live it left with
 };
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "icmp/IcmpWire.h"
-#include "icmp/IdException.h"
+#include "icmp/IcmpException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     TReplyStatus status = icmp::DecodeEchoDatagram(datagram.data(), n, 1, 2);
     if (answers && status.ReceivedLength != n) __builtin_trap();
-  } catch (const EIdIcmpException&) {
+  } catch (const EIcmpException&) {
   }
   return 0;
 }

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 #include "icmp/IcmpWire.h"
-#include "icmp/IdIcmpClient.h"
-#include "platform/IdClock.h"
+#include "icmp/IcmpClient.h"
+#include "platform/TickClock.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ long long MillisecondsSince(Clock::time_point start) {
 constexpr long long kTimerSlackMs = 2;
 
 struct Probe {
-  TIdIcmpClient client;
+  TIcmpClient client;
   std::vector<TReplyStatus> replies;
 
   explicit Probe(const std::string& host, std::int32_t timeout = 3000) {
     client.SetHost(host);
     client.SetReceiveTimeout(timeout);
-    client.OnReply = [this](TIdIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
+    client.OnReply = [this](TIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
   }
 
   TReplyStatus Run() {
@@ -48,7 +48,7 @@ void SendEcho(const std::string& address, std::uint16_t id, std::uint16_t seq,
   request[2] = request[3] = 0;
   std::uint16_t sum = icmp::InternetChecksum(request.data(), static_cast<int>(size));
   request[2] = static_cast<std::uint8_t>(sum), request[3] = static_cast<std::uint8_t>(sum >> 8);
-  TIdRawClient raw;
+  TRawClient raw;
   raw.SetProtocol(1);
   raw.SendDatagram(address, 0, request.data(), static_cast<int>(size));
 }
@@ -126,7 +126,7 @@ TEST(EchoExchange, NameThatDoesNotResolveRaisesAndAllocatesNothing) {
     try {
       probe.client.ProbeHost();
       ADD_FAILURE() << host << " resolved";
-    } catch (const EIdSocketError& e) {
+    } catch (const ESocketError& e) {
       EXPECT_EQ(e.Message(), "Socket Error # 11001\r\n") << host;
       EXPECT_EQ(e.SocketErrorCode, 11001);
     }
@@ -138,7 +138,7 @@ TEST(EchoExchange, NameThatDoesNotResolveRaisesAndAllocatesNothing) {
 }
 
 TEST(RawSocket, WaitsForTheTimeOutWhenNothingComes) {
-  TIdRawClient raw;
+  TRawClient raw;
   raw.SetProtocol(1);
   std::uint8_t buffer[1024];
   auto start = Clock::now();
@@ -153,15 +153,15 @@ TEST(RawSocket, WaitsForTheTimeOutWhenNothingComes) {
 }
 
 TEST(RawSocket, OpenSocketKeepsAnAllocatedHandle) {
-  TIdRawClient raw;
+  TRawClient raw;
   raw.SetProtocol(1);
   auto handle = raw.OpenSocket().Handle();
-  EXPECT_NE(handle, platform::Id_INVALID_SOCKET);
+  EXPECT_NE(handle, platform::InvalidNativeSocket);
   EXPECT_EQ(raw.OpenSocket().Handle(), handle);
 }
 
 TEST(RawSocket, DatagramLongerThanTheCountIsMessageTooLong) {
-  TIdRawClient raw;
+  TRawClient raw;
   raw.SetProtocol(1);
   std::uint8_t request[icmp::kEchoRequestLength] = {};
   icmp::ComposeEchoRequest(request, 1, 0, 0);
@@ -172,7 +172,7 @@ TEST(RawSocket, DatagramLongerThanTheCountIsMessageTooLong) {
   try {
     platform::CheckForSocketError(-1);
     ADD_FAILURE() << "no error";
-  } catch (const EIdSocketError& e) {
+  } catch (const ESocketError& e) {
     EXPECT_EQ(e.Message(), "Socket Error # 10040\r\nMessage too long.");
   }
 }
@@ -183,7 +183,7 @@ void LeaveSocketOpen(Probe& probe) {
   probe.client.SetHost("203.0.113.2");
   probe.client.SetReceiveTimeout(0);
   auto keep = probe.client.OnReply;
-  probe.client.OnReply = [](TIdIcmpClient&, const TReplyStatus&) { throw Exception("handler"); };
+  probe.client.OnReply = [](TIcmpClient&, const TReplyStatus&) { throw Exception("handler"); };
   EXPECT_THROW(probe.client.ProbeHost(), Exception);
   EXPECT_TRUE(probe.client.SocketAllocated());
   probe.client.OnReply = keep;
@@ -212,7 +212,7 @@ TEST(EchoExchange, QueuedDatagramTooLongForTheReplyBufferRaises) {
   try {
     probe.client.ProbeHost();
     ADD_FAILURE() << "no error";
-  } catch (const EIdSocketError& e) {
+  } catch (const ESocketError& e) {
     EXPECT_EQ(e.Message(), "Socket Error # 10040\r\nMessage too long.");
   }
   EXPECT_TRUE(probe.replies.empty());

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <chrono>
 #include <thread>
-#include "icmp/IdIcmpClient.h"
+#include "icmp/IcmpClient.h"
 #include "tests/icmp/NeighbourPing.h"
 
 namespace {
@@ -14,11 +14,11 @@ TEST(EchoExchange, SilentHostStaysSilentWhileAnotherProcessGetsReplies) {
   NeighbourPing neighbour("198.51.100.2");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ASSERT_TRUE(neighbour.Running());
-  TIdIcmpClient client;
+  TIcmpClient client;
   client.SetHost("203.0.113.2");
   client.SetReceiveTimeout(1000);
   std::vector<TReplyStatus> replies;
-  client.OnReply = [&](TIdIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
+  client.OnReply = [&](TIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
   client.ProbeHost();
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0].Kind, ReplyTimeout);
@@ -28,7 +28,7 @@ TEST(EchoExchange, SilentHostStaysSilentWhileAnotherProcessGetsReplies) {
 TEST(RawSocket, DestroyingTheClientClosesItsSocket) {
   int fd;
   {
-    TIdIcmpClient client;
+    TIcmpClient client;
     fd = static_cast<int>(client.OpenSocket().Handle());
     ASSERT_NE(fcntl(fd, F_GETFD), -1);
   }

@@ -4,7 +4,7 @@
 
 #include <vector>
 #include "icmp/IcmpWire.h"
-#include "icmp/IdException.h"
+#include "icmp/IcmpException.h"
 
 namespace {
 
@@ -110,9 +110,9 @@ TEST(DecodeEchoDatagram, RejectsOtherTypesAndShortDatagrams) {
     try {
       icmp::DecodeEchoDatagram(c.d.data(), static_cast<int>(c.d.size()), 0, 0);
       ADD_FAILURE() << "no exception for " << c.message;
-    } catch (const EIdIcmpException& e) {
+    } catch (const EIcmpException& e) {
       EXPECT_EQ(e.Message(), c.message);
-      EXPECT_STREQ(e.ClassName(), "EIdIcmpException");
+      EXPECT_STREQ(e.ClassName(), "EIcmpException");
     }
   }
 }

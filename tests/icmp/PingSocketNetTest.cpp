@@ -19,8 +19,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include "icmp/IdIcmpClient.h"
-#include "platform/IdClock.h"
+#include "icmp/IcmpClient.h"
+#include "platform/TickClock.h"
 #include "tests/icmp/NeighbourPing.h"
 
 namespace {
@@ -94,14 +94,14 @@ Outcome Deserialise(const std::string& text) {
   return o;
 }
 
-using Scenario = std::function<void(TIdIcmpClient&)>;
+using Scenario = std::function<void(TIcmpClient&)>;
 
 // Runs a scenario on a fresh client; its last OnReply status or its exception is the outcome.
 Outcome RunHere(const Scenario& scenario) {
-  TIdIcmpClient client;
+  TIcmpClient client;
   client.SetReceiveTimeout(3000);
   Outcome o;
-  client.OnReply = [&](TIdIcmpClient&, const TReplyStatus& s) { o.status = s; };
+  client.OnReply = [&](TIcmpClient&, const TReplyStatus& s) { o.status = s; };
   try {
     scenario(client);
   } catch (const Exception& e) {
@@ -148,7 +148,7 @@ Outcome RunAsNobody(const Scenario& scenario) {
   return text.empty() ? Failed("no outcome from the child") : Deserialise(text);
 }
 
-void Probe(TIdIcmpClient& client, const char* host, std::int32_t timeout = 3000) {
+void Probe(TIcmpClient& client, const char* host, std::int32_t timeout = 3000) {
   client.SetHost(host);
   client.SetReceiveTimeout(timeout);
   client.ProbeHost();
@@ -186,17 +186,17 @@ TEST(PingSocket, UnprivilegedExchangesGiveTheRawSocketsOutcomes) {
     Scenario scenario;
   } cases[] = {
       {"answering host, twice", ReplyEcho,
-       [](TIdIcmpClient& c) {
+       [](TIcmpClient& c) {
          Probe(c, "answering.test");
          Probe(c, "198.51.100.2");
        }},
-      {"loopback", ReplyEcho, [](TIdIcmpClient& c) { Probe(c, "LocalHost"); }},
-      {"silent host", ReplyTimeout, [](TIdIcmpClient& c) { Probe(c, "silent.test", 500); }},
-      {"unreachable", ReplyUnreachable, [](TIdIcmpClient& c) { Probe(c, "198.18.0.1"); }},
-      {"time to live exceeded", ReplyTtlExceeded, [](TIdIcmpClient& c) { Probe(c, "loop.test"); }},
-      {"name that does not resolve", -1, [](TIdIcmpClient& c) { Probe(c, "nowhere.test"); }},
+      {"loopback", ReplyEcho, [](TIcmpClient& c) { Probe(c, "LocalHost"); }},
+      {"silent host", ReplyTimeout, [](TIcmpClient& c) { Probe(c, "silent.test", 500); }},
+      {"unreachable", ReplyUnreachable, [](TIcmpClient& c) { Probe(c, "198.18.0.1"); }},
+      {"time to live exceeded", ReplyTtlExceeded, [](TIcmpClient& c) { Probe(c, "loop.test"); }},
+      {"name that does not resolve", -1, [](TIcmpClient& c) { Probe(c, "nowhere.test"); }},
       {"another process's replies", ReplyTimeout,
-       [](TIdIcmpClient& c) {
+       [](TIcmpClient& c) {
          NeighbourPing neighbour("198.51.100.2");
          std::this_thread::sleep_for(std::chrono::milliseconds(200));
          if (!neighbour.Running()) throw Exception("the neighbour does not ping");
@@ -205,7 +205,7 @@ TEST(PingSocket, UnprivilegedExchangesGiveTheRawSocketsOutcomes) {
       // An ICMP error that came in after its probe stays pending on the socket: the next
       // exchange must neither fail its send or receive with it nor take it for its answer.
       {"error pending from an earlier request", ReplyEcho,
-       [](TIdIcmpClient& c) {
+       [](TIcmpClient& c) {
          c.ComposeRequest();
          c.SendDatagram("198.18.0.1", 0, c.RequestBuffer(), c.RequestLength());
          std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -223,8 +223,8 @@ TEST(PingSocket, UnprivilegedExchangesGiveTheRawSocketsOutcomes) {
 
 TEST(PingSocket, WithoutPingSocketsTheUnprivilegedProbeCannotAllocateASocket) {
   PingGroupRange range("1 0");
-  Outcome o = RunAsNobody([](TIdIcmpClient& c) { Probe(c, "answering.test"); });
-  EXPECT_EQ(o.failure, "EIdInvalidSocket Cannot allocate socket.");
+  Outcome o = RunAsNobody([](TIcmpClient& c) { Probe(c, "answering.test"); });
+  EXPECT_EQ(o.failure, "EInvalidSocket Cannot allocate socket.");
   EXPECT_EQ(o.status.SourceAddress, "");  // no reply was reported
   EXPECT_FALSE(o.socketLeft);
 }

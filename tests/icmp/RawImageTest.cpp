@@ -15,7 +15,7 @@ using platform::posix::TIcmpArrival;
 using platform::posix::TIcmpErrorReport;
 
 constexpr std::uint16_t kKernelId = 0xBEEF;  // the port the kernel wrote into our request
-const platform::TIdIPv4Address kUs{192, 0, 2, 2}, kHost{198, 51, 100, 2}, kRouter{192, 0, 2, 1};
+const platform::IPv4Address kUs{192, 0, 2, 2}, kHost{198, 51, 100, 2}, kRouter{192, 0, 2, 1};
 
 // Our request as the kernel sent it: its identifier in place of ours.
 Bytes SentRequest(std::uint16_t sequence) {

@@ -100,7 +100,7 @@ TEST_F(ModuleTest, IntervalTextsGiveTheirPeriod) {
   for (const Case& c : cases) {
     Start((std::string("[PING]\r\nINTERVAL=") + c.value + "\r\n").c_str());
     EXPECT_EQ(module.Timer->Interval(), c.interval) << "INTERVAL=" << c.value;
-    EXPECT_EQ(module.IdIcmpClient->Host(), "127.0.0.1") << "INTERVAL=" << c.value;
+    EXPECT_EQ(module.IcmpClient->Host(), "127.0.0.1") << "INTERVAL=" << c.value;
     Stop();
   }
 }
@@ -110,7 +110,7 @@ TEST_F(ModuleTest, MissingFileSectionOrKeysGiveTheDefaults) {
   for (const char* text : files) {
     Start(text);
     EXPECT_EQ(module.Timer->Interval(), 10000u) << (text ? text : "(no file)");
-    EXPECT_EQ(module.IdIcmpClient->Host(), "127.0.0.1") << (text ? text : "(no file)");
+    EXPECT_EQ(module.IcmpClient->Host(), "127.0.0.1") << (text ? text : "(no file)");
     Stop();
   }
 }
@@ -129,7 +129,7 @@ TEST_F(ModuleTest, HostIsTakenAsWritten) {
   };
   for (const Case& c : cases) {
     Start(("[PING]\nIP=" + c.value + "\nINTERVAL=30\n").c_str());
-    EXPECT_EQ(module.IdIcmpClient->Host(), c.host);
+    EXPECT_EQ(module.IcmpClient->Host(), c.host);
     EXPECT_EQ(module.Timer->Interval(), 30000u);
     Stop();
   }
@@ -152,10 +152,10 @@ TEST_F(ModuleTest, StartOpensTheLogArmsTheTimerAndReleasesTheReader) {
 TEST_F(ModuleTest, TickAfterTheStopWritesAndSendsNothing) {
   Start("[PING]\nIP=192.0.2.250\n");
   Stop();
-  std::uint16_t sequence = module.IdIcmpClient->NextSequence();
+  std::uint16_t sequence = module.IcmpClient->NextSequence();
   module.TimerTimer(*module.Timer);
   EXPECT_EQ(LogLines().size(), 2u);
-  EXPECT_EQ(module.IdIcmpClient->NextSequence(), sequence);
+  EXPECT_EQ(module.IcmpClient->NextSequence(), sequence);
 }
 
 TEST_F(ModuleTest, EachReplyKindWritesItsMessage) {
@@ -170,7 +170,7 @@ TEST_F(ModuleTest, EachReplyKindWritesItsMessage) {
   for (const auto& [kind, message] : cases) {
     TReplyStatus status{};
     status.Kind = kind;
-    module.IdIcmpClientReply(*module.IdIcmpClient, status);
+    module.IcmpClientReply(*module.IcmpClient, status);
     EXPECT_TRUE(LogLines().back().ends_with(std::string(" ") + message)) << message;
   }
   EXPECT_EQ(LogLines().size(), 6u);

@@ -2,7 +2,7 @@
 // lookup, the error texts and the exception classes.
 #include <gtest/gtest.h>
 
-#include "platform/IdStack.h"
+#include "platform/SocketStack.h"
 #include "platform/WinsockErrors.h"
 
 namespace {
@@ -33,15 +33,15 @@ TEST(AddressTest, AcceptsFourPartsFrom0To255Only) {
 }
 
 TEST(AddressTest, ReadsEachPartAsOneByte) {
-  platform::TIdIPv4Address address{};
+  platform::IPv4Address address{};
   ASSERT_TRUE(platform::ParseIPv4("198.051.100.2", address));
-  EXPECT_EQ(address, (platform::TIdIPv4Address{198, 51, 100, 2}));
+  EXPECT_EQ(address, (platform::IPv4Address{198, 51, 100, 2}));
   EXPECT_EQ(platform::AddressToText(address.data()), "198.51.100.2");
 }
 
 // No lookup happens for these (the test machine's resolver is never asked).
 TEST(ResolveHost, LocalhostInAnyCaseAndAddressesNeedNoLookup) {
-  platform::TIdStackUse stack;
+  platform::SocketStackUse stack;
   EXPECT_EQ(platform::ResolveHost("localhost"), "127.0.0.1");
   EXPECT_EQ(platform::ResolveHost("LocalHost"), "127.0.0.1");
   EXPECT_EQ(platform::ResolveHost("LOCALHOST"), "127.0.0.1");
@@ -64,7 +64,7 @@ TEST(SocketError, MessageIsCodeCrLfAndTheTableText) {
       {0, "Socket Error # 0\r\n"},
   };
   for (const Case& c : cases) {
-    EIdSocketError e(c.code);
+    ESocketError e(c.code);
     EXPECT_EQ(e.Message(), c.message);
     EXPECT_EQ(e.SocketErrorCode, c.code);
   }
@@ -79,29 +79,29 @@ TEST(SocketError, TableHoldsExactlyTheWinsockCodes) {
 }
 
 TEST(SocketLayerExceptions, HaveTheirNamesMessagesAndBases) {
-  auto check = [](const EIdException& e, const char* name, const char* message) {
+  auto check = [](const ENetException& e, const char* name, const char* message) {
     EXPECT_STREQ(e.ClassName(), name);
     EXPECT_EQ(e.Message(), message);
   };
-  check(EIdInvalidSocket(), "EIdInvalidSocket", "Cannot allocate socket.");
-  check(EIdPackageSizeTooBig(), "EIdPackageSizeTooBig", "Package Size Too Big.");
-  check(EIdNotAllBytesSent(), "EIdNotAllBytesSent", "Not all bytes sent.");
-  check(EIdConnClosedGracefully(), "EIdConnClosedGracefully", "Connection Closed Gracefully.");
-  check(EIdStackCanNotLoadWinsock("wsock32.dll"), "EIdStackCanNotLoadWinsock",
+  check(EInvalidSocket(), "EInvalidSocket", "Cannot allocate socket.");
+  check(EPackageSizeTooBig(), "EPackageSizeTooBig", "Package Size Too Big.");
+  check(ENotAllBytesSent(), "ENotAllBytesSent", "Not all bytes sent.");
+  check(EConnClosedGracefully(), "EConnClosedGracefully", "Connection Closed Gracefully.");
+  check(EStackCanNotLoadWinsock("wsock32.dll"), "EStackCanNotLoadWinsock",
         "wsock32.dll could not be loaded.");
-  EXPECT_STREQ(EIdSocketError(1).ClassName(), "EIdSocketError");
-  static_assert(std::is_base_of_v<EIdSocketHandleError, EIdPackageSizeTooBig>);
-  static_assert(std::is_base_of_v<EIdSocketHandleError, EIdNotAllBytesSent>);
-  static_assert(std::is_base_of_v<EIdSilentException, EIdConnClosedGracefully>);
-  static_assert(std::is_base_of_v<Exception, EIdException>);
+  EXPECT_STREQ(ESocketError(1).ClassName(), "ESocketError");
+  static_assert(std::is_base_of_v<ESocketHandleError, EPackageSizeTooBig>);
+  static_assert(std::is_base_of_v<ESocketHandleError, ENotAllBytesSent>);
+  static_assert(std::is_base_of_v<ESilentException, EConnClosedGracefully>);
+  static_assert(std::is_base_of_v<Exception, ENetException>);
 }
 
 TEST(SocketHandle, WaitOnASocketThatIsNotAllocatedIsAClosedConnection) {
-  platform::TIdStackUse stack;
-  platform::TIdSocketHandle socket;
+  platform::SocketStackUse stack;
+  platform::TSocketHandle socket;
   socket.CloseSocket();  // nothing to close: no effect
   EXPECT_FALSE(socket.HandleAllocated());
-  EXPECT_THROW(socket.Readable(0), EIdConnClosedGracefully);
+  EXPECT_THROW(socket.Readable(0), EConnClosedGracefully);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <time.h>
 #include <unistd.h>
-#include "platform/IdClock.h"
+#include "platform/TickClock.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 #include <windows.h>
-#include "platform/IdClock.h"
+#include "platform/TickClock.h"
 
 namespace platform {
 

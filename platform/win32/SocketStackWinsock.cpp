@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <cstring>
 #include <memory>
-#include "platform/IdStack.h"
+#include "platform/SocketStack.h"
 #include "platform/WinsockErrors.h"
-#include "platform/common/IdStackDetail.h"
+#include "platform/common/SocketStackDetail.h"
 
 namespace platform {
 
@@ -40,11 +40,11 @@ bool Bind(HMODULE library, const char* name, Function& function) {
 }
 
 Winsock& Api() {
-  if (!winsock) throw EIdStackCanNotLoadWinsock(kWinsockLibrary);
+  if (!winsock) throw EStackCanNotLoadWinsock(kWinsockLibrary);
   return *winsock;
 }
 
-SOCKET Native(TIdStackSocketHandle handle) { return static_cast<SOCKET>(handle); }
+SOCKET Native(NativeSocket handle) { return static_cast<SOCKET>(handle); }
 }  // namespace
 
 namespace detail {
@@ -52,7 +52,7 @@ namespace detail {
 void StartStack() {
   auto api = std::make_unique<Winsock>();
   api->library = LoadLibraryA(kWinsockLibrary);
-  if (api->library == nullptr) throw EIdStackCanNotLoadWinsock(kWinsockLibrary);
+  if (api->library == nullptr) throw EStackCanNotLoadWinsock(kWinsockLibrary);
   HMODULE lib = api->library;
   // Pinned: Wine's socket library does not work again once unloaded and reloaded in a process,
   // so the FreeLibrary of the stop only drops our reference.
@@ -68,13 +68,13 @@ void StartStack() {
   Bind(lib, "WSACancelBlockingCall", api->WSACancelBlockingCall);  // gone from later versions
   if (!bound) {
     FreeLibrary(lib);
-    throw EIdStackCanNotLoadWinsock(kWinsockLibrary);
+    throw EStackCanNotLoadWinsock(kWinsockLibrary);
   }
   WSADATA data{};
   int result = api->WSAStartup(MAKEWORD(1, 1), &data);
   if (result != 0) {
     FreeLibrary(lib);
-    throw EIdSocketError(result);
+    throw ESocketError(result);
   }
   winsock = std::move(api);
 }
@@ -99,22 +99,22 @@ bool LookupHost(const std::string& name, std::string& address) {
 
 std::int32_t LastSocketError() { return winsock ? winsock->WSAGetLastError() : 0; }
 
-void TIdSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
+void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   CloseSocket();
   SOCKET s = Api().socket(AF_INET, type, protocol);
-  if (s == INVALID_SOCKET) throw EIdInvalidSocket();
-  handle_ = static_cast<TIdStackSocketHandle>(s);
+  if (s == INVALID_SOCKET) throw EInvalidSocket();
+  handle_ = static_cast<NativeSocket>(s);
 }
 
-void TIdSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
+void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
   CheckForSocketError(Api().setsockopt(Native(handle_), level, option,
                                        reinterpret_cast<const char*>(&value), sizeof value));
 }
 
-void TIdSocketHandle::SendTo(const std::string& address, std::int32_t port, const void* buffer,
+void TSocketHandle::SendTo(const std::string& address, std::int32_t port, const void* buffer,
                              std::int32_t size) {
-  TIdIPv4Address bytes{};
-  if (!ParseIPv4(address, bytes)) throw EIdSocketError(kWSAEINVAL);
+  IPv4Address bytes{};
+  if (!ParseIPv4(address, bytes)) throw ESocketError(kWSAEINVAL);
   sockaddr_in destination{};
   destination.sin_family = AF_INET;
   destination.sin_port = static_cast<u_short>(((port & 0xFF) << 8) | ((port >> 8) & 0xFF));
@@ -122,14 +122,14 @@ void TIdSocketHandle::SendTo(const std::string& address, std::int32_t port, cons
   int sent = Api().sendto(Native(handle_), static_cast<const char*>(buffer), size, 0,
                           reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
   if (sent == -1) {
-    if (LastSocketError() == kWSAEMSGSIZE) throw EIdPackageSizeTooBig();
+    if (LastSocketError() == kWSAEMSGSIZE) throw EPackageSizeTooBig();
     CheckForSocketError(-1);
   }
-  if (sent != size) throw EIdNotAllBytesSent();
+  if (sent != size) throw ENotAllBytesSent();
 }
 
-bool TIdSocketHandle::Readable(std::int32_t milliseconds) {
-  if (!HandleAllocated()) throw EIdConnClosedGracefully();
+bool TSocketHandle::Readable(std::int32_t milliseconds) {
+  if (!HandleAllocated()) throw EConnClosedGracefully();
   fd_set read_set{};
   read_set.fd_count = 1;
   read_set.fd_array[0] = Native(handle_);
@@ -139,14 +139,14 @@ bool TIdSocketHandle::Readable(std::int32_t milliseconds) {
   return Api().select(0, &read_set, nullptr, nullptr, milliseconds == -2 ? nullptr : &limit) == 1;
 }
 
-std::int32_t TIdSocketHandle::Recv(void* buffer, std::int32_t count) {
+std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
   return Api().recv(Native(handle_), static_cast<char*>(buffer), count, 0);
 }
 
-void TIdSocketHandle::CloseSocket() {
+void TSocketHandle::CloseSocket() {
   if (!HandleAllocated()) return;
   SOCKET s = Native(handle_);
-  handle_ = Id_INVALID_SOCKET;
+  handle_ = InvalidNativeSocket;
   if (!winsock) return;
   winsock->shutdown(s, 1);
   winsock->closesocket(s);

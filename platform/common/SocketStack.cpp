@@ -1,11 +1,11 @@
-#include "platform/IdStack.h"
+#include "platform/SocketStack.h"
 
 #include "platform/WinsockErrors.h"
-#include "platform/common/IdStackDetail.h"
+#include "platform/common/SocketStackDetail.h"
 #include "platform/common/SameText.h"
 
-EIdSocketError::EIdSocketError(std::int32_t code)
-    : EIdException("Socket Error # " + std::to_string(code) + "\r\n" +
+ESocketError::ESocketError(std::int32_t code)
+    : ENetException("Socket Error # " + std::to_string(code) + "\r\n" +
                    platform::WinsockErrorText(code)),
       SocketErrorCode(code) {}
 
@@ -17,12 +17,12 @@ int stack_users = 0;
 
 }  // namespace
 
-TIdStackUse::TIdStackUse() {
+SocketStackUse::SocketStackUse() {
   if (stack_users == 0) detail::StartStack();
   ++stack_users;
 }
 
-TIdStackUse::~TIdStackUse() {
+SocketStackUse::~SocketStackUse() {
   if (--stack_users == 0) detail::StopStack();
 }
 
@@ -35,7 +35,7 @@ std::string ResolveHost(const std::string& host) {
 }
 
 void CheckForSocketError(std::int32_t result) {
-  if (result == -1) throw EIdSocketError(LastSocketError());
+  if (result == -1) throw ESocketError(LastSocketError());
 }
 
 }  // namespace platform

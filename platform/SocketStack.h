@@ -4,64 +4,64 @@
 #include <cstdint>
 #include <string>
 #include "platform/IPv4Address.h"
-#include "platform/IdException.h"
+#include "platform/NetException.h"
 
 namespace platform {
 
-inline constexpr std::int32_t Id_SOCK_RAW = 3;
-inline constexpr std::int32_t Id_IPPROTO_IP = 0;
-inline constexpr std::int32_t Id_IP_TTL = 7;  // wsock32.dll's number; ws2_32 and Linux differ
+inline constexpr std::int32_t SocketTypeRaw = 3;
+inline constexpr std::int32_t LevelIp = 0;
+inline constexpr std::int32_t OptionIpTtl = 7;  // wsock32.dll's number; ws2_32 and Linux differ
 
-using TIdStackSocketHandle = std::intptr_t;
-inline constexpr TIdStackSocketHandle Id_INVALID_SOCKET = -1;
+using NativeSocket = std::intptr_t;
+inline constexpr NativeSocket InvalidNativeSocket = -1;
 
 // Holds the socket layer for its lifetime: the first living use starts it, the last one stops
 // it. Created and destroyed on one thread, as the layer counts without a lock.
-class TIdStackUse {
+class SocketStackUse {
  public:
-  TIdStackUse();
-  ~TIdStackUse();
-  TIdStackUse(const TIdStackUse&) = delete;
-  TIdStackUse& operator=(const TIdStackUse&) = delete;
+  SocketStackUse();
+  ~SocketStackUse();
+  SocketStackUse(const SocketStackUse&) = delete;
+  SocketStackUse& operator=(const SocketStackUse&) = delete;
 };
 
 // "LOCALHOST" in any case is 127.0.0.1, an address stays as it is, anything else is looked up
-// (first IPv4 address). A failed lookup raises EIdSocketError (11001 for a name not found).
+// (first IPv4 address). A failed lookup raises ESocketError (11001 for a name not found).
 std::string ResolveHost(const std::string& host);
 
 // The Winsock error of the calling thread's last failed socket call.
 std::int32_t LastSocketError();
 
-// Raises EIdSocketError with LastSocketError() when result is -1.
+// Raises ESocketError with LastSocketError() when result is -1.
 void CheckForSocketError(std::int32_t result);
 
 // Where the system refuses a raw ICMP socket for lack of privilege but lets the process have an
 // ICMP datagram socket (Linux: net.ipv4.ping_group_range), the datagram socket stands in and the
 // layer shows its traffic as a raw socket would. This is what that takes.
-struct TIdIcmpStandIn {
+struct IcmpStandIn {
   bool Active = false;
   std::uint16_t Identifier = 0;  // the kernel's own echo identifier, words read LSB first
-  TIdIPv4Address Destination{};  // of the last send, which an error quotes
+  IPv4Address Destination{};  // of the last send, which an error quotes
   std::uint8_t Ttl = 64;         // of our requests, which an error quotes
 };
 
 // One socket: allocated or not. Closing is idempotent; destruction closes.
-class TIdSocketHandle {
+class TSocketHandle {
  public:
-  TIdSocketHandle() = default;
-  ~TIdSocketHandle() { CloseSocket(); }
-  TIdSocketHandle(const TIdSocketHandle&) = delete;
-  TIdSocketHandle& operator=(const TIdSocketHandle&) = delete;
+  TSocketHandle() = default;
+  ~TSocketHandle() { CloseSocket(); }
+  TSocketHandle(const TSocketHandle&) = delete;
+  TSocketHandle& operator=(const TSocketHandle&) = delete;
 
-  // Closes any socket held, then opens an AF_INET socket; raises EIdInvalidSocket.
+  // Closes any socket held, then opens an AF_INET socket; raises EInvalidSocket.
   void Allocate(std::int32_t type, std::int32_t protocol);
   // setsockopt with a 32-bit value; failures go through the socket-error check.
   void SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value);
-  // One sendto of size bytes to a dotted address; raises EIdPackageSizeTooBig,
-  // EIdSocketError or EIdNotAllBytesSent.
+  // One sendto of size bytes to a dotted address; raises EPackageSizeTooBig,
+  // ESocketError or ENotAllBytesSent.
   void SendTo(const std::string& address, std::int32_t port, const void* buffer, std::int32_t size);
   // Waits until a datagram can be read: -2 waits without limit, 0 polls. A failed wait is false;
-  // a socket that is not allocated raises EIdConnClosedGracefully.
+  // a socket that is not allocated raises EConnClosedGracefully.
   bool Readable(std::int32_t milliseconds);
   // One datagram into buffer: the byte count, or -1 (LastSocketError() says why; a datagram
   // longer than count is 10040 with its first count bytes in buffer).
@@ -69,8 +69,8 @@ class TIdSocketHandle {
   // shutdown for sending and close, results ignored.
   void CloseSocket();
 
-  bool HandleAllocated() const { return handle_ != Id_INVALID_SOCKET; }
-  TIdStackSocketHandle Handle() const { return handle_; }
+  bool HandleAllocated() const { return handle_ != InvalidNativeSocket; }
+  NativeSocket Handle() const { return handle_; }
 
   // The echo identifier that requests sent through this socket carry on the wire, for one
   // composed with `composed` (both read least significant byte first): a stand-in's kernel
@@ -80,8 +80,8 @@ class TIdSocketHandle {
   }
 
  private:
-  TIdStackSocketHandle handle_ = Id_INVALID_SOCKET;
-  TIdIcmpStandIn stand_in_;
+  NativeSocket handle_ = InvalidNativeSocket;
+  IcmpStandIn stand_in_;
 };
 
 }  // namespace platform

@@ -1,22 +1,22 @@
-#include "icmp/IdIcmpClient.h"
+#include "icmp/IcmpClient.h"
 
 #include <chrono>
 #include "icmp/IcmpWire.h"
-#include "platform/IdClock.h"
+#include "platform/TickClock.h"
 
-TIdIcmpClient::TIdIcmpClient() : Clock{platform::TickCount, platform::CurrentProcessId} {
+TIcmpClient::TIcmpClient() : Clock{platform::TickCount, platform::CurrentProcessId} {
   SetProtocol(icmp::kProtocolIcmp);
   SetReceiveTimeout(5000);
 }
 
-void TIdIcmpClient::ProbeHost() {
+void TIcmpClient::ProbeHost() {
   ComposeRequest();
   TransmitRequest();
   CollectReply();
   OpenSocket().CloseSocket();
 }
 
-void TIdIcmpClient::ComposeRequest() {
+void TIcmpClient::ComposeRequest() {
   FRequestLength = icmp::kEchoRequestLength;
   FRequestBuffer.fill(0);
   std::uint16_t sequence = FNextSequence++;
@@ -24,18 +24,18 @@ void TIdIcmpClient::ComposeRequest() {
                            sequence, Clock.TickCount());
 }
 
-std::uint16_t TIdIcmpClient::RequestChecksum() const {
+std::uint16_t TIcmpClient::RequestChecksum() const {
   // Over the request as composed, with its checksum field taken as zero.
   auto request = FRequestBuffer;
   request[icmp::kIcmpChecksum] = request[icmp::kIcmpChecksum + 1] = 0;
   return icmp::InternetChecksum(request.data(), FRequestLength);
 }
 
-void TIdIcmpClient::TransmitRequest() {
+void TIcmpClient::TransmitRequest() {
   SendDatagram(Host(), Port(), FRequestBuffer.data(), FRequestLength);
 }
 
-void TIdIcmpClient::CollectReply() {
+void TIcmpClient::CollectReply() {
   // Only a datagram that answers this request counts; anything else the raw socket sees (our
   // own request on loopback, other processes' replies, late replies) is passed over while
   // the time-out lasts.
@@ -68,7 +68,7 @@ void TIdIcmpClient::CollectReply() {
   FLastStatus = status;
 }
 
-void TIdIcmpClient::DecodeReply(std::int32_t count, TReplyStatus& status) {
+void TIcmpClient::DecodeReply(std::int32_t count, TReplyStatus& status) {
   status = icmp::DecodeEchoDatagram(FReplyBuffer.data(), count, FNextSequence, Clock.TickCount());
   if (OnReply) OnReply(*this, status);
 }

@@ -1,5 +1,5 @@
 #pragma once
 // The raw socket with its settings public; it adds nothing else.
-#include "icmp/IdRawBase.h"
+#include "icmp/RawBase.h"
 
-class TIdRawClient : public TIdRawBase {};
+class TRawClient : public TRawBase {};

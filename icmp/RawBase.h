@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/IdStack.h"
+#include "platform/SocketStack.h"
 
-class TIdRawBase {
+class TRawBase {
  public:
-  TIdRawBase();
-  virtual ~TIdRawBase();
-  TIdRawBase(const TIdRawBase&) = delete;
-  TIdRawBase& operator=(const TIdRawBase&) = delete;
+  TRawBase();
+  virtual ~TRawBase();
+  TRawBase(const TRawBase&) = delete;
+  TRawBase& operator=(const TRawBase&) = delete;
 
   std::int32_t BufferSize() const { return static_cast<std::int32_t>(BufferStream.size()); }
   void SetBufferSize(std::int32_t value);
@@ -25,7 +25,7 @@ class TIdRawBase {
   void SetReceiveTimeout(std::int32_t value) { FReceiveTimeout = value; }
 
   // The socket, allocated with Protocol if it was not, and the time to live applied again.
-  platform::TIdSocketHandle& OpenSocket();
+  platform::TSocketHandle& OpenSocket();
   // Resolves host (before the socket is touched), opens the socket and sends size bytes.
   void SendDatagram(const std::string& host, std::int32_t port, const std::uint8_t* buffer,
                     std::int32_t size);
@@ -37,20 +37,20 @@ class TIdRawBase {
 
  protected:
   // The address that the last SendDatagram went to.
-  const platform::TIdIPv4Address& LastDestination() const { return FLastDestination; }
+  const platform::IPv4Address& LastDestination() const { return FLastDestination; }
   // The echo identifier that the socket's requests carry on the wire in place of `composed`.
   std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const {
     return RawSocket->EchoIdentifierOnWire(composed);
   }
 
  private:
-  platform::TIdStackUse StackUse;  // first member: the layer outlives the socket
-  std::unique_ptr<platform::TIdSocketHandle> RawSocket;
+  platform::SocketStackUse StackUse;  // first member: the layer outlives the socket
+  std::unique_ptr<platform::TSocketHandle> RawSocket;
   std::vector<std::uint8_t> BufferStream;
   std::string FHost;
   std::int32_t FPort = 0;
   std::int32_t FReceiveTimeout = 0;
   std::int32_t FProtocol = 255;
   std::int32_t OutgoingTtl = 128;
-  platform::TIdIPv4Address FLastDestination{};
+  platform::IPv4Address FLastDestination{};
 };

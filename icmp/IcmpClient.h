@@ -4,23 +4,23 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include "icmp/IdRawClient.h"
-#include "icmp/IdReplyStatus.h"
+#include "icmp/RawClient.h"
+#include "icmp/ReplyStatus.h"
 
-class TIdIcmpClient;
-using TOnReplyEvent = std::function<void(TIdIcmpClient& ASender, const TReplyStatus& AReplyStatus)>;
+class TIcmpClient;
+using TOnReplyEvent = std::function<void(TIcmpClient& ASender, const TReplyStatus& AReplyStatus)>;
 
 // Where the request's send time and identifier come from; tests fix them.
-struct TIdIcmpClock {
+struct IcmpClock {
   std::function<std::uint32_t()> TickCount;
   std::function<std::uint32_t()> ProcessId;
 };
 
-class TIdIcmpClient : public TIdRawClient {
+class TIcmpClient : public TRawClient {
  public:
   static constexpr std::int32_t kBufferLength = 1024;
 
-  TIdIcmpClient();  // starts the socket layer with the first component of the process
+  TIcmpClient();  // starts the socket layer with the first component of the process
 
   // One exchange; calls OnReply before it returns, or throws.
   void ProbeHost();
@@ -35,7 +35,7 @@ class TIdIcmpClient : public TIdRawClient {
   // Decodes the count bytes of ReplyBuffer into status and calls OnReply.
   void DecodeReply(std::int32_t count, TReplyStatus& status);
 
-  void SetClock(TIdIcmpClock clock) { Clock = std::move(clock); }
+  void SetClock(IcmpClock clock) { Clock = std::move(clock); }
   std::uint16_t NextSequence() const { return FNextSequence; }
   const std::uint8_t* RequestBuffer() const { return FRequestBuffer.data(); }
   std::int32_t RequestLength() const { return FRequestLength; }
@@ -47,5 +47,5 @@ class TIdIcmpClient : public TIdRawClient {
   std::uint16_t FNextSequence = 0;
   std::int32_t FRequestLength = 0;
   TReplyStatus FLastStatus;
-  TIdIcmpClock Clock;
+  IcmpClock Clock;
 };

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include "icmp/IdException.h"
-#include "icmp/IdIcmpClient.h"
+#include "icmp/IcmpException.h"
+#include "icmp/IcmpClient.h"
 
 namespace {
 
-TIdIcmpClock FixedClock(std::uint32_t tick, std::uint32_t pid) {
+IcmpClock FixedClock(std::uint32_t tick, std::uint32_t pid) {
   return {[tick] { return tick; }, [pid] { return pid; }};
 }
 
-TEST(IdIcmpClient, StartsWithItsDefaults) {
-  TIdIcmpClient client;
+TEST(IcmpClient, StartsWithItsDefaults) {
+  TIcmpClient client;
   EXPECT_EQ(client.ReceiveTimeout(), 5000);
   EXPECT_EQ(client.Host(), "");
   EXPECT_EQ(client.Port(), 0);
@@ -26,15 +26,15 @@ TEST(IdIcmpClient, StartsWithItsDefaults) {
   EXPECT_EQ(s.SourceAddress, "");
   EXPECT_EQ(s.Kind, ReplyEcho);
 
-  TIdRawClient raw;
+  TRawClient raw;
   EXPECT_EQ(raw.ReceiveTimeout(), 0);
   EXPECT_EQ(raw.Protocol(), 255);
   raw.SetBufferSize(100);
   EXPECT_EQ(raw.BufferSize(), 100);
 }
 
-TEST(IdIcmpClient, NumbersRequestsFromZeroAndWrapsAfter65535) {
-  TIdIcmpClient client;
+TEST(IcmpClient, NumbersRequestsFromZeroAndWrapsAfter65535) {
+  TIcmpClient client;
   auto sequence_bytes = [&] {
     client.ComposeRequest();
     return std::vector<std::uint8_t>(client.RequestBuffer() + 6, client.RequestBuffer() + 8);
@@ -47,9 +47,9 @@ TEST(IdIcmpClient, NumbersRequestsFromZeroAndWrapsAfter65535) {
   EXPECT_EQ(sequence_bytes(), (std::vector<std::uint8_t>{0x00, 0x00}));
 }
 
-TEST(IdIcmpClient, SendsTheLow16BitsOfTheProcessIdAndTheTickCount) {
+TEST(IcmpClient, SendsTheLow16BitsOfTheProcessIdAndTheTickCount) {
   for (std::uint32_t pid : {258u, 0x00070102u}) {
-    TIdIcmpClient client;
+    TIcmpClient client;
     client.SetClock(FixedClock(0x0A0B0C0D, pid));
     client.ComposeRequest();
     const std::uint8_t* r = client.RequestBuffer();
@@ -61,8 +61,8 @@ TEST(IdIcmpClient, SendsTheLow16BitsOfTheProcessIdAndTheTickCount) {
   }
 }
 
-TEST(IdIcmpClient, RequestChecksumIsTheStoredOne) {
-  TIdIcmpClient client;
+TEST(IcmpClient, RequestChecksumIsTheStoredOne) {
+  TIcmpClient client;
   client.SetClock(FixedClock(0, 1));
   client.ComposeRequest();
   EXPECT_EQ(client.RequestChecksum(), 0xABA2);
@@ -70,8 +70,8 @@ TEST(IdIcmpClient, RequestChecksumIsTheStoredOne) {
   EXPECT_EQ(client.RequestBuffer()[3], 0xAB);
 }
 
-TEST(IdRawBase, ReceiveWithoutRoomReturnsZeroAndCreatesNoSocket) {
-  TIdIcmpClient client;
+TEST(RawBase, ReceiveWithoutRoomReturnsZeroAndCreatesNoSocket) {
+  TIcmpClient client;
   std::uint8_t buffer[16];
   EXPECT_EQ(client.ReceiveDatagram(buffer, 0, 0), 0);
   EXPECT_EQ(client.ReceiveDatagram(buffer, -5, 0), 0);
@@ -79,12 +79,12 @@ TEST(IdRawBase, ReceiveWithoutRoomReturnsZeroAndCreatesNoSocket) {
   EXPECT_FALSE(client.SocketAllocated());
 }
 
-TEST(IdIcmpClient, DecodeReplyHandsTheStatusToOnReply) {
-  TIdIcmpClient client;
+TEST(IcmpClient, DecodeReplyHandsTheStatusToOnReply) {
+  TIcmpClient client;
   client.SetClock(FixedClock(1300, 1));
   client.ComposeRequest();  // NextSequence is now 1
   std::vector<TReplyStatus> seen;
-  client.OnReply = [&](TIdIcmpClient& sender, const TReplyStatus& status) {
+  client.OnReply = [&](TIcmpClient& sender, const TReplyStatus& status) {
     EXPECT_EQ(&sender, &client);
     seen.push_back(status);
   };
@@ -105,7 +105,7 @@ TEST(IdIcmpClient, DecodeReplyHandsTheStatusToOnReply) {
   client.OnReply = nullptr;
   EXPECT_NO_THROW(client.DecodeReply(0, status));
   client.ReplyBuffer()[20] = 5;  // a redirect
-  EXPECT_THROW(client.DecodeReply(sizeof reply, status), EIdIcmpException);
+  EXPECT_THROW(client.DecodeReply(sizeof reply, status), EIcmpException);
 }
 
 }  // namespace

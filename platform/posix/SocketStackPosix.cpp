@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include "platform/IdStack.h"
+#include "platform/SocketStack.h"
 #include "platform/WinsockErrors.h"
-#include "platform/common/IdStackDetail.h"
+#include "platform/common/SocketStackDetail.h"
 #include "platform/posix/ErrnoToWinsock.h"
 #include "platform/posix/IcmpStandIn.h"
 
@@ -23,7 +23,7 @@ thread_local std::int32_t last_socket_error = 0;
 void SetSocketError(std::int32_t code) { last_socket_error = code; }
 void SetSocketErrorFromErrno() { SetSocketError(posix::WinsockFromErrno(errno)); }
 
-int NativeFd(TIdStackSocketHandle handle) { return static_cast<int>(handle); }
+int NativeFd(NativeSocket handle) { return static_cast<int>(handle); }
 }  // namespace
 
 namespace detail {
@@ -51,7 +51,7 @@ bool LookupHost(const std::string& name, std::string& address) {
 
 std::int32_t LastSocketError() { return last_socket_error; }
 
-void TIdSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
+void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   CloseSocket();
   // Winsock's SOCK_RAW is 3 as on Linux; the other types share their numbers as well.
   int fd = socket(AF_INET, type, protocol);
@@ -71,14 +71,14 @@ void TIdSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   }
   if (fd < 0) {
     SetSocketErrorFromErrno();
-    throw EIdInvalidSocket();
+    throw EInvalidSocket();
   }
   handle_ = fd;
 }
 
-void TIdSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
+void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
   int native_level = -1, native_option = -1;
-  if (level == Id_IPPROTO_IP && option == Id_IP_TTL) {
+  if (level == LevelIp && option == OptionIpTtl) {
     native_level = IPPROTO_IP;
     native_option = IP_TTL;
   }
@@ -94,12 +94,12 @@ void TIdSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::i
   CheckForSocketError(result == 0 ? 0 : -1);
 }
 
-void TIdSocketHandle::SendTo(const std::string& address, std::int32_t port, const void* buffer,
+void TSocketHandle::SendTo(const std::string& address, std::int32_t port, const void* buffer,
                              std::int32_t size) {
   sockaddr_in destination{};
   destination.sin_family = AF_INET;
   destination.sin_port = htons(static_cast<std::uint16_t>(port));
-  TIdIPv4Address bytes{};
+  IPv4Address bytes{};
   ssize_t sent;
   if (!ParseIPv4(address, bytes)) {
     SetSocketError(kWSAEINVAL);
@@ -119,14 +119,14 @@ void TIdSocketHandle::SendTo(const std::string& address, std::int32_t port, cons
     if (sent >= 0 && stand_in_.Active) stand_in_.Destination = bytes;
   }
   if (sent < 0) {
-    if (LastSocketError() == kWSAEMSGSIZE) throw EIdPackageSizeTooBig();
+    if (LastSocketError() == kWSAEMSGSIZE) throw EPackageSizeTooBig();
     CheckForSocketError(-1);
   }
-  if (sent != size) throw EIdNotAllBytesSent();
+  if (sent != size) throw ENotAllBytesSent();
 }
 
-bool TIdSocketHandle::Readable(std::int32_t milliseconds) {
-  if (!HandleAllocated()) throw EIdConnClosedGracefully();
+bool TSocketHandle::Readable(std::int32_t milliseconds) {
+  if (!HandleAllocated()) throw EConnClosedGracefully();
   // Winsock's select refuses a negative time; only -2 means no limit.
   if (milliseconds < 0 && milliseconds != -2) return false;
   using Clock = std::chrono::steady_clock;
@@ -152,7 +152,7 @@ bool TIdSocketHandle::Readable(std::int32_t milliseconds) {
   }
 }
 
-std::int32_t TIdSocketHandle::Recv(void* buffer, std::int32_t count) {
+std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
   if (stand_in_.Active) {
     std::int32_t n = posix::ReceiveAsRaw(NativeFd(handle_), stand_in_,
                                          static_cast<std::uint8_t*>(buffer), count);
@@ -176,11 +176,11 @@ std::int32_t TIdSocketHandle::Recv(void* buffer, std::int32_t count) {
   return static_cast<std::int32_t>(received);
 }
 
-void TIdSocketHandle::CloseSocket() {
+void TSocketHandle::CloseSocket() {
   if (!HandleAllocated()) return;
   int fd = NativeFd(handle_);
-  handle_ = Id_INVALID_SOCKET;
-  stand_in_ = TIdIcmpStandIn{};
+  handle_ = InvalidNativeSocket;
+  stand_in_ = IcmpStandIn{};
   shutdown(fd, SHUT_WR);
   close(fd);
 }
