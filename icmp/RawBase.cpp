@@ -19,9 +19,9 @@ platform::TSocketHandle& TRawBase::OpenSocket() {
 
 void TRawBase::SendDatagram(const std::string& host, std::int32_t port,
                               const std::uint8_t* buffer, std::int32_t size) {
-  std::string address = platform::ResolveHost(host);
+  platform::IPv4Address address = platform::ResolveHost(host);
   OpenSocket().SendTo(address, port, buffer, size);
-  platform::ParseIPv4(address, FLastDestination);
+  FLastDestination = address;
 }
 
 std::int32_t TRawBase::ReceiveDatagram(std::uint8_t* buffer, std::int32_t count,

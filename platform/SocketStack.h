@@ -2,6 +2,7 @@
 // The socket stack: a few verbs over Winsock 1.1 (wsock32.dll) on Windows and BSD sockets
 // elsewhere. Levels, options and error numbers use the Winsock 1.1 numbering on both targets.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include "platform/IPv4Address.h"
 #include "platform/NetException.h"
@@ -27,7 +28,7 @@ class SocketStackUse {
 
 // "LOCALHOST" in any case is 127.0.0.1, an address stays as it is, anything else is looked up
 // (first IPv4 address). A failed lookup raises ESocketError (11001 for a name not found).
-std::string ResolveHost(const std::string& host);
+IPv4Address ResolveHost(const std::string& host);
 
 // The Winsock error of the calling thread's last failed socket call.
 std::int32_t LastSocketError();
@@ -35,21 +36,11 @@ std::int32_t LastSocketError();
 // Raises ESocketError with LastSocketError() when result is -1.
 void CheckForSocketError(std::int32_t result);
 
-// Where the system refuses a raw ICMP socket for lack of privilege but lets the process have an
-// ICMP datagram socket (Linux: net.ipv4.ping_group_range), the datagram socket stands in and the
-// layer shows its traffic as a raw socket would. This is what that takes.
-struct IcmpStandIn {
-  bool Active = false;
-  std::uint16_t Identifier = 0;  // the kernel's own echo identifier, words read LSB first
-  IPv4Address Destination{};  // of the last send, which an error quotes
-  std::uint8_t Ttl = 64;         // of our requests, which an error quotes
-};
-
 // One socket: allocated or not. Closing is idempotent; destruction closes.
 class TSocketHandle {
  public:
-  TSocketHandle() = default;
-  ~TSocketHandle() { CloseSocket(); }
+  TSocketHandle();
+  ~TSocketHandle();  // closes
   TSocketHandle(const TSocketHandle&) = delete;
   TSocketHandle& operator=(const TSocketHandle&) = delete;
 
@@ -57,9 +48,9 @@ class TSocketHandle {
   void Allocate(std::int32_t type, std::int32_t protocol);
   // setsockopt with a 32-bit value; failures go through the socket-error check.
   void SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value);
-  // One sendto of size bytes to a dotted address; raises EPackageSizeTooBig,
-  // ESocketError or ENotAllBytesSent.
-  void SendTo(const std::string& address, std::int32_t port, const void* buffer, std::int32_t size);
+  // One sendto of size bytes; raises EPackageSizeTooBig, ESocketError or ENotAllBytesSent.
+  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
+              std::int32_t size);
   // Waits until a datagram can be read: -2 waits without limit, 0 polls. A failed wait is false;
   // a socket that is not allocated raises EConnClosedGracefully.
   bool Readable(std::int32_t milliseconds);
@@ -73,15 +64,17 @@ class TSocketHandle {
   NativeSocket Handle() const { return handle_; }
 
   // The echo identifier that requests sent through this socket carry on the wire, for one
-  // composed with `composed` (both read least significant byte first): a stand-in's kernel
-  // writes its own in their place.
-  std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const {
-    return stand_in_.Active ? stand_in_.Identifier : composed;
-  }
+  // composed with `composed` (both read least significant byte first): where a system socket
+  // stands in for the raw one, its kernel may write its own in their place.
+  std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const;
+
+  // What a platform keeps beside the handle, opaque here (Linux: the state of an ICMP datagram
+  // socket that stands in for a raw one where the system refuses raw sockets).
+  struct Native;
 
  private:
   NativeSocket handle_ = InvalidNativeSocket;
-  IcmpStandIn stand_in_;
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace platform

@@ -26,10 +26,10 @@ SocketStackUse::~SocketStackUse() {
   if (--stack_users == 0) detail::StopStack();
 }
 
-std::string ResolveHost(const std::string& host) {
-  if (SameTextAscii(host, "LOCALHOST")) return "127.0.0.1";
-  if (IsIP(host)) return host;
-  std::string address;
+IPv4Address ResolveHost(const std::string& host) {
+  if (SameTextAscii(host, "LOCALHOST")) return {127, 0, 0, 1};
+  IPv4Address address{};
+  if (ParseIPv4(host, address)) return address;
   if (!detail::LookupHost(host, address)) CheckForSocketError(-1);
   return address;
 }

@@ -2,6 +2,7 @@
 // What each platform's stack implementation provides to the shared part.
 #include <cstdint>
 #include <string>
+#include "platform/IPv4Address.h"
 
 namespace platform::detail {
 
@@ -9,8 +10,8 @@ namespace platform::detail {
 void StartStack();
 void StopStack();
 
-// Looks a name up and gives its first IPv4 address as text; false with the thread's socket
-// error set when it cannot.
-bool LookupHost(const std::string& name, std::string& address);
+// Looks a name up and gives its first IPv4 address; false with the thread's socket error set
+// when it cannot.
+bool LookupHost(const std::string& name, IPv4Address& address);
 
 }  // namespace platform::detail

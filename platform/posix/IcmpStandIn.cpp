@@ -108,7 +108,6 @@ int OpenIcmpStandIn(IcmpStandIn& state) {
   // The port is the identifier, in the same byte order on the wire.
   const auto* port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
   state = IcmpStandIn{};
-  state.Active = true;
   state.Identifier = static_cast<std::uint16_t>(port[0] | port[1] << 8);
   return fd;
 }

@@ -2,9 +2,16 @@
 // An ICMP datagram socket standing in for a raw ICMP socket: opening it, and receiving from it
 // the bytes that the raw socket would have received. errno says why a call failed.
 #include <cstdint>
-#include "platform/SocketStack.h"
+#include "platform/IPv4Address.h"
 
 namespace platform::posix {
+
+// What the stand-in needs to show its traffic as a raw socket would.
+struct IcmpStandIn {
+  std::uint16_t Identifier = 0;  // the kernel's own echo identifier, words read LSB first
+  IPv4Address Destination{};     // of the last send, which an error quotes
+  std::uint8_t Ttl = 64;         // of our requests, which an error quotes
+};
 
 // Opens and binds an ICMP datagram socket that reports time to live, our address and queued
 // ICMP errors with what it receives; fills state. The descriptor, or -1.

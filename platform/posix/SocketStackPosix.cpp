@@ -32,7 +32,7 @@ namespace detail {
 void StartStack() {}
 void StopStack() {}
 
-bool LookupHost(const std::string& name, std::string& address) {
+bool LookupHost(const std::string& name, IPv4Address& address) {
   addrinfo hints{};
   hints.ai_family = AF_INET;
   addrinfo* found = nullptr;
@@ -42,7 +42,7 @@ bool LookupHost(const std::string& name, std::string& address) {
     return false;
   }
   const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-  address = AddressToText(reinterpret_cast<const std::uint8_t*>(&in->sin_addr));
+  std::memcpy(address.data(), &in->sin_addr, address.size());
   freeaddrinfo(found);
   return true;
 }
@@ -50,6 +50,18 @@ bool LookupHost(const std::string& name, std::string& address) {
 }  // namespace detail
 
 std::int32_t LastSocketError() { return last_socket_error; }
+
+// Present while an ICMP datagram socket stands in for the raw one.
+struct TSocketHandle::Native {
+  posix::IcmpStandIn standIn;
+};
+
+TSocketHandle::TSocketHandle() = default;
+TSocketHandle::~TSocketHandle() { CloseSocket(); }
+
+std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const {
+  return native_ ? native_->standIn.Identifier : composed;
+}
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   CloseSocket();
@@ -66,7 +78,9 @@ void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   int refusal = errno;
   if (fd < 0 && (refusal == EPERM || refusal == EACCES) && type == SOCK_RAW &&
       protocol == IPPROTO_ICMP) {
-    fd = posix::OpenIcmpStandIn(stand_in_);
+    auto standIn = std::make_unique<Native>();
+    fd = posix::OpenIcmpStandIn(standIn->standIn);
+    if (fd >= 0) native_ = std::move(standIn);
     errno = refusal;
   }
   if (fd < 0) {
@@ -89,35 +103,28 @@ void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int
   } else {
     result = setsockopt(NativeFd(handle_), native_level, native_option, &value, sizeof value);
     if (result != 0) SetSocketErrorFromErrno();
-    if (result == 0 && stand_in_.Active) stand_in_.Ttl = static_cast<std::uint8_t>(value);
+    if (result == 0 && native_) native_->standIn.Ttl = static_cast<std::uint8_t>(value);
   }
   CheckForSocketError(result == 0 ? 0 : -1);
 }
 
-void TSocketHandle::SendTo(const std::string& address, std::int32_t port, const void* buffer,
-                             std::int32_t size) {
+void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
+                           std::int32_t size) {
   sockaddr_in destination{};
   destination.sin_family = AF_INET;
   destination.sin_port = htons(static_cast<std::uint16_t>(port));
-  IPv4Address bytes{};
-  ssize_t sent;
-  if (!ParseIPv4(address, bytes)) {
-    SetSocketError(kWSAEINVAL);
-    sent = -1;
-  } else {
-    std::memcpy(&destination.sin_addr, bytes.data(), bytes.size());
-    auto send = [&] {
-      return sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,
-                    reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
-    };
-    // An ICMP error left pending on a stand-in fails its next send; its report is read as
-    // a datagram instead. Once more if one came in just now.
-    if (stand_in_.Active) posix::ClearPendingError(NativeFd(handle_));
-    sent = send();
-    if (sent < 0 && stand_in_.Active && posix::ClearPendingError(NativeFd(handle_))) sent = send();
-    if (sent < 0) SetSocketErrorFromErrno();
-    if (sent >= 0 && stand_in_.Active) stand_in_.Destination = bytes;
-  }
+  std::memcpy(&destination.sin_addr, address.data(), address.size());
+  auto send = [&] {
+    return sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,
+                  reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+  };
+  // An ICMP error left pending on a stand-in fails its next send; its report is read as a
+  // datagram instead. Once more if one came in just now.
+  if (native_) posix::ClearPendingError(NativeFd(handle_));
+  ssize_t sent = send();
+  if (sent < 0 && native_ && posix::ClearPendingError(NativeFd(handle_))) sent = send();
+  if (sent < 0) SetSocketErrorFromErrno();
+  if (sent >= 0 && native_) native_->standIn.Destination = address;
   if (sent < 0) {
     if (LastSocketError() == kWSAEMSGSIZE) throw EPackageSizeTooBig();
     CheckForSocketError(-1);
@@ -144,7 +151,7 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
     if (result != 1) return false;
     if ((entry.revents & POLLIN) != 0) return true;
     // A stand-in's error reports are datagrams too; a pending error without one is not.
-    if (stand_in_.Active && (entry.revents & POLLERR) != 0) {
+    if (native_ && (entry.revents & POLLERR) != 0) {
       if (posix::ClearPendingError(NativeFd(handle_))) return true;
       continue;
     }
@@ -153,8 +160,8 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
 }
 
 std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
-  if (stand_in_.Active) {
-    std::int32_t n = posix::ReceiveAsRaw(NativeFd(handle_), stand_in_,
+  if (native_) {
+    std::int32_t n = posix::ReceiveAsRaw(NativeFd(handle_), native_->standIn,
                                          static_cast<std::uint8_t*>(buffer), count);
     if (n < 0) SetSocketErrorFromErrno();
     return n;
@@ -180,7 +187,7 @@ void TSocketHandle::CloseSocket() {
   if (!HandleAllocated()) return;
   int fd = NativeFd(handle_);
   handle_ = InvalidNativeSocket;
-  stand_in_ = IcmpStandIn{};
+  native_.reset();
   shutdown(fd, SHUT_WR);
   close(fd);
 }

@@ -44,7 +44,7 @@ Winsock& Api() {
   return *winsock;
 }
 
-SOCKET Native(NativeSocket handle) { return static_cast<SOCKET>(handle); }
+SOCKET AsSocket(NativeSocket handle) { return static_cast<SOCKET>(handle); }
 }  // namespace
 
 namespace detail {
@@ -87,17 +87,27 @@ void StopStack() {
   winsock.reset();
 }
 
-bool LookupHost(const std::string& name, std::string& address) {
+bool LookupHost(const std::string& name, IPv4Address& address) {
   hostent* found = Api().gethostbyname(name.c_str());
   if (found == nullptr) return false;
   if (found->h_addrtype != AF_INET || found->h_addr_list[0] == nullptr) return false;
-  address = AddressToText(reinterpret_cast<const std::uint8_t*>(found->h_addr_list[0]));
+  std::memcpy(address.data(), found->h_addr_list[0], address.size());
   return true;
 }
 
 }  // namespace detail
 
 std::int32_t LastSocketError() { return winsock ? winsock->WSAGetLastError() : 0; }
+
+// Winsock's raw sockets need nothing beside the handle.
+struct TSocketHandle::Native {};
+
+TSocketHandle::TSocketHandle() = default;
+TSocketHandle::~TSocketHandle() { CloseSocket(); }
+
+std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const {
+  return composed;
+}
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   CloseSocket();
@@ -107,19 +117,17 @@ void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
 }
 
 void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
-  CheckForSocketError(Api().setsockopt(Native(handle_), level, option,
+  CheckForSocketError(Api().setsockopt(AsSocket(handle_), level, option,
                                        reinterpret_cast<const char*>(&value), sizeof value));
 }
 
-void TSocketHandle::SendTo(const std::string& address, std::int32_t port, const void* buffer,
-                             std::int32_t size) {
-  IPv4Address bytes{};
-  if (!ParseIPv4(address, bytes)) throw ESocketError(kWSAEINVAL);
+void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
+                           std::int32_t size) {
   sockaddr_in destination{};
   destination.sin_family = AF_INET;
   destination.sin_port = static_cast<u_short>(((port & 0xFF) << 8) | ((port >> 8) & 0xFF));
-  std::memcpy(&destination.sin_addr, bytes.data(), bytes.size());
-  int sent = Api().sendto(Native(handle_), static_cast<const char*>(buffer), size, 0,
+  std::memcpy(&destination.sin_addr, address.data(), address.size());
+  int sent = Api().sendto(AsSocket(handle_), static_cast<const char*>(buffer), size, 0,
                           reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
   if (sent == -1) {
     if (LastSocketError() == kWSAEMSGSIZE) throw EPackageSizeTooBig();
@@ -132,7 +140,7 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
   if (!HandleAllocated()) throw EConnClosedGracefully();
   fd_set read_set{};
   read_set.fd_count = 1;
-  read_set.fd_array[0] = Native(handle_);
+  read_set.fd_array[0] = AsSocket(handle_);
   timeval limit{};
   limit.tv_sec = milliseconds / 1000;
   limit.tv_usec = (milliseconds % 1000) * 1000;
@@ -140,12 +148,12 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
 }
 
 std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
-  return Api().recv(Native(handle_), static_cast<char*>(buffer), count, 0);
+  return Api().recv(AsSocket(handle_), static_cast<char*>(buffer), count, 0);
 }
 
 void TSocketHandle::CloseSocket() {
   if (!HandleAllocated()) return;
-  SOCKET s = Native(handle_);
+  SOCKET s = AsSocket(handle_);
   handle_ = InvalidNativeSocket;
   if (!winsock) return;
   winsock->shutdown(s, 1);

@@ -42,11 +42,12 @@ TEST(AddressTest, ReadsEachPartAsOneByte) {
 // No lookup happens for these (the test machine's resolver is never asked).
 TEST(ResolveHost, LocalhostInAnyCaseAndAddressesNeedNoLookup) {
   platform::SocketStackUse stack;
-  EXPECT_EQ(platform::ResolveHost("localhost"), "127.0.0.1");
-  EXPECT_EQ(platform::ResolveHost("LocalHost"), "127.0.0.1");
-  EXPECT_EQ(platform::ResolveHost("LOCALHOST"), "127.0.0.1");
-  EXPECT_EQ(platform::ResolveHost("10.20.30.40"), "10.20.30.40");
-  EXPECT_EQ(platform::ResolveHost("010.20.30.40"), "010.20.30.40");
+  const platform::IPv4Address loopback{127, 0, 0, 1}, address{10, 20, 30, 40};
+  EXPECT_EQ(platform::ResolveHost("localhost"), loopback);
+  EXPECT_EQ(platform::ResolveHost("LocalHost"), loopback);
+  EXPECT_EQ(platform::ResolveHost("LOCALHOST"), loopback);
+  EXPECT_EQ(platform::ResolveHost("10.20.30.40"), address);
+  EXPECT_EQ(platform::ResolveHost("010.20.30.40"), address);
 }
 
 TEST(SocketError, MessageIsCodeCrLfAndTheTableText) {
