@@ -1,0 +1,233 @@
+# A real systemd as PID 1 of an isolated container, for tests that need the service manager.
+# Source it from bash as root; ct_init adds to the EXIT trap what removes everything it made.
+#
+#   ct_init NAME      a fresh copy of the cached root file system (built once, under a lock)
+#   ct_boot           boots the copy; returns once systemd says running or degraded
+#   ct_run CMD...     runs a command inside, bounded by CT_RUN_TIMEOUT seconds (default 30)
+#   ct_wait_end       waits for the container to end by itself (a reboot: status 133)
+#   ct_poweroff       stops the container in order, then kills what is left
+#
+# CT_ROOT is the copy (the container's /, visible from here: put files under test there), CT_DIR
+# the run folder with the container's console output (console.log). The container has loopback
+# only, no name server (resolv.conf points at 127.0.0.1) and no apt repository.
+set -uo pipefail
+
+CT_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+CT_CACHE=${CT_CACHE:-$(cd "$CT_LIB_DIR/../.." && pwd)/build/systemd-root}
+CT_RUNS=${CT_CACHE%/*}/systemd-runs
+CT_PACKAGES=systemd,systemd-sysv,dbus,libsystemd0
+CT_BOOT_TIMEOUT=${CT_BOOT_TIMEOUT:-60}
+CT_LIFETIME=${CT_LIFETIME:-600}  # the longest a container may live, whatever its test does
+CT_RUN_TIMEOUT=${CT_RUN_TIMEOUT:-30}
+CT_NAME='' CT_DIR='' CT_ROOT='' CT_NSPAWN='' CT_PID='' CT_STATUS=''
+CT_CGROUPS=()
+
+ct_log() { echo "container: $*" >&2; }
+
+# The machine's apt sources as one-line entries, from both the classic and the deb822 files.
+ct_sources() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $f ]] && grep -E '^[[:space:]]*deb[[:space:]]' "$f"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $f ]] || continue
+    awk '
+      function flush() {
+        if (types ~ /(^| )deb( |$)/ && enabled != "no")
+          for (u = 1; u <= nu; ++u) for (s = 1; s <= ns; ++s)
+            printf "deb %s%s %s %s\n", (key != "" ? "[signed-by=" key "] " : ""), uri[u], suite[s], comps
+        types = ""; enabled = ""; key = ""; comps = ""; nu = 0; ns = 0
+      }
+      /^[[:space:]]*#/ { next }
+      /^[[:space:]]*$/ { flush(); next }
+      {
+        field = tolower($1); sub(/:$/, "", field); $1 = ""; sub(/^ +/, "")
+        if (field == "types") types = $0
+        else if (field == "uris") nu = split($0, uri, " ")
+        else if (field == "suites") ns = split($0, suite, " ")
+        else if (field == "components") comps = $0
+        else if (field == "signed-by") key = $0
+        else if (field == "enabled") enabled = tolower($0)
+      }
+      END { flush() }' "$f"
+  done
+}
+
+# Builds the root file system once; parallel runs wait on the lock and take the finished one.
+ct_rootfs() {
+  mkdir -p "${CT_CACHE%/*}"
+  (
+    flock -w 600 9 || { ct_log "no lock on $CT_CACHE.lock"; exit 1; }
+    [[ -f $CT_CACHE/.complete ]] && exit 0
+    local sources=() line tmp=$CT_CACHE.new
+    while IFS= read -r line; do sources+=("$line"); done < <(ct_sources)
+    ((${#sources[@]})) || { ct_log "the machine has no apt sources"; exit 1; }
+    rm -rf "$tmp"
+    ct_log "building the root file system (once)"
+    timeout 600 mmdebstrap --quiet --mode=root --variant=minbase --include="$CT_PACKAGES" \
+      bookworm "$tmp" "${sources[@]}" >"$CT_CACHE.build.log" 2>&1 ||
+      { ct_log "mmdebstrap failed, see $CT_CACHE.build.log"; rm -rf "$tmp"; exit 1; }
+    # A fixed machine id: no boot of a copy is a first boot that applies presets.
+    tr -d '-' </proc/sys/kernel/random/uuid >"$tmp/etc/machine-id"
+    rm -f "$tmp/etc/resolv.conf"
+    echo "nameserver 127.0.0.1" >"$tmp/etc/resolv.conf"
+    printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost\n' >"$tmp/etc/hosts"
+    rm -rf "$CT_CACHE"
+    mv "$tmp" "$CT_CACHE" && touch "$CT_CACHE/.complete"
+  ) 9>"$CT_CACHE.lock"
+}
+
+ct_cgroup_roots() {
+  if [[ -d /sys/fs/cgroup/unified && -d /sys/fs/cgroup/systemd ]]; then
+    echo /sys/fs/cgroup/systemd /sys/fs/cgroup/unified
+  else
+    echo /sys/fs/cgroup
+  fi
+}
+
+# Kills every process in a cgroup tree and removes its folders, deepest first.
+ct_remove_cgroup() {
+  local cg=$1 pid i
+  [[ -d $cg ]] || return 0
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    local left=0
+    while IFS= read -r pid; do
+      [[ -n $pid ]] && { kill -KILL "$pid" 2>/dev/null; left=1; }
+    done < <(find "$cg" -name cgroup.procs -exec cat {} + 2>/dev/null)
+    ((left)) || break
+    sleep 0.2
+  done
+  find "$cg" -depth -type d -exec rmdir {} + 2>/dev/null
+  [[ ! -d $cg ]] || ct_log "could not remove cgroup $cg"
+}
+
+# What a run left behind: its cgroups, the nspawn propagation folder, the copy.
+ct_remove_run() {
+  local name=$1 dir=$2 root
+  for root in $(ct_cgroup_roots); do ct_remove_cgroup "$root/$name"; done
+  rm -rf "/run/systemd/nspawn/propagate/$name"
+  if [[ -d $dir ]] && ! grep -qF " $dir/" /proc/mounts; then rm -rf "$dir"; fi
+}
+
+# Runs of this folder whose test was killed before its trap ran.
+ct_sweep_stale() {
+  local dir pid
+  for dir in "$CT_RUNS"/*-[0-9]*; do
+    [[ -d $dir ]] || continue
+    pid=${dir##*-}
+    kill -0 "$pid" 2>/dev/null && continue
+    ct_remove_run "$(basename "$dir")" "$dir"
+  done
+}
+
+ct_init() {
+  if [[ $EUID -ne 0 ]]; then
+    echo "skipped: a container needs root"
+    exit 77
+  fi
+  local tool
+  for tool in mmdebstrap systemd-nspawn nsenter flock; do
+    command -v "$tool" >/dev/null || { ct_log "$tool is missing (scripts/setup installs it)"; exit 1; }
+  done
+  local previous
+  previous=$(trap -p EXIT)
+  previous=${previous#trap -- }
+  eval "previous=${previous% EXIT}"
+  trap "ct_cleanup; ${previous:-:}" EXIT
+  trap 'exit 143' TERM INT HUP
+  mkdir -p "$CT_RUNS"
+  ct_sweep_stale
+  ct_rootfs || exit 1
+  CT_NAME=$1-$$
+  CT_DIR=$CT_RUNS/$CT_NAME
+  CT_ROOT=$CT_DIR/root
+  mkdir -p "$CT_DIR"
+  cp -a "$CT_CACHE" "$CT_ROOT" || { ct_log "copy failed"; exit 1; }
+  rm -f "$CT_ROOT/.complete"
+  # Names resolve from /etc/hosts alone: an unknown name fails at once, and nothing is asked.
+  sed -i -E 's/^hosts:.*/hosts:          files/' "$CT_ROOT/etc/nsswitch.conf"
+}
+
+ct_boot() {
+  local root
+  CT_CGROUPS=()
+  for root in $(ct_cgroup_roots); do
+    mkdir -p "$root/$CT_NAME" || { ct_log "cannot make cgroup $root/$CT_NAME"; return 1; }
+    CT_CGROUPS+=("$root/$CT_NAME")
+  done
+  (
+    for root in "${CT_CGROUPS[@]}"; do echo "$BASHPID" >"$root/cgroup.procs" || exit 1; done
+    SYSTEMD_NSPAWN_LOCK=0 exec timeout --kill-after=10 "$CT_LIFETIME" systemd-nspawn --quiet \
+      --register=no --keep-unit --boot --directory="$CT_ROOT" --machine="$CT_NAME" \
+      --private-network --link-journal=no --resolv-conf=off --timezone=off --console=read-only
+  ) </dev/null >>"$CT_DIR/console.log" 2>&1 &
+  CT_NSPAWN=$!
+  CT_STATUS=''
+  local deadline=$((SECONDS + CT_BOOT_TIMEOUT)) state='' child
+  CT_PID=''
+  while ((SECONDS < deadline)); do
+    if ! kill -0 "$CT_NSPAWN" 2>/dev/null; then
+      ct_log "nspawn ended while booting; console:"
+      tail -20 "$CT_DIR/console.log" >&2
+      return 1
+    fi
+    if [[ -z $CT_PID ]]; then
+      # timeout -> systemd-nspawn -> the container's systemd
+      for child in $(pgrep -P "$CT_NSPAWN"); do CT_PID=$(pgrep -x -P "$child" systemd); done
+    fi
+    if [[ -n $CT_PID ]]; then
+      state=$(CT_RUN_TIMEOUT=5 ct_run systemctl is-system-running 2>/dev/null)
+      [[ $state == running || $state == degraded ]] && return 0
+    fi
+    sleep 0.3
+  done
+  ct_log "not running after ${CT_BOOT_TIMEOUT}s (state [$state]); console:"
+  tail -20 "$CT_DIR/console.log" >&2
+  return 1
+}
+
+ct_run() {
+  [[ -n $CT_PID ]] || { ct_log "no container runs"; return 125; }
+  timeout --kill-after=5 "$CT_RUN_TIMEOUT" nsenter -t "$CT_PID" -m -u -i -n -p -C -r -w \
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 SYSTEMD_PAGER=cat SYSTEMD_COLORS=0 "$@"
+}
+
+# Waits for nspawn to end by itself; CT_STATUS is its exit status (133 after a reboot inside).
+ct_wait_end() {
+  local limit=${1:-60} deadline
+  deadline=$((SECONDS + limit))
+  while kill -0 "$CT_NSPAWN" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.2; done
+  if kill -0 "$CT_NSPAWN" 2>/dev/null; then
+    ct_log "the container did not end within ${limit}s"
+    return 1
+  fi
+  wait "$CT_NSPAWN"
+  CT_STATUS=$?
+  ct_release
+}
+
+# After nspawn has ended: what it left in the cgroups, and the cgroups themselves.
+ct_release() {
+  local cg
+  for cg in "${CT_CGROUPS[@]}"; do ct_remove_cgroup "$cg"; done
+  CT_CGROUPS=()
+  rm -rf "/run/systemd/nspawn/propagate/$CT_NAME"
+  CT_PID='' CT_NSPAWN=''
+}
+
+ct_poweroff() {
+  [[ -n $CT_NSPAWN ]] || return 0
+  kill -TERM "$CT_NSPAWN" 2>/dev/null
+  if ! ct_wait_end 30; then
+    kill -KILL "$CT_NSPAWN" 2>/dev/null
+    wait "$CT_NSPAWN" 2>/dev/null
+    ct_release
+  fi
+}
+
+ct_cleanup() {
+  [[ -n $CT_NAME ]] || return 0
+  if [[ -n $CT_NSPAWN ]]; then ct_poweroff; fi
+  ct_remove_run "$CT_NAME" "$CT_DIR"
+}

@@ -1,0 +1,48 @@
+# Helpers of the tests that run the service under a real systemd in a container.
+# Source with: lib.sh EXECUTABLE DATAGRAM-SINK. Scripts exit 0 (pass), 1 (fail) or 77 (skip).
+source "$(dirname "${BASH_SOURCE[0]}")/../service/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/container.sh"
+
+UNIT=QUELT_PingSrv
+UNIT_FILE=/etc/systemd/system/$UNIT.service
+
+# Polls a command inside the container until it succeeds.
+ct_wait_for() {  # label seconds cmd...
+  local label=$1 deadline=$((SECONDS + $2))
+  shift 2
+  until ct_run "$@" >/dev/null 2>&1; do
+    if ((SECONDS > deadline)); then
+      fail "timed out waiting for $label"
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
+# A folder inside the container holding the executable (and QUELT.ini when given), owned as given.
+ct_service_folder() {  # folder owner [ini-text]
+  local dir=$CT_ROOT$1
+  mkdir -p "$dir"
+  cp "$EXE_SRC" "$dir/"
+  if [[ $# -ge 3 ]]; then printf '%s' "$3" >"$dir/QUELT.ini"; fi
+  chown -R "$2" "$dir"
+  chmod 755 "$dir"
+}
+
+# Runs the executable of a container folder with switches; OUT, ERR and RC as in switches.sh.
+ct_switch() {  # folder switches...
+  local folder=$1
+  shift
+  ct_run "$folder/$EXE_NAME" "$@" >"$T/out" 2>"$T/err"
+  RC=$?
+  OUT=$(tr -d '\r' <"$T/out")
+  ERR=$(tr -d '\r' <"$T/err")
+}
+
+# The installed unit as systemd takes it: no complaint from verify.
+check_unit() {  # label
+  expect_eq "$1: systemd-analyze verify" "$(ct_run systemd-analyze verify "$UNIT_FILE" 2>&1)" ""
+}
+
+# The messages of the service's log inside the container, without timestamps.
+ct_messages() { messages "$CT_ROOT$1"; }
