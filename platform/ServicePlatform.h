@@ -1,5 +1,5 @@
 #pragma once
-// What each platform supplies to the portable service host (platform/ServiceHost.h): the
+// What each platform supplies to the portable service host (host/ServiceHost.h): the
 // process preparation, the control dispatcher, control-handler registration, status reports and
 // the service manager for installing. Windows: the SCM (platform/win32/). Linux: the process is
 // the service, signals are the control codes, systemd hears the states (platform/posix/).
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ServiceHost.h"
+#include "platform/ServiceStatus.h"
 
 namespace platform {
 
@@ -40,8 +40,9 @@ DispatcherResult RunServiceDispatcher(const std::string& serviceName,
                                       const std::function<void()>& serviceEntry);
 
 // Service entry thread: registers the controller under the service name (RegisterServiceCtrl-
-// HandlerA through a WINAPI trampoline; Linux: remembered for the dispatcher). On success
-// handle receives what ReportServiceStatus needs. Returns 0 or the system's error code.
+// HandlerA through a WINAPI trampoline; Linux: remembered for the dispatcher). The platform
+// keeps a copy and calls it on the dispatcher's thread, never with an exception passing out. On
+// success handle receives what ReportServiceStatus needs. Returns 0 or the system's error code.
 int RegisterServiceController(const std::string& serviceName, TServiceController controller,
                               std::uintptr_t& handle);
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/ServiceHost.h"
+#include "host/ServiceHost.h"
 
 // "Exception %s in module %s at %p." CR LF, the message with a full stop unless it is empty or
 // has one, CR LF. A thrown object that is no Exception counts as an Exception without message.

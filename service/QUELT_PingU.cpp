@@ -33,7 +33,6 @@ TQUELT_PingSrv::TQUELT_PingSrv(TServiceApplication& AOwner)
   Name = "QUELT_PingSrv";
   DisplayName = "Quelter Ping";
   OnStart = [this](TService& Sender, bool& Started) { ServiceStart(Sender, Started); };
-  OnExecute = [this](TService& Sender) { ServiceExecute(Sender); };
   OnStop = [this](TService& Sender, bool& Stopped) { ServiceStop(Sender, Stopped); };
   IcmpClient->OnReply = [this](TIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
     IcmpClientReply(ASender, AReplyStatus);
@@ -43,16 +42,6 @@ TQUELT_PingSrv::TQUELT_PingSrv(TServiceApplication& AOwner)
 }
 
 TQUELT_PingSrv::~TQUELT_PingSrv() = default;
-
-TServiceController TQUELT_PingSrv::ControlHandler() { return &ForwardServiceControl; }
-
-void ForwardServiceControl(std::uint32_t CtrlCode) {
-  // Called by the system: nothing may leave it.
-  try {
-    if (QUELT_PingSrv != nullptr) QUELT_PingSrv->PostControl(CtrlCode);
-  } catch (...) {
-  }
-}
 
 void TQUELT_PingSrv::ServiceStart(TService&, bool&) {
   std::string executablePath = platform::ExecutablePath();
@@ -78,10 +67,6 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
       static_cast<std::uint32_t>(ConfigFile->ReadInteger("PING", "INTERVAL", 10));
   Timer->SetInterval(seconds * 1000u);
   debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger("PING", "DEBUG", 0));
-}
-
-void TQUELT_PingSrv::ServiceExecute(TService&) {
-  while (!StopRequested()) ServiceThread()->PumpRequests(true);
 }
 
 void TQUELT_PingSrv::ServiceStop(TService&, bool&) {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <mutex>
 
+#include "host/ServiceHost.h"
 #include "icmp/IcmpClient.h"
 #include "platform/IniFile.h"
-#include "platform/ServiceHost.h"
 #include "platform/Timer.h"
 
 class TQUELT_PingSrv : public TService {
@@ -15,14 +15,11 @@ class TQUELT_PingSrv : public TService {
   explicit TQUELT_PingSrv(TServiceApplication& AOwner);
   ~TQUELT_PingSrv() override;
 
-  TServiceController ControlHandler() override;
-
   std::unique_ptr<TIcmpClient> IcmpClient;
   std::unique_ptr<TTimer> Timer;
   std::unique_ptr<TIniFile> ConfigFile;  // set only while ServiceStart reads the configuration
 
   void ServiceStart(TService& Sender, bool& Started);
-  void ServiceExecute(TService& Sender);
   void ServiceStop(TService& Sender, bool& Stopped);
   void TimerTimer(TTimer& Sender);
   void IcmpClientReply(TIcmpClient& ASender, const TReplyStatus& AReplyStatus);
@@ -40,6 +37,3 @@ class TQUELT_PingSrv : public TService {
 
 // The process-wide module, set by CreateModule at process entry.
 extern TQUELT_PingSrv* QUELT_PingSrv;
-
-// The control handler that ControlHandler returns: hands the code to the module's service thread.
-void ForwardServiceControl(std::uint32_t CtrlCode);

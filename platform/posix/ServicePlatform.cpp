@@ -3,7 +3,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <atomic>
 #include <csignal>
 #include <cerrno>
 #include <condition_variable>
@@ -51,7 +50,7 @@ struct Dispatcher {
   std::condition_variable changed;
   bool accepting = false;
   bool ended = false;
-  std::atomic<TServiceController> controller{nullptr};
+  TServiceController controller;  // guarded by lock
 
   static Dispatcher& Get() {
     static Dispatcher dispatcher;
@@ -132,7 +131,16 @@ DispatcherResult RunServiceDispatcher(const std::string&,
       if (dispatcher.ended) break;
       continue;
     }
-    if (TServiceController controller = dispatcher.controller) controller(ControlCode(signal));
+    TServiceController controller;
+    {
+      std::lock_guard<std::mutex> guard(dispatcher.lock);
+      controller = dispatcher.controller;
+    }
+    try {
+      if (controller) controller(ControlCode(signal));
+    } catch (...) {
+      // Like the system's dispatcher, this one outlives a handler that failed.
+    }
   }
   entry.join();
   return {};
@@ -140,7 +148,9 @@ DispatcherResult RunServiceDispatcher(const std::string&,
 
 int RegisterServiceController(const std::string&, TServiceController controller,
                               std::uintptr_t& handle) {
-  Dispatcher::Get().controller = controller;
+  Dispatcher& dispatcher = Dispatcher::Get();
+  std::lock_guard<std::mutex> guard(dispatcher.lock);
+  dispatcher.controller = std::move(controller);
   handle = 1;
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 #include "platform/OSError.h"
@@ -14,7 +15,8 @@ namespace {
 // The system calls the service's entry and its control handler without a context argument, so
 // the one service of the process is reached through these two.
 std::atomic<const std::function<void()>*> serviceEntry{nullptr};
-std::atomic<TServiceController> serviceController{nullptr};
+std::mutex controllerLock;
+TServiceController serviceController;
 
 void WINAPI ServiceMainTrampoline(DWORD, LPSTR*) {
   const std::function<void()>* entry = serviceEntry.load();
@@ -26,9 +28,13 @@ void WINAPI ServiceMainTrampoline(DWORD, LPSTR*) {
 }
 
 void WINAPI ControlHandlerTrampoline(DWORD code) {
-  TServiceController controller = serviceController.load();
+  TServiceController controller;
+  {
+    std::lock_guard<std::mutex> guard(controllerLock);
+    controller = serviceController;
+  }
   try {
-    if (controller != nullptr) controller(code);
+    if (controller) controller(code);
   } catch (...) {
     // A control handler must return at once and must not throw into the system.
   }
@@ -46,9 +52,7 @@ SC_HANDLE Manager(std::uintptr_t handle) { return reinterpret_cast<SC_HANDLE>(ha
 
 }  // namespace
 
-void PrepareHostProcess() {
-  SetConsoleCtrlHandler(ConsoleControl, TRUE);
-}
+void PrepareHostProcess() { SetConsoleCtrlHandler(ConsoleControl, TRUE); }
 
 std::vector<std::string> HostArguments() {
   // The C run time has split GetCommandLineA by the system's quoting rules already.
@@ -72,7 +76,10 @@ DispatcherResult RunServiceDispatcher(const std::string& serviceName,
 
 int RegisterServiceController(const std::string& serviceName, TServiceController controller,
                               std::uintptr_t& handle) {
-  serviceController = controller;
+  {
+    std::lock_guard<std::mutex> guard(controllerLock);
+    serviceController = std::move(controller);
+  }
   SERVICE_STATUS_HANDLE status =
       RegisterServiceCtrlHandlerA(serviceName.c_str(), ControlHandlerTrampoline);
   if (status == nullptr) return static_cast<int>(GetLastError());

@@ -10,11 +10,11 @@
 #include <mutex>
 #include <string>
 
+#include "host/ServiceHost.h"
 #include "platform/Exception.h"
 #include "platform/ModulePath.h"
 #include "platform/OSError.h"
 #include "platform/Paths.h"
-#include "platform/ServiceHost.h"
 #include "platform/Timer.h"
 #include "service/ProcessEntry.h"
 
@@ -23,7 +23,7 @@ namespace {
 constexpr std::uint32_t kControlCallShutdown = 200;
 
 class TProbeService;
-TProbeService* Probe = nullptr;
+TProbeService* Probe = nullptr;  // CreateModule's variable
 
 class TProbeService : public TService {
  public:
@@ -38,17 +38,12 @@ class TProbeService : public TService {
       timer_.SetInterval(200);
       timer_.SetEnabled(true);
     };
-    OnExecute = [this](TService&) {
-      while (!StopRequested()) ServiceThread()->PumpRequests(true);
-    };
     OnStop = [this](TService&, bool&) {
       timer_.SetEnabled(false);
       Write("stop");
     };
     timer_.SetOnTimer([this](TTimer&) { Write("tick"); });
   }
-
-  TServiceController ControlHandler() override { return ForwardServiceControl; }
 
  protected:
   bool DoCustomControl(std::uint32_t code) override {
@@ -57,8 +52,6 @@ class TProbeService : public TService {
   }
 
  private:
-  static void ForwardServiceControl(std::uint32_t code) { Probe->PostControl(code); }
-
   void Write(const std::string& line) {
     std::lock_guard lock(logLock_);
     std::ofstream(folder_ + "probe.log", std::ios::app | std::ios::binary) << line << '\n';

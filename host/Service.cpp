@@ -1,8 +1,9 @@
 #include <mutex>
 
+#include "host/ExceptionMessage.h"
+#include "host/ServiceHost.h"
 #include "platform/EventLog.h"
 #include "platform/OSError.h"
-#include "platform/ServiceHost.h"
 #include "platform/ServicePlatform.h"
 
 namespace {
@@ -20,6 +21,10 @@ TService::~TService() = default;
 void TService::PostControl(std::uint32_t code) {
   std::lock_guard<std::mutex> guard(threadLock_);
   if (serviceThread_) serviceThread_->PostControl(code);
+}
+
+TServiceController TService::ControlHandler() {
+  return [this](std::uint32_t code) { PostControl(code); };
 }
 
 void TService::ReportToEventLog(const std::string& text) const {
@@ -67,7 +72,7 @@ void TService::Main() {
     serviceThread_->WaitFor();
   } catch (...) {
     ReportToEventLog("Service failed on execute: " +
-                     platform::ExceptionMessage(std::current_exception()));
+                     host::ExceptionMessage(std::current_exception()));
   }
   {
     std::lock_guard<std::mutex> guard(threadLock_);

@@ -1,6 +1,7 @@
 #include <string>
 
-#include "platform/ServiceHost.h"
+#include "host/ExceptionMessage.h"
+#include "host/ServiceHost.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void TServiceThread::Execute() {
   } catch (...) {
     service_.startFailed_ = true;
     service_.ReportToEventLog("Service failed on start: " +
-                              platform::ExceptionMessage(std::current_exception()));
+                              host::ExceptionMessage(std::current_exception()));
     return;
   }
   try {
@@ -73,7 +74,7 @@ void TServiceThread::Execute() {
     PumpRequests(false);
   } catch (...) {
     service_.ReportToEventLog("Service failed on execute: " +
-                              platform::ExceptionMessage(std::current_exception()));
+                              host::ExceptionMessage(std::current_exception()));
   }
 }
 
@@ -141,7 +142,6 @@ void TServiceThread::ProcessRequest(std::uint32_t code) {
     if (!accepted) service_.SetStatus(remembered);
   } catch (...) {
     if (code != kControlShutdown) service_.SetStatus(remembered);
-    service_.ReportToEventLog(
-        FailureText(code, platform::ExceptionMessage(std::current_exception())));
+    service_.ReportToEventLog(FailureText(code, host::ExceptionMessage(std::current_exception())));
   }
 }

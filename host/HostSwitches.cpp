@@ -2,16 +2,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ServiceHost.h"
+#include "host/HostSwitches.h"
+
 #include "platform/common/SameText.h"
 
-namespace platform {
+namespace host {
 
 namespace {
 
 bool IsSwitch(const std::string& argument, const char* name) {
   if (argument.size() < 2 || (argument[0] != '-' && argument[0] != '/')) return false;
-  return SameTextAscii(std::string_view(argument).substr(1), name);
+  return platform::SameTextAscii(std::string_view(argument).substr(1), name);
 }
 
 }  // namespace
@@ -26,4 +27,4 @@ HostSwitches ParseHostSwitches(const std::vector<std::string>& arguments) {
   return found;
 }
 
-}  // namespace platform
+}  // namespace host

@@ -1,29 +1,15 @@
 #include <thread>
 
+#include "host/ExceptionMessage.h"
+#include "host/HostSwitches.h"
+#include "host/ServiceHost.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLog.h"
 #include "platform/ModulePath.h"
 #include "platform/OSError.h"
 #include "platform/Paths.h"
-#include "platform/ServiceHost.h"
 #include "platform/ServicePlatform.h"
 #include "platform/Timer.h"
-
-namespace platform {
-
-std::string ExceptionMessage(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return e.Message();
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return std::string();
-  }
-}
-
-}  // namespace platform
 
 namespace {
 
@@ -49,7 +35,7 @@ TServiceApplication::~TServiceApplication() = default;
 void TServiceApplication::PrepareHost() { platform::PrepareHostProcess(); }
 
 void TServiceApplication::RunHost() {
-  platform::HostSwitches switches = platform::ParseHostSwitches(platform::HostArguments());
+  host::HostSwitches switches = host::ParseHostSwitches(platform::HostArguments());
   if (switches.install || switches.uninstall) {
     RegisterServices(switches.install, switches.silent);
     return;
@@ -74,7 +60,7 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
   } catch (...) {
     platform::ShowErrorDialog("Service \"" + displayName + "\" failed to " +
                               (install ? "install" : "uninstall") + " with error: \"" +
-                              platform::ExceptionMessage(std::current_exception()) + "\"");
+                              host::ExceptionMessage(std::current_exception()) + "\"");
     return;
   }
   if (!silent) {
@@ -106,6 +92,6 @@ void TServiceApplication::HandleException(std::exception_ptr error) const {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
   } catch (...) {
-    ReportToEventLog(platform::ExceptionMessage(std::current_exception()));
+    ReportToEventLog(host::ExceptionMessage(std::current_exception()));
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The service host: the process-wide application, the service module base and its service
-// thread. All of it is portable (platform/common/Service*.cpp); the few things that differ per
-// platform are the verbs of platform/ServicePlatform.h.
+// thread. All of it is portable; the few things that differ per platform are the verbs of
+// platform/ServicePlatform.h.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -12,50 +12,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include "platform/ServiceStatus.h"
 
 class TService;
 class TServiceApplication;
-
-// Service states with the service manager's numbers (SERVICE_STOPPED = 1 ... SERVICE_PAUSED = 7).
-enum class TCurrentStatus : std::uint32_t {
-  csStopped = 1,
-  csStartPending = 2,
-  csStopPending = 3,
-  csRunning = 4,
-  csContinuePending = 5,
-  csPausePending = 6,
-  csPaused = 7,
-};
-
-// Control codes the host knows by name; any other code is a custom one.
-enum : std::uint32_t {
-  kControlStop = 1,
-  kControlPause = 2,
-  kControlContinue = 3,
-  kControlInterrogate = 4,
-  kControlShutdown = 5,
-};
-
-// The function the system calls with each control code (the platform wraps it in the calling
-// convention the system needs).
-using TServiceController = void (*)(std::uint32_t CtrlCode);
 
 // OnStart, OnStop, OnPause, OnContinue: Flag is preset true; clearing it refuses the request.
 using TServiceFlagEvent = std::function<void(TService& Sender, bool& Flag)>;
 // OnExecute, OnShutdown.
 using TServiceEvent = std::function<void(TService& Sender)>;
-
-// One status report as the service manager takes it.
-struct TServiceStatus {
-  std::uint32_t ServiceType;
-  TCurrentStatus CurrentState;
-  std::uint32_t ControlsAccepted;  // 0 while start pending, else stop + pause/continue + shutdown
-  std::uint32_t Win32ExitCode;
-  std::uint32_t ServiceSpecificExitCode;
-  std::uint32_t CheckPoint;
-  std::uint32_t WaitHint;
-};
 
 // The service thread: its request queue and the control table.
 class TServiceThread {
@@ -125,8 +91,9 @@ class TService {
   // One error entry under the service's name.
   virtual void ReportToEventLog(const std::string& text) const;
 
-  // The function that the system calls with each control code; a module must override it.
-  virtual TServiceController ControlHandler() = 0;
+  // The function that the system calls with each control code: by default one that hands the
+  // code to PostControl, which is all a module needs.
+  virtual TServiceController ControlHandler();
 
   // The service's entry, on the thread the dispatcher provides: registers the control handler,
   // runs the service thread to its end, reports stopped.
@@ -197,18 +164,3 @@ class TServiceApplication {
 
   std::unique_ptr<TService> service_;
 };
-
-namespace platform {
-
-// Which of the switches the command line holds ("-" or "/" and the whole rest, any case).
-struct HostSwitches {
-  bool install = false;
-  bool uninstall = false;
-  bool silent = false;
-};
-HostSwitches ParseHostSwitches(const std::vector<std::string>& arguments);
-
-// The message of a thrown object: Exception's own, std::exception's what(), else empty.
-std::string ExceptionMessage(std::exception_ptr error);
-
-}  // namespace platform

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Exception.h"
-#include "platform/ServiceHost.h"
+#include "host/ServiceHost.h"
 
 namespace {
 
@@ -38,8 +38,6 @@ class Latch {
 class RecordingService : public TService {
  public:
   explicit RecordingService(TServiceApplication& owner) : TService(owner) { Name = "TestSrv"; }
-
-  TServiceController ControlHandler() override { return nullptr; }
 
   void ReportToEventLog(const std::string& text) const override {
     std::lock_guard<std::mutex> guard(lock_);
@@ -236,32 +234,6 @@ TEST(ServiceTest, ControlWithoutServiceThreadIsDropped) {
   RecordingService service(application);
   service.PostControl(kControlStop);  // no thread yet: nothing happens, nothing crashes
   EXPECT_TRUE(service.States().empty());
-}
-
-TEST(HostSwitchesTest, SwitchRules) {
-  struct Case {
-    std::vector<std::string> arguments;
-    bool install, uninstall, silent;
-  };
-  const Case cases[] = {
-      {{"/install"}, true, false, false},
-      {{"-Install"}, true, false, false},
-      {{"/INSTALL"}, true, false, false},
-      {{"--install"}, false, false, false},
-      {{"install"}, false, false, false},
-      {{"/installx"}, false, false, false},
-      {{"/"}, false, false, false},
-      {{"-uninstall", "/Silent"}, false, true, true},
-      {{"/install", "/uninstall"}, true, true, false},
-      {{}, false, false, false},
-  };
-  for (const Case& c : cases) {
-    platform::HostSwitches found = platform::ParseHostSwitches(c.arguments);
-    std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
-    EXPECT_EQ(found.install, c.install) << shown;
-    EXPECT_EQ(found.uninstall, c.uninstall) << shown;
-    EXPECT_EQ(found.silent, c.silent) << shown;
-  }
 }
 
 }  // namespace

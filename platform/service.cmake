@@ -1,21 +1,17 @@
-# Service host, timer and main loop, event log, dialogs.
-add_library(qp_platform_host STATIC
-  common/ServiceApplication.cpp
-  common/Service.cpp
-  common/ServiceThread.cpp
-  common/HostSwitches.cpp
-  common/Timer.cpp)
+# What the service host needs of the system: the service manager or systemd, the timer and main
+# loop, the event log, dialogs.
+add_library(qp_platform_service STATIC common/Timer.cpp)
 if(WIN32)
-  target_sources(qp_platform_host PRIVATE
+  target_sources(qp_platform_service PRIVATE
     win32/ServicePlatform.cpp   # SCM dispatcher, control handler, SetServiceStatus, install
     win32/Timer.cpp             # a waitable timer per timer, waited on by the loop
     win32/MessageLoop.cpp       # the main thread's wait over timers and messages, and its quit
     win32/EventLog.cpp
     win32/Dialogs.cpp)
-  target_link_libraries(qp_platform_host PUBLIC qp_platform_base advapi32 user32)
+  target_link_libraries(qp_platform_service PUBLIC qp_platform_base advapi32 user32)
 else()
   find_package(Threads REQUIRED)
-  target_sources(qp_platform_host PRIVATE
+  target_sources(qp_platform_service PRIVATE
     posix/ServicePlatform.cpp   # signal dispatcher
     posix/SystemdNotify.cpp     # sd_notify, with libsystemd loaded only under systemd
     posix/ServiceManager.cpp    # systemd unit install and uninstall
@@ -23,5 +19,5 @@ else()
     posix/Timer.cpp             # timerfd + eventfd loop
     posix/EventLog.cpp
     posix/Dialogs.cpp)
-  target_link_libraries(qp_platform_host PUBLIC qp_platform_base Threads::Threads)
+  target_link_libraries(qp_platform_service PUBLIC qp_platform_base Threads::Threads)
 endif()

@@ -1,0 +1,37 @@
+// Which switches a command line holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/HostSwitches.h"
+
+namespace {
+
+TEST(HostSwitchesTest, SwitchRules) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool install, uninstall, silent;
+  };
+  const Case cases[] = {
+      {{"/install"}, true, false, false},
+      {{"-Install"}, true, false, false},
+      {{"/INSTALL"}, true, false, false},
+      {{"--install"}, false, false, false},
+      {{"install"}, false, false, false},
+      {{"/installx"}, false, false, false},
+      {{"/"}, false, false, false},
+      {{"-uninstall", "/Silent"}, false, true, true},
+      {{"/install", "/uninstall"}, true, true, false},
+      {{}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    host::HostSwitches found = host::ParseHostSwitches(c.arguments);
+    std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+    EXPECT_EQ(found.install, c.install) << shown;
+    EXPECT_EQ(found.uninstall, c.uninstall) << shown;
+    EXPECT_EQ(found.silent, c.silent) << shown;
+  }
+}
+
+}  // namespace
