@@ -2,21 +2,15 @@
 
 #include <algorithm>
 #include "icmp/IcmpException.h"
+#include "platform/ByteOrder.h"
 #include "platform/IPv4Address.h"
 
 namespace icmp {
 
 namespace {
 // The request's words travel least significant byte first, not in network order.
-void PutLe16(std::uint8_t* at, std::uint16_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void PutLe32(std::uint8_t* at, std::uint32_t value) {
-  PutLe16(at, static_cast<std::uint16_t>(value));
-  PutLe16(at + 2, static_cast<std::uint16_t>(value >> 16));
-}
+using platform::PutLe16;
+using platform::PutLe32;
 
 // A received datagram as it lies in a zeroed buffer: bytes past its length read as zero.
 class Datagram {
@@ -24,10 +18,12 @@ class Datagram {
   Datagram(const std::uint8_t* data, std::int32_t length) : data_(data), length_(length) {}
   std::uint8_t At(std::int32_t i) const { return i >= 0 && i < length_ ? data_[i] : 0; }
   std::uint16_t Le16(std::int32_t i) const {
-    return static_cast<std::uint16_t>(At(i) | At(i + 1) << 8);
+    const std::uint8_t word[2] = {At(i), At(i + 1)};
+    return platform::Le16(word);
   }
   std::uint32_t Le32(std::int32_t i) const {
-    return Le16(i) | static_cast<std::uint32_t>(Le16(i + 2)) << 16;
+    const std::uint8_t word[4] = {At(i), At(i + 1), At(i + 2), At(i + 3)};
+    return platform::Le32(word);
   }
   std::int32_t HeaderLength(std::int32_t i) const { return (At(i) & 0x0F) * 4; }
   bool Holds(std::int32_t end) const { return end <= length_; }

@@ -1,11 +1,13 @@
 #include "platform/InternetChecksum.h"
 
+#include "platform/ByteOrder.h"
+
 namespace platform {
 
 std::uint16_t InternetChecksum(const std::uint8_t* data, std::int32_t length) {
   std::uint32_t sum = 0;
   std::int32_t i = 0;
-  for (; i + 1 < length; i += 2) sum += static_cast<std::uint32_t>(data[i] | data[i + 1] << 8);
+  for (; i + 1 < length; i += 2) sum += Le16(data + i);
   if (i < length) sum += data[i];
   // Two folds: the first can carry once more into the high half, the second absorbs it.
   sum = (sum >> 16) + (sum & 0xFFFF);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+#include "platform/ByteOrder.h"
 #include "platform/posix/RawImage.h"
 
 namespace platform::posix {
@@ -108,7 +109,7 @@ int OpenIcmpStandIn(IcmpStandIn& state) {
   // The port is the identifier, in the same byte order on the wire.
   const auto* port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
   state = IcmpStandIn{};
-  state.Identifier = static_cast<std::uint16_t>(port[0] | port[1] << 8);
+  state.Identifier = Le16(port);
   return fd;
 }
 

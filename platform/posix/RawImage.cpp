@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ByteOrder.h"
 #include "platform/IcmpLayout.h"
 #include "platform/InternetChecksum.h"
 
@@ -14,24 +15,17 @@ constexpr std::size_t kIpHeader = kIpMinHeaderLength;  // ours carry no options
 constexpr std::size_t kIcmpHeader = kIcmpHeaderLength;
 constexpr std::uint8_t kFragmentationNeeded = 4;  // the code of an unreachable with an MTU
 
-// Headers travel in network byte order.
-void PutBe16(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value >> 8);
-  at[1] = static_cast<std::uint8_t>(value);
-}
-
 // The checksum field of a header or message, over length bytes from data.
 void PutChecksum(std::uint8_t* at, const std::uint8_t* data, std::size_t length) {
-  std::uint16_t sum = InternetChecksum(data, static_cast<std::int32_t>(length));
-  at[0] = static_cast<std::uint8_t>(sum);  // little-endian: the bytes of the network-order sum
-  at[1] = static_cast<std::uint8_t>(sum >> 8);
+  // Little-endian: the bytes of the network-order sum.
+  PutLe16(at, InternetChecksum(data, static_cast<std::int32_t>(length)));
 }
 
 // An IPv4 header for an ICMP payload of length bytes, written into zeroed bytes.
 void PutIpv4Header(std::uint8_t* at, std::size_t length, std::uint8_t ttl,
                    const IPv4Address& source, const IPv4Address& destination) {
   at[kIpVersionAndLength] = 0x45;  // version 4, five words
-  PutBe16(at + kIpTotalLength, static_cast<std::uint32_t>(kIpHeader + length));
+  PutBe16(at + kIpTotalLength, static_cast<std::uint16_t>(kIpHeader + length));
   at[kIpTtl] = ttl;
   at[kIpProtocol] = kProtocolIcmp;
   std::copy(source.begin(), source.end(), at + kIpSource);
@@ -42,12 +36,12 @@ void PutIpv4Header(std::uint8_t* at, std::size_t length, std::uint8_t ttl,
 // The second word of an ICMP error carries the report's detail where the type has one.
 void PutErrorDetail(std::uint8_t* at, const TIcmpErrorReport& report) {
   if (report.Type == kIcmpUnreachable && report.Code == kFragmentationNeeded) {
-    PutBe16(at + 2, report.Info);
+    PutBe16(at + 2, static_cast<std::uint16_t>(report.Info));
   } else if (report.Type == kIcmpParameterProblem) {
     at[0] = static_cast<std::uint8_t>(report.Info);
   } else if (report.Type == kIcmpRedirect) {
-    PutBe16(at, report.Info >> 16);
-    PutBe16(at + 2, report.Info);
+    PutBe16(at, static_cast<std::uint16_t>(report.Info >> 16));
+    PutBe16(at + 2, static_cast<std::uint16_t>(report.Info));
   }
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include "platform/SocketStack.h"
+#include "platform/ByteOrder.h"
 #include "platform/WinsockErrors.h"
 #include "platform/common/SocketStackDetail.h"
 #include "platform/posix/ErrnoToWinsock.h"
@@ -112,7 +113,7 @@ void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const 
                            std::int32_t size) {
   sockaddr_in destination{};
   destination.sin_family = AF_INET;
-  destination.sin_port = htons(static_cast<std::uint16_t>(port));
+  PutBe16(reinterpret_cast<std::uint8_t*>(&destination.sin_port), static_cast<std::uint16_t>(port));
   std::memcpy(&destination.sin_addr, address.data(), address.size());
   auto send = [&] {
     return sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include "platform/SocketStack.h"
+#include "platform/ByteOrder.h"
 #include "platform/WinsockErrors.h"
 #include "platform/common/SocketStackDetail.h"
 
@@ -105,9 +106,7 @@ struct TSocketHandle::Native {};
 TSocketHandle::TSocketHandle() = default;
 TSocketHandle::~TSocketHandle() { CloseSocket(); }
 
-std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const {
-  return composed;
-}
+std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const { return composed; }
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   CloseSocket();
@@ -125,7 +124,7 @@ void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const 
                            std::int32_t size) {
   sockaddr_in destination{};
   destination.sin_family = AF_INET;
-  destination.sin_port = static_cast<u_short>(((port & 0xFF) << 8) | ((port >> 8) & 0xFF));
+  PutBe16(reinterpret_cast<std::uint8_t*>(&destination.sin_port), static_cast<std::uint16_t>(port));
   std::memcpy(&destination.sin_addr, address.data(), address.size());
   int sent = Api().sendto(AsSocket(handle_), static_cast<const char*>(buffer), size, 0,
                           reinterpret_cast<const sockaddr*>(&destination), sizeof destination);

@@ -8,6 +8,7 @@
 #include <vector>
 #include "icmp/IcmpWire.h"
 #include "icmp/IcmpClient.h"
+#include "platform/ByteOrder.h"
 #include "platform/TickClock.h"
 
 namespace {
@@ -46,8 +47,7 @@ void SendEcho(const std::string& address, std::uint16_t id, std::uint16_t seq,
   std::vector<std::uint8_t> request(size, 0x45);
   icmp::ComposeEchoRequest(request.data(), id, seq, 0);
   request[2] = request[3] = 0;
-  std::uint16_t sum = icmp::InternetChecksum(request.data(), static_cast<int>(size));
-  request[2] = static_cast<std::uint8_t>(sum), request[3] = static_cast<std::uint8_t>(sum >> 8);
+  platform::PutLe16(&request[2], icmp::InternetChecksum(request.data(), static_cast<int>(size)));
   TRawClient raw;
   raw.SetProtocol(1);
   raw.SendDatagram(address, 0, request.data(), static_cast<int>(size));

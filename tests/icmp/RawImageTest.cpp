@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 #include "icmp/IcmpWire.h"
+#include "platform/ByteOrder.h"
 #include "platform/posix/RawImage.h"
 
 namespace {
@@ -41,8 +42,8 @@ TEST(RawImage, EchoReplyDecodesAsTheRawSocketsAndAnswersTheProbe) {
   Bytes reply = SentRequest(7);
   reply[0] = icmp::kIcmpEchoReply;
   reply[2] = reply[3] = 0;
-  std::uint16_t sum = icmp::InternetChecksum(reply.data(), static_cast<int>(reply.size()));
-  reply[2] = static_cast<std::uint8_t>(sum), reply[3] = static_cast<std::uint8_t>(sum >> 8);
+  platform::PutLe16(&reply[2],
+                    icmp::InternetChecksum(reply.data(), static_cast<int>(reply.size())));
   Bytes image = platform::posix::RawEchoImage({kHost, kUs, 63}, reply.data(), reply.size());
 
   ASSERT_EQ(image.size(), 72u);
