@@ -4,11 +4,21 @@ add_library(qp_platform_service STATIC common/Timer.cpp)
 if(WIN32)
   target_sources(qp_platform_service PRIVATE
     win32/ServicePlatform.cpp   # SCM dispatcher, control handler, SetServiceStatus, install
+    win32/EventSources.cpp      # the event sources that install registers
     win32/Timer.cpp             # a waitable timer per timer, waited on by the loop
     win32/MessageLoop.cpp       # the main thread's wait over timers and messages, and its quit
     win32/EventLog.cpp
     win32/Dialogs.cpp)
   target_link_libraries(qp_platform_service PUBLIC qp_platform_base advapi32 user32)
+
+  # The message table that the registered event sources name. Nothing refers to a resource, so
+  # it would be dropped from a static library: each executable that installs links it itself.
+  set(mc_out ${CMAKE_CURRENT_BINARY_DIR}/EventMessages)
+  add_custom_command(OUTPUT ${mc_out}/EventMessages.rc ${mc_out}/EventMessages.bin
+    COMMAND ${QP_WINDMC} -r ${mc_out} -h ${mc_out} ${CMAKE_CURRENT_SOURCE_DIR}/win32/EventMessages.mc
+    DEPENDS win32/EventMessages.mc)
+  add_library(qp_event_messages OBJECT ${mc_out}/EventMessages.rc)
+  target_include_directories(qp_event_messages PRIVATE ${mc_out})
 else()
   find_package(Threads REQUIRED)
   target_sources(qp_platform_service PRIVATE

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <type_traits>
 
+#include "platform/ModulePath.h"
 #include "platform/OSError.h"
+#include "platform/win32/EventSources.h"
 
 namespace platform {
 namespace {
@@ -116,12 +118,21 @@ void ServiceManager::Install(const ServiceRegistration& registration) {
       SERVICE_ALL_ACCESS, registration.serviceType, registration.startType,
       registration.errorControl, command.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
   if (!service) RaiseLastOSError();
+  // Without its event sources the service's entries cannot be read: such an install fails whole.
+  try {
+    RegisterEventSources(EventSourceNames(registration.name, registration.executablePath),
+                         registration.executablePath);
+  } catch (...) {
+    DeleteService(service.get());
+    throw;
+  }
 }
 
 void ServiceManager::Uninstall(const std::string& serviceName) {
   ScHandle service(OpenServiceA(Manager(handle_), serviceName.c_str(), SERVICE_ALL_ACCESS));
   if (!service) RaiseLastOSError();
   if (!DeleteService(service.get())) RaiseLastOSError();
+  UnregisterEventSources(EventSourceNames(serviceName, ExecutablePath()));
 }
 
 }  // namespace platform

@@ -213,6 +213,24 @@ wt_dismiss_box() {
 
 wt_no_box() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
+# wt_expect_box TITLE SHOT TEXT ARGS...: runs the executable with the arguments, dismisses the
+# box titled TITLE (if one is expected) and checks that the box held TEXT and was the only one.
+# Returns the executable's exit status.
+wt_expect_box() {
+  local title=$1 shot=$2 text=$3 rc
+  shift 3
+  wt_run "$@" &
+  local pid=$!
+  if [[ -n $title ]]; then
+    wt_dismiss_box "$title" "$shot" || { kill "$pid"; wt_fail "no \"$title\" box for $*"; }
+  fi
+  wait "$pid"
+  rc=$?
+  wt_expect_eq "boxes of $*" "$(wt_escape "$text")" "$(wt_boxes)"
+  cp "$WT_DIR/run-stderr.log" "$WT_DIR/$shot.stderr.log"
+  return $rc
+}
+
 # The service's stored configuration (qc) or last status report (query) as our tool prints
 # them, "FIELD : value" lines.
 wt_qc() { wt_svcctl "${1:-qc}" "$WT_SERVICE"; }

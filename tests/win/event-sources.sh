@@ -1,0 +1,37 @@
+#!/bin/bash
+# The event sources of the installed service as an event viewer finds them: /install registers
+# the service's name and the executable's file name with the executable as their message file,
+# whose message 0 gives each entry's string back exactly; /uninstall removes them; an install
+# that cannot register them fails with its error box and leaves neither service nor source.
+# usage: event-sources.sh NAME EMULATOR EXE SVCCTL EVENTSOURCE SERVICE "DISPLAY"
+source "$(dirname "$0")/lib.sh"
+WT_SVCCTL=$4 tool=$5 WT_SERVICE=$6 display=$7
+wt_begin "$1" "$2" "$3" --display
+sources=("$WT_SERVICE" "$WT_SERVICE.exe")
+
+eventsource() { WINEDEBUG=-all timeout 30 "$WT_WINE" "$tool" "$@" 2>/dev/null | tr -d '\r'; }
+missing="RegOpenKeyExA failed: 2"
+
+wt_run /install /silent || wt_fail "install exited $?"
+file=$(winepath -w "$WT_EXE" 2>/dev/null)
+for s in "${sources[@]}"; do
+  wt_expect_eq "source $s" "EventMessageFile : REG_EXPAND_SZ $file|TypesSupported : REG_DWORD 1" \
+    "$(eventsource show "$s" | paste -sd '|')"
+  out=$(eventsource format "$s") || wt_fail "message file of $s: $out"
+done
+
+wt_run /uninstall /silent || wt_fail "uninstall exited $?"
+for s in "${sources[@]}"; do
+  wt_expect_eq "source $s after uninstall" "$missing" "$(eventsource show "$s")"
+done
+
+# A key nobody may write, in the place of the second source: the first one, already written,
+# must go again with the service.
+eventsource lock "${sources[1]}" || wt_fail "cannot lock ${sources[1]}"
+denied="System Error.  Code: 5."$'\r\n'"$(wt_system_text 5)"
+wt_expect_box Error install-denied \
+  "Service \"$display\" failed to install with error: \"$denied\"" /install /silent
+wt_sc query "$WT_SERVICE" >/dev/null && wt_fail "the failed install left the service"
+wt_expect_eq "first source after the failed install" "$missing" "$(eventsource show "${sources[0]}")"
+wt_expect_eq "the locked key is left as it was" "" "$(eventsource show "${sources[1]}")"
+echo PASS
