@@ -11,22 +11,25 @@
 namespace platform {
 namespace {
 
-constexpr const char* kApplicationLog = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application";
+constexpr const char* kApplicationLog =
+    "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application";
 
 struct KeyCloser {
   void operator()(HKEY key) const { RegCloseKey(key); }
 };
 using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
-std::string SourceKey(const std::string& name) { return std::string(kApplicationLog) + "\\" + name; }
+std::string SourceKey(const std::string& name) {
+  return std::string(kApplicationLog) + "\\" + name;
+}
 
 // Writes one source's values; returns whether it made the key, or raises.
 bool WriteSource(const std::string& name, const std::string& messageFile) {
   HKEY opened = nullptr;
   DWORD disposition = 0;
-  LONG error = RegCreateKeyExA(HKEY_LOCAL_MACHINE, SourceKey(name).c_str(), 0, nullptr,
-                               REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &opened,
-                               &disposition);
+  LONG error =
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, SourceKey(name).c_str(), 0, nullptr,
+                      REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &opened, &disposition);
   if (error != ERROR_SUCCESS) RaiseLastOSError(static_cast<int>(error));
   Key key(opened);
   bool created = disposition == REG_CREATED_NEW_KEY;
@@ -61,7 +64,8 @@ void RegisterEventSources(const std::vector<std::string>& names, const std::stri
     }
   } catch (...) {
     // A key that was there before stays; only the keys this call made go.
-    for (const std::string& name : created) RegDeleteKeyA(HKEY_LOCAL_MACHINE, SourceKey(name).c_str());
+    for (const std::string& name : created)
+      RegDeleteKeyA(HKEY_LOCAL_MACHINE, SourceKey(name).c_str());
     throw;
   }
 }

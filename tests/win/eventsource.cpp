@@ -78,8 +78,9 @@ const std::string kEntryTexts[] = {
 int Format(HKEY key) {
   char file[MAX_PATH], expanded[MAX_PATH];
   DWORD size = sizeof file;
-  LONG error = RegGetValueA(key, nullptr, "EventMessageFile", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ |
-                            RRF_NOEXPAND, nullptr, file, &size);
+  LONG error =
+      RegGetValueA(key, nullptr, "EventMessageFile",
+                   RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, file, &size);
   if (error != ERROR_SUCCESS) return Fail("RegGetValueA", error);
   if (ExpandEnvironmentStringsA(file, expanded, sizeof expanded) == 0)
     return Fail("ExpandEnvironmentStringsA", GetLastError());
@@ -132,8 +133,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   HKEY opened = nullptr;
-  LONG error = RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kApplicationLog + argv[2]).c_str(), 0, KEY_READ,
-                             &opened);
+  LONG error =
+      RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kApplicationLog + argv[2]).c_str(), 0, KEY_READ, &opened);
   if (error != ERROR_SUCCESS) return Fail("RegOpenKeyExA", error);
   Key key(opened);
   return verb == "show" ? Show(key.get()) : Format(key.get());
