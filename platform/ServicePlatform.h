@@ -63,7 +63,8 @@ struct ServiceRegistration {
 
 // The local service manager, opened for installing and uninstalling. Windows: OpenSCManagerA
 // with SC_MANAGER_ALL_ACCESS, CreateServiceA / OpenServiceA + DeleteService, every handle
-// closed also after a failure. Linux: the systemd unit folder (QUELT_UNIT_DIR, default
+// closed also after a failure; the service's event sources are registered after the service and
+// removed after it, and an install that cannot register them deletes the service again. Linux: the systemd unit folder (QUELT_UNIT_DIR, default
 // /etc/systemd/system) and the unit <name>.service.
 class ServiceManager {
  public:
