@@ -1,5 +1,6 @@
 #include "logging/CustomLogger.h"
 
+#include <atomic>
 #include <condition_variable>
 
 #include "logging/Timestamp.h"
@@ -12,32 +13,33 @@ constexpr std::int64_t kRotationSize = 5000000;
 }  // namespace
 
 // The calls under way on one logger, and whether it is retired. Each call holds it, so that the
-// last call out can still signal the destructor once the logger itself may be gone.
+// last call out can still signal the destructor once the logger itself may be gone. A call counts
+// itself before it looks at retired and Retire sets retired before it looks at count, so one of
+// the two always sees the other.
 struct TCallers {
-  std::mutex lock;
+  std::atomic<int> count{0};
+  std::atomic<bool> retired{false};
+  std::mutex lock;  // for drained only
   std::condition_variable drained;
-  int count = 0;
-  bool retired = false;
+
+  void Leave() {
+    if (count.fetch_sub(1) != 1 || !retired.load()) return;
+    std::lock_guard<std::mutex> held(lock);
+    drained.notify_all();
+  }
 };
 
 TCustomLogger::TCallScope::TCallScope(TCustomLogger& logger) : callers_(logger.callers_) {
-  {
-    std::lock_guard<std::mutex> held(callers_->lock);
-    if (callers_->retired) return;
-    ++callers_->count;
-    counted_ = true;
-  }
+  callers_->count.fetch_add(1);
+  if (callers_->retired.load()) return;
   lock_ = std::unique_lock<std::recursive_mutex>(logger.Guard);
   // Retirement may have come while this call waited for Guard.
-  std::lock_guard<std::mutex> held(callers_->lock);
-  live_ = !callers_->retired;
+  live_ = !callers_->retired.load();
 }
 
 TCustomLogger::TCallScope::~TCallScope() {
   if (lock_.owns_lock()) lock_.unlock();
-  if (!counted_) return;
-  std::lock_guard<std::mutex> held(callers_->lock);
-  if (--callers_->count == 0 && callers_->retired) callers_->drained.notify_all();
+  callers_->Leave();
 }
 
 TCustomLogger::TCustomLogger(const std::string& logPath)
@@ -53,15 +55,19 @@ TCustomLogger::~TCustomLogger() {
 }
 
 void TCustomLogger::Retire(std::unique_lock<std::recursive_mutex> held) {
-  std::unique_lock<std::mutex> callers(callers_->lock);
-  callers_->retired = true;
+  callers_->retired.store(true);
   held.unlock();
-  callers_->drained.wait(callers, [this] { return callers_->count == 0; });
+  std::unique_lock<std::mutex> waiting(callers_->lock);
+  callers_->drained.wait(waiting, [this] { return callers_->count.load() == 0; });
 }
 
 bool TCustomLogger::OpenLog() {
   TCallScope scope(*this);
-  if (!scope || LogFileName.empty()) return false;
+  return scope && OpenLogLocked();
+}
+
+bool TCustomLogger::OpenLogLocked() {
+  if (LogFileName.empty()) return false;
   // One open creates a missing log and takes the file with no sharing; a folder of that name,
   // a missing folder, no access or another holder make it fail.
   LogStream = platform::OpenShareNone(LogFileName);
@@ -73,42 +79,59 @@ bool TCustomLogger::OpenLog() {
 
 void TCustomLogger::CloseLog() {
   TCallScope scope(*this);
-  if (!scope) return;
+  if (scope) CloseLogLocked();
+}
+
+void TCustomLogger::CloseLogLocked() {
   std::int64_t size = LogSize;  // -1 while the log is not open
   LogStream.Close();
   LogSize = -1;
   if (size < kRotationSize) return;
   // A failed rename leaves the log in place; the next CloseLog tries again under its own moment.
-  platform::RenameNoReplace(LogFileName, RotatedLogName(LogFileName, Now()));
+  platform::RenameNoReplace(LogFileName, RotatedName(Now()));
+}
+
+const std::string& TCustomLogger::RotatedName(const platform::LocalDateTime& now) {
+  // After a failed rename every line tries again; within one second the name is the same.
+  if (rotatedName_.empty() || !platform::SameSecond(now, rotatedTime_)) {
+    rotatedName_ = RotatedLogName(LogFileName, now);
+    rotatedTime_ = now;
+  }
+  return rotatedName_;
 }
 
 void TCustomLogger::WriteLine(const std::string& line, bool mirror) {
   TCallScope scope(*this);
   if (!scope) return;
-  if (mirror && ViewerOpen) MirrorLine(line);
-  if (WriteEnabled) WriteCycle(line);
+  lineBuffer_.assign(line);
+  WriteLineLocked(lineBuffer_, mirror, false);
 }
 
 void TCustomLogger::WriteLineAlways(const std::string& line, bool mirror) {
   TCallScope scope(*this);
   if (!scope) return;
+  lineBuffer_.assign(line);
+  WriteLineLocked(lineBuffer_, mirror, true);
+}
+
+void TCustomLogger::WriteLineLocked(std::string& line, bool mirror, bool always) {
   if (mirror && ViewerOpen) MirrorLine(line);
+  if (!always && !WriteEnabled) return;
+  line.append("\r\n", 2);
   WriteCycle(line);
 }
 
-void TCustomLogger::WriteCycle(const std::string& line) {
-  if (!OpenLog()) return;
-  std::string bytes;
-  bytes.reserve(line.size() + 2);
-  bytes.append(line).append("\r\n", 2);
-  LogSize += static_cast<std::int64_t>(LogStream.Write(bytes.data(), bytes.size()));
-  CloseLog();
+void TCustomLogger::WriteCycle(const std::string& terminated) {
+  if (!OpenLogLocked()) return;
+  LogSize += static_cast<std::int64_t>(LogStream.Write(terminated.data(), terminated.size()));
+  CloseLogLocked();
 }
 
 void TCustomLogger::SetLogFileName(const std::string& path) {
   TCallScope scope(*this);
   if (!scope) return;
   LogFileName = path;
+  rotatedName_.clear();
   std::string name = platform::ExtractFileName(path);
   name.insert(name.begin(), '~');
   name.append(".txt");

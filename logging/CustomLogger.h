@@ -76,8 +76,9 @@ class TCustomLogger : public TObject {
   // be gone, so that destruction never overlaps a write cycle.
   void Retire(std::unique_lock<std::recursive_mutex> held);
 
-  // Opens every public operation: holds Guard for it and counts it, so that Retire can wait for
-  // it. False once the logger is retired: the operation must then return at once.
+  // Opens every public operation, once: holds Guard for it and counts it, so that Retire can wait
+  // for it. False once the logger is retired: the operation must then return at once. Below it
+  // the operations call the cores (...Locked), which take nothing.
   class TCallScope {
    public:
     explicit TCallScope(TCustomLogger& logger);
@@ -89,9 +90,16 @@ class TCustomLogger : public TObject {
    private:
     std::shared_ptr<struct TCallers> callers_;  // outlives the logger while this call needs it
     std::unique_lock<std::recursive_mutex> lock_;
-    bool counted_ = false;
     bool live_ = false;
   };
+
+  // The cores of OpenLog, CloseLog and MakeCopy, with Guard held.
+  bool OpenLogLocked();
+  void CloseLogLocked();
+  std::string MakeCopyLocked();
+  // The write cycle of WriteLine (or, with always, of WriteLineAlways) with Guard held. Line is
+  // a buffer of the caller's that gets its CR LF here.
+  void WriteLineLocked(std::string& line, bool mirror, bool always);
 
   // Every operation holds Guard; the destructor's closing line takes it again.
   std::recursive_mutex Guard;
@@ -118,10 +126,19 @@ class TCustomLogger : public TObject {
   void MirrorLine(const std::string& line);
   // Lets go of a viewer that outlives the logger (LogViewer.cpp); called by the destructor.
   void DetachViewer();
-  void WriteCycle(const std::string& line);
+  // Steps 3 to 5 of the write cycle: open, append the terminated line, close.
+  void WriteCycle(const std::string& terminated);
   void RemoveCopy();
   std::string CopyPath() const;
+  // The log's rotated name for that moment.
+  const std::string& RotatedName(const platform::LocalDateTime& now);
 
   TLocalClock clock_;
   std::shared_ptr<struct TCallers> callers_;
+  // The line of WriteLine and WriteLineAlways with its CR LF; kept so that a line costs no
+  // allocation.
+  std::string lineBuffer_;
+  // The last rotated name of LogFileName and its moment; empty when there is none.
+  std::string rotatedName_;
+  platform::LocalDateTime rotatedTime_;
 };

@@ -14,7 +14,11 @@ std::string TCustomLogger::CopyPath() const { return platform::TempFolder() + Co
 
 std::string TCustomLogger::MakeCopy() {
   TCallScope scope(*this);
-  if (!scope || !platform::FileExists(LogFileName)) return std::string();
+  return scope ? MakeCopyLocked() : std::string();
+}
+
+std::string TCustomLogger::MakeCopyLocked() {
+  if (!platform::FileExists(LogFileName)) return std::string();
   std::string path = CopyPath();
   // Both files are released on every way out, the errors' too.
   platform::File log = platform::OpenReadShareNone(LogFileName);
@@ -34,7 +38,7 @@ std::string TCustomLogger::MakeCopy() {
 void TCustomLogger::OpenCopy() {
   TCallScope scope(*this);
   if (!scope) return;
-  std::string path = MakeCopy();
+  std::string path = MakeCopyLocked();
   if (!path.empty()) platform::ShellOpen(path);
 }
 

@@ -13,10 +13,10 @@ constexpr std::int64_t kScanBlock = 64 * 1024;
 
 std::int32_t TCustomLogger::ReadTail(std::string& text) {
   TCallScope scope(*this);
-  if (!scope || !OpenLog()) return 0;
+  if (!scope || !OpenLogLocked()) return 0;
   struct Close {
     TCustomLogger& logger;
-    ~Close() { logger.CloseLog(); }
+    ~Close() { logger.CloseLogLocked(); }
   } close{*this};
 
   const std::int64_t size = LogSize;  // taken by OpenLog; nobody can write while we hold it

@@ -18,7 +18,7 @@ TLogger::~TLogger() {
   std::unique_lock<std::recursive_mutex> held(Guard);
   Prefix.clear();
   try {
-    WriteEntry("Program exit");
+    WriteEntryLocked("Program exit");
   } catch (...) {
     // Only a shown viewer or exhausted memory can raise here, and a destructor must not.
   }
@@ -27,20 +27,20 @@ TLogger::~TLogger() {
 
 void TLogger::WriteEntry(const std::string& message) {
   TCallScope scope(*this);
-  if (!scope) return;
-  std::string line = Timestamp(Now());
-  if (!Prefix.empty()) line += ' ' + Prefix;
-  line += ' ';
-  line += message;
-  WriteLine(line, true);
+  if (scope) WriteEntryLocked(message);
+}
+
+void TLogger::WriteEntryLocked(const std::string& message) {
+  std::string& line = entryBuffer_;
+  line.assign(Timestamp(Now()));
+  if (!Prefix.empty()) line.append(1, ' ').append(Prefix);
+  line.append(1, ' ').append(message);
+  WriteLineLocked(line, true, false);
 }
 
 const std::string& TLogger::Timestamp(const platform::LocalDateTime& now) {
   // Formatting is most of a line's own work, and the text shows no part of a second.
-  const platform::LocalDateTime& last = StampTime;
-  if (StampText.empty() || now.second != last.second || now.minute != last.minute ||
-      now.hour != last.hour || now.day != last.day || now.month != last.month ||
-      now.year != last.year) {
+  if (StampText.empty() || !platform::SameSecond(now, StampTime)) {
     StampText = DateTimeToString(now, Format);
     StampTime = now;
   }

@@ -16,6 +16,7 @@ class TLogger : public TCustomLogger {
   virtual void WriteEntry(const std::string& message);
 
  private:
+  void WriteEntryLocked(const std::string& message);
   // The timestamp text of now; lines of one second share it (under Guard).
   const std::string& Timestamp(const platform::LocalDateTime& now);
 
@@ -23,6 +24,7 @@ class TLogger : public TCustomLogger {
   platform::FormatSettings Format;
   platform::LocalDateTime StampTime;  // the second that StampText shows
   std::string StampText;
+  std::string entryBuffer_;  // the line being written, kept so that a line costs no allocation
 };
 
 // The one logger of a service run; empty outside it.

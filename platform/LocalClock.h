@@ -15,6 +15,12 @@ struct LocalDateTime {
   int millisecond = 0;
 };
 
+// True when both name the same second: everything but the milliseconds is equal.
+inline bool SameSecond(const LocalDateTime& a, const LocalDateTime& b) {
+  return a.second == b.second && a.minute == b.minute && a.hour == b.hour && a.day == b.day &&
+         a.month == b.month && a.year == b.year;
+}
+
 // The current local date and time (local time zone, from the system clock).
 LocalDateTime NowLocal();
 
