@@ -58,70 +58,65 @@ Directive ReadDirective(const std::string& format, std::size_t& i) {
 
 bool Unpadded(const Directive& d) { return d.flag == '-' || d.flag == '_'; }
 
-}  // namespace
-
-// D_FMT becomes a picture of d/dd, m/mm, yy/yyyy: %d and %0d two digits, %e, %-d and %_d one or
+// The picture letters for one D_FMT conversion: %d and %0d two digits, %e, %-d and %_d one or
 // two; %m two, %-m one or two; %y two and %Y four. Names (%a %b ...) have no place in the short
-// date picture and give their numbers. The first literal character is the date separator and
-// stands as '/'; other literal text is quoted. An empty D_FMT keeps the default m/d/yy.
-FormatSettings SettingsFromLangInfo(const LangInfoTime& info) {
-  FormatSettings s;
-  std::string date = ExpandShorthands(info.dateFormat, info.timeFormatAmPm);
-  if (!date.empty()) {
-    std::string picture;
-    bool haveSeparator = false;
-    for (std::size_t i = 0; i < date.size(); ++i) {
-      if (date[i] == '%') {
-        Directive d = ReadDirective(date, i);
-        switch (d.letter) {
-          case 'd':
-            picture += Unpadded(d) ? "d" : "dd";
-            break;
-          case 'e':
-            picture += d.flag == '0' ? "dd" : "d";
-            break;
-          case 'm':
-          case 'b':
-          case 'B':
-          case 'h':
-            picture += Unpadded(d) ? "m" : "mm";
-            break;
-          case 'y':
-            picture += "yy";
-            break;
-          case 'Y':
-            picture += "yyyy";
-            break;
-          case 'a':
-          case 'A':
-            break;
-          case '%':
-            picture += "'%'";
-            break;
-          default:
-            break;
-        }
-        continue;
-      }
-      if (!haveSeparator) {
-        s.DateSeparator = date[i];
-        haveSeparator = true;
-      }
-      if (date[i] == s.DateSeparator) {
-        picture += '/';
-      } else {
-        picture += '"';
-        picture += date[i];
-        picture += '"';
-      }
-    }
-    s.ShortDateFormat = picture;
+// date picture and give their numbers, or nothing for a weekday.
+const char* DateLetters(const Directive& d) {
+  switch (d.letter) {
+    case 'd':
+      return Unpadded(d) ? "d" : "dd";
+    case 'e':
+      return d.flag == '0' ? "dd" : "d";
+    case 'm':
+    case 'b':
+    case 'B':
+    case 'h':
+      return Unpadded(d) ? "m" : "mm";
+    case 'y':
+      return "yy";
+    case 'Y':
+      return "yyyy";
+    case '%':
+      return "'%'";
+    default:
+      return "";
   }
+}
 
-  // T_FMT (through %r, T_FMT_AMPM) gives the clock: %I or %l (or a %p) a 12-hour clock; %H and
-  // %I a leading zero, %k, %l and the '-' or '_' flags none; the character after the hour the
-  // time separator; a %p before the hour puts the designator first.
-  std::string time = ExpandShorthands(info.timeFormat, info.timeFormatAmPm);
+// D_FMT becomes the short date picture. The first literal character is the date separator and
+// stands as '/'; other literal text is quoted. An empty D_FMT keeps the default m/d/yy.
+void ReadDateFormat(const std::string& dateFormat, const std::string& amPmFormat,
+                    FormatSettings& s) {
+  std::string date = ExpandShorthands(dateFormat, amPmFormat);
+  if (date.empty()) return;
+  std::string picture;
+  bool haveSeparator = false;
+  for (std::size_t i = 0; i < date.size(); ++i) {
+    if (date[i] == '%') {
+      picture += DateLetters(ReadDirective(date, i));
+      continue;
+    }
+    if (!haveSeparator) {
+      s.DateSeparator = date[i];
+      haveSeparator = true;
+    }
+    if (date[i] == s.DateSeparator) {
+      picture += '/';
+    } else {
+      picture += '"';
+      picture += date[i];
+      picture += '"';
+    }
+  }
+  s.ShortDateFormat = picture;
+}
+
+// T_FMT (through %r, T_FMT_AMPM) gives the clock: %I or %l (or a %p) a 12-hour clock; %H and %I
+// a leading zero, %k, %l and the '-' or '_' flags none; the character after the hour the time
+// separator; a %p before the hour puts the designator first.
+void ReadTimeFormat(const std::string& timeFormat, const std::string& amPmFormat,
+                    FormatSettings& s) {
+  std::string time = ExpandShorthands(timeFormat, amPmFormat);
   bool sawHour = false, haveSeparator = false;
   for (std::size_t i = 0; i < time.size(); ++i) {
     if (time[i] != '%') {
@@ -141,6 +136,14 @@ FormatSettings SettingsFromLangInfo(const LangInfoTime& info) {
       s.HourLeadingZero = (d.letter == 'H' || d.letter == 'I') && !Unpadded(d);
     }
   }
+}
+
+}  // namespace
+
+FormatSettings SettingsFromLangInfo(const LangInfoTime& info) {
+  FormatSettings s;
+  ReadDateFormat(info.dateFormat, info.timeFormatAmPm, s);
+  ReadTimeFormat(info.timeFormat, info.timeFormatAmPm, s);
   if (!info.am.empty()) s.TimeAMString = info.am;
   if (!info.pm.empty()) s.TimePMString = info.pm;
   return s;
