@@ -91,22 +91,22 @@ class RecordingService : public TService {
 };
 
 // A module whose start waits until the test has queued its controls: codes posted while the
-// start is pending are kept and carried out in order.
+// start is pending are kept and carried out in order. It has no execute handler of its own, so
+// the host's request loop runs.
 class ServiceThreadTest : public ::testing::Test {
  protected:
   ServiceThreadTest() {
     service.OnStart = [this](TService&, bool&) { startMayEnd.Wait(); };
-    service.OnExecute = [](TService& s) {
-      while (!s.StopRequested()) s.ServiceThread()->PumpRequests(true);
-    };
     service.OnStop = [this](TService&, bool&) { ++service.stops; };
   }
 
-  // Queues codes while the start is pending, then lets the service run them to its end.
+  // Queues codes while the start is pending, through the control handler the host registers
+  // with the system, then lets the service run them to its end.
   void RunWith(std::initializer_list<std::uint32_t> codes) {
     std::future<void> ended = service.Run();
     service.WaitForReports(2);  // start pending from the entry and from the service thread
-    for (std::uint32_t code : codes) service.PostControl(code);
+    TServiceController handler = service.ControlHandler();
+    for (std::uint32_t code : codes) handler(code);
     startMayEnd.Open();
     ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   }
@@ -229,11 +229,16 @@ TEST_F(ServiceThreadTest, PauseBehindAStopDoesNotHoldTheEnd) {
   EXPECT_EQ(service.States().back(), S::csStopped);
 }
 
-TEST(ServiceTest, ControlWithoutServiceThreadIsDropped) {
-  TServiceApplication application;
-  RecordingService service(application);
-  service.PostControl(kControlStop);  // no thread yet: nothing happens, nothing crashes
-  EXPECT_TRUE(service.States().empty());
+// Codes that come before the service thread exists or after it has ended reach nobody: the
+// service runs until the stop it gets while it runs, and once.
+TEST_F(ServiceThreadTest, ControlWithoutServiceThreadIsDropped) {
+  service.PostControl(kControlStop);
+  service.PostControl(kControlPause);
+  RunWith({kControlStop});
+  service.PostControl(kControlStop);
+  EXPECT_EQ(service.stops, 1);
+  EXPECT_EQ(service.States(), (std::vector<S>{S::csStartPending, S::csStartPending, S::csRunning,
+                                              S::csStopPending, S::csStopped}));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ set_range() { echo "$1" >"$range_file"; }
 chmod 755 "$T"  # user 65534 reaches its run folders
 AS_NOBODY=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 NO_CAPABILITIES=(setpriv --bounding-set=-all --inh-caps=-all)
-OUTCOME='^[^ ]+ [^ ]+ [AT]'  # the reply messages, not the tick's or the run's lines
+OUTCOME='^[AT]'  # the reply messages, not the tick's or the run's lines
 
 # The unit keeps CAP_NET_RAW unless the service's group 0 may open ping sockets.
 units=$T/units
@@ -51,7 +51,7 @@ start_way() {  # host way
   PID_OF[$2-$1]=$SVC_PID
 }
 end_way() {  # host way
-  wait_lines "$(log_of "$T/$2-$1")" "$OUTCOME" 2 20
+  wait_messages "$(log_of "$T/$2-$1")" "$OUTCOME" 2 20
   stop_service "${PID_OF[$2-$1]}" TERM 15
   expect_eq "$2 $1: exit status" "$SVC_STATUS" 0
 }

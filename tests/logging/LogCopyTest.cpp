@@ -70,12 +70,6 @@ TEST_F(LogCopy, LogHeldElsewhereGivesTheOpenErrorWithTheLogPath) {
   }
 }
 
-TEST_F(LogCopy, DestructionLeavesACopyNamedByNothingAlone) {
-  // With an empty copy name the path is the temporary folder itself, which is no file.
-  { TLogger logger(path, clock.Source(), DottedSettings()); }
-  EXPECT_TRUE(std::filesystem::is_directory(platform::TempFolder()));
-}
-
 TEST(CopyFileName, IsTildeFileNameDotTxt) {
   const std::string d(1, platform::kPathDelim);
   struct Probe : TCustomLogger {

@@ -48,11 +48,19 @@ TEST_F(LogWriter, WriteLineNeedsWriteEnabledAndWriteLineAlwaysDoesNot) {
   EXPECT_EQ(ReadAll(path), "written\r\n");
 }
 
+// An empty name names no file, not one in the working folder; the mirror of the line to a shown
+// viewer is the viewer tests' concern.
 TEST_F(LogWriter, EmptyLogFileNameWritesNothing) {
-  TCustomLogger logger("", clock.Source());
-  EXPECT_FALSE(logger.OpenLog());
-  logger.WriteLineAlways("nowhere", false);
-  logger.CloseLog();
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(folder.PathOf(""));
+  {
+    TCustomLogger logger("", clock.Source());
+    EXPECT_FALSE(logger.OpenLog());
+    logger.WriteLineAlways("nowhere", true);
+    logger.CloseLog();
+  }
+  std::filesystem::current_path(saved);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.PathOf("")));
 }
 
 // The line that reaches 5,000,000 bytes is the last of the rotated file; the next one starts a

@@ -94,4 +94,21 @@ TEST(PosixLogFiles, CopyGoesToTheFolderThatTmpdirNames) {
   unsetenv("TMPDIR");
 }
 
+// With no copy name the copy's path is the temporary folder itself: an empty one, which any
+// removal that takes folders too would take away.
+TEST(PosixLogFiles, DestructionLeavesACopyNamedByNothingAlone) {
+  TempFolder folder;
+  std::string temporary = folder.PathOf("temporary");
+  ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+  ASSERT_EQ(setenv("TMPDIR", temporary.c_str(), 1), 0);
+  std::string log = folder.PathOf("QUELT.log");
+  {
+    TCustomLogger logger(log);
+    logger.WriteLineAlways("line", false);
+  }
+  unsetenv("TMPDIR");
+  EXPECT_TRUE(std::filesystem::is_directory(temporary));
+  EXPECT_EQ(ReadAll(log), "line\r\n");
+}
+
 }  // namespace

@@ -177,6 +177,12 @@ TEST_F(ViewerTest, MirroredLinesAreAddedAtTheEndWhateverBecomesOfTheFile) {
   EXPECT_EQ(logger.ViewerMemo->SelStart(), logger.ViewerMemo->TextLength());
 }
 
+TEST_F(ViewerTest, ALoggerWithoutLogFileNameStillMirrors) {
+  TProbeLogger& logger = Open("");
+  logger.WriteLineAlways("nowhere", true);
+  EXPECT_EQ(LinesOf(*logger.ViewerMemo), (Lines{"nowhere"}));
+}
+
 TEST_F(ViewerTest, LinesMirroredFromAnotherThreadReachTheWindowInOrder) {
   TProbeLogger& logger = Open(log_);
   std::thread writer([&logger] {

@@ -6,6 +6,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Timer.h"
+#include "tests/platform/RunLoop.h"
 
 // Arms the timer while no descriptor is left. The sanitizers' type checks cannot read the
 // process's memory map meanwhile and would report the thrown exception's type as invalid, so
@@ -32,8 +33,12 @@ ArmWithoutDescriptors(TTimer& timer, rlim_t limit) {
 
 TEST(TimerRefusalTest, RefusedTimerRaisesOutOfResources) {
   TTimer timer;
+  int ticks = 0;
   timer.SetInterval(1000);
-  timer.SetOnTimer([](TTimer&) {});
+  timer.SetOnTimer([&](TTimer&) {
+    ++ticks;
+    platform::QuitMessageLoop();
+  });
   int next = dup(0);
   ASSERT_GE(next, 0);
   close(next);
@@ -46,7 +51,16 @@ TEST(TimerRefusalTest, RefusedTimerRaisesOutOfResources) {
   } catch (...) {
     ADD_FAILURE() << "not EOutOfResources";
   }
-  // The property keeps its value; re-arming once the system allows it works.
+  // The property keeps its value, and no tick comes from the timer that was refused; re-arming
+  // once the system allows it gives ticks again.
   EXPECT_TRUE(timer.Enabled());
-  timer.SetInterval(2000);
+  bool timedOut = false;
+  RunLoopFor(std::chrono::milliseconds(1500), timedOut);
+  EXPECT_TRUE(timedOut);
+  EXPECT_EQ(ticks, 0);
+  timer.SetInterval(10);
+  timedOut = false;
+  RunLoopFor(std::chrono::milliseconds(10000), timedOut);
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(ticks, 1);
 }

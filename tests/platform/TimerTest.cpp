@@ -7,23 +7,12 @@
 #include <vector>
 
 #include "platform/Timer.h"
+#include "tests/platform/RunLoop.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// Runs the loop until a handler quits it; a guard timer ends a loop that would hang.
-void RunLoopFor(milliseconds limit, bool& timedOut) {
-  TTimer guard;
-  guard.SetInterval(static_cast<std::uint32_t>(limit.count()));
-  guard.SetOnTimer([&](TTimer&) {
-    timedOut = true;
-    platform::QuitMessageLoop();
-  });
-  guard.SetEnabled(true);
-  platform::RunMessageLoop([](std::exception_ptr) { FAIL() << "unexpected tick exception"; });
-}
 
 TEST(TimerTest, NeverArmedWithoutIntervalHandlerOrEnabled) {
   int ticks = 0;
@@ -109,10 +98,15 @@ TEST(TimerTest, TickExceptionGoesToTheHandlerAndTicksGoOn) {
   EXPECT_EQ(failures, 1);
 }
 
+// The service's dispatcher may end, and quit the loop, before the main thread has entered it.
+// The quit ends that one run and no later one.
 TEST(TimerTest, QuitBeforeTheLoopEndsTheNextRunAtOnce) {
   platform::QuitMessageLoop();
-  platform::RunMessageLoop([](std::exception_ptr) {});
-  SUCCEED();
+  bool timedOut = false;
+  RunLoopFor(milliseconds(5000), timedOut);
+  EXPECT_FALSE(timedOut) << "the quit before the loop was lost";
+  RunLoopFor(milliseconds(100), timedOut);
+  EXPECT_TRUE(timedOut) << "the quit also ended a later run";
 }
 
 TEST(TimerTest, ArmingFromAnotherThreadTicksOnTheLoopThread) {

@@ -37,7 +37,7 @@ long=$(head -c 3000 /dev/zero | tr '\0' 'a')
 for row in "empty|" "long|$long"; do
   name=${row%%|*} ip=${row#*|}
   run_until "ip-$name" $'[PING]\nIP='"$ip"$'\nINTERVAL=1\n' "Odesilam echo: " 1 5
-  line=$(tr -d '\r' <"$LOG" | grep -m1 "Odesilam echo: " | cut -d' ' -f3-)
+  line=$(messages "$LOG" | grep -m1 "^Odesilam echo: ")
   expect_eq "IP $name: first tick line" "$line" "Odesilam echo: ${ip:0:2047}"
 done
 finish

@@ -66,17 +66,25 @@ new_run() {
 
 log_of() { echo "$1/${EXE_NAME%.*}.log"; }
 
-# The messages of a log, without timestamps (the German locale gives "d.M.yyyy HH:mm:ss").
-messages() { [[ -f $1 ]] && tr -d '\r' <"$1" | cut -d' ' -f3-; }
-
-# Seconds since midnight of every line of a log whose message matches the pattern.
-stamps() {
+# Every line of a log as its seconds since midnight, a tab and its message. The timestamp is the
+# date and the time (the German locale gives "d.M.yyyy HH:mm:ss"), or the date alone for a line
+# of midnight's first second.
+log_lines() {
   [[ -f $1 ]] || return 0
-  tr -d '\r' <"$1" | awk -v re="$2" '{
-    msg = $0; sub(/^[^ ]+ [^ ]+ /, "", msg)
-    if (msg ~ re) { split($2, t, ":"); print t[1] * 3600 + t[2] * 60 + t[3] }
+  tr -d '\r' <"$1" | awk '{
+    msg = $0; sub(/^[^ ]+ /, "", msg); seconds = 0
+    if ($2 ~ /^[0-9]+:[0-9]+:[0-9]+$/) {
+      sub(/^[^ ]+ /, "", msg); split($2, t, ":"); seconds = t[1] * 3600 + t[2] * 60 + t[3]
+    }
+    print seconds "\t" msg
   }'
 }
+
+# The messages of a log, without timestamps.
+messages() { log_lines "$1" | cut -f2-; }
+
+# Seconds since midnight of every line of a log whose message matches the pattern.
+stamps() { log_lines "$1" | awk -F'\t' -v re="$2" '$2 ~ re { print $1 }'; }
 
 # Makes a private /dev whose "log" is the socket $1, so that syslog(3) entries reach the test,
 # binds the rest of /dev from the real one, and runs the remaining arguments. For unshare -m.
@@ -106,15 +114,18 @@ start_service() {
 }
 
 # Waits until a file holds at least n lines matching an extended regular expression.
-wait_lines() {  # file regex n timeout-seconds
-  local deadline=$((SECONDS + $4))
+wait_count() {  # reader file regex n timeout-seconds
+  local deadline=$((SECONDS + $5))
   while ((SECONDS <= deadline)); do
-    if [[ -f $1 ]] && (($(tr -d '\r' <"$1" | grep -cE -- "$2") >= $3)); then return 0; fi
+    if [[ -f $2 ]] && (($("$1" "$2" | grep -cE -- "$3") >= $4)); then return 0; fi
     sleep 0.1
   done
-  fail "timed out waiting for $3 x [$2] in $(basename "$1")"
+  fail "timed out waiting for $4 x [$3] in $(basename "$2")"
   return 1
 }
+plain_lines() { tr -d '\r' <"$1"; }
+wait_lines() { wait_count plain_lines "$@"; }  # file regex n timeout-seconds
+wait_messages() { wait_count messages "$@"; }  # log regex n timeout-seconds: its messages only
 
 # Sends a signal and waits for the process to end; SVC_STATUS is its exit status.
 stop_service() {  # pid signal timeout-seconds

@@ -30,7 +30,7 @@ done
 dir=$(new_run silent $'[PING]\nIP=silent.test\nINTERVAL=1\n')
 log=$(log_of "$dir")
 start_service "$dir"
-wait_lines "$log" "^[^ ]+ [^ ]+ Timeout occurred before a response was received$" 2 25
+wait_messages "$log" "^Timeout occurred before a response was received$" 2 25
 # Stop while the third ping waits: its outcome comes before "Program exit", nothing after.
 wait_lines "$log" "Odesilam echo: silent.test$" 3 15
 stop_service "$SVC_PID" TERM 15
