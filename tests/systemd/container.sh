@@ -13,9 +13,12 @@
 set -uo pipefail
 
 CT_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-CT_CACHE=${CT_CACHE:-$(cd "$CT_LIB_DIR/../.." && pwd)/build/systemd-root}
+# A test that needs more packages in the container names them in CT_EXTRA_PACKAGES (comma
+# separated); each such list gets a cached root file system of its own.
+CT_PACKAGES=systemd,systemd-sysv,dbus,libsystemd0${CT_EXTRA_PACKAGES:+,$CT_EXTRA_PACKAGES}
+ct_cache_name=systemd-root${CT_EXTRA_PACKAGES:+-$(cksum <<<"$CT_EXTRA_PACKAGES" | cut -d' ' -f1)}
+CT_CACHE=${CT_CACHE:-$(cd "$CT_LIB_DIR/../.." && pwd)/build/$ct_cache_name}
 CT_RUNS=${CT_CACHE%/*}/systemd-runs
-CT_PACKAGES=systemd,systemd-sysv,dbus,libsystemd0
 CT_BOOT_TIMEOUT=${CT_BOOT_TIMEOUT:-60}
 CT_LIFETIME=${CT_LIFETIME:-600}  # the longest a container may live, whatever its test does
 CT_RUN_TIMEOUT=${CT_RUN_TIMEOUT:-30}
