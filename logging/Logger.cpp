@@ -1,5 +1,6 @@
 #include "logging/Logger.h"
 
+#include "logging/LogMessages.h"
 #include "logging/Timestamp.h"
 
 std::unique_ptr<TLogger> ServiceLogger;
@@ -11,14 +12,14 @@ TLogger::TLogger(const std::string& logPath, TLocalClock clock, platform::Format
     : TCustomLogger(logPath, std::move(clock)), Format(std::move(format)) {
   Prefix.clear();
   WriteEnabled = true;
-  WriteEntry("Program execute");
+  WriteEntry(std::string(kProgramExecute));
 }
 
 TLogger::~TLogger() {
   std::unique_lock<std::recursive_mutex> held(Guard);
   Prefix.clear();
   try {
-    WriteEntryLocked("Program exit");
+    WriteEntryLocked(std::string(kProgramExit));
   } catch (...) {
     // Only a shown viewer or exhausted memory can raise here, and a destructor must not.
   }

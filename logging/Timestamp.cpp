@@ -31,9 +31,13 @@ std::string LongTime(const platform::LocalDateTime& at, const platform::FormatSe
 
 }  // namespace
 
-std::string FormatDateTime(const std::string& picture, const platform::LocalDateTime& at,
-                           const platform::FormatSettings& settings) {
-  std::string out;
+std::vector<PicturePart> ReadPicture(const std::string& picture,
+                                     const platform::FormatSettings& settings) {
+  std::vector<PicturePart> parts;
+  auto text = [&parts](const std::string& copied) {
+    if (parts.empty() || parts.back().field != '\0') parts.emplace_back();
+    parts.back().text += copied;
+  };
   bool afterHour = false;
   for (std::size_t i = 0; i < picture.size();) {
     char c = picture[i];
@@ -41,27 +45,45 @@ std::string FormatDateTime(const std::string& picture, const platform::LocalDate
     if (c == '\'' || c == '"') {
       std::size_t end = picture.find(c, i + 1);
       if (end == std::string::npos) end = picture.size();
-      out.append(picture, i + 1, end - i - 1);
+      text(picture.substr(i + 1, end - i - 1));
       i = end + 1;
       continue;
     }
+    bool field = letter != '\0' && std::strchr("dmyhns", letter) != nullptr;
     std::size_t run = 1;
-    if (std::strchr("dmyhns", letter) != nullptr) {
-      while (i + run < picture.size() &&
-             std::tolower(static_cast<unsigned char>(picture[i + run])) == letter) {
-        ++run;
-      }
+    while (field && i + run < picture.size() &&
+           std::tolower(static_cast<unsigned char>(picture[i + run])) == letter) {
+      ++run;
     }
-    int digits = run >= 2 ? 2 : 1;
-    switch (letter) {
+    if (field) {
+      parts.push_back({letter == 'm' && afterHour ? 'n' : letter, run, {}});
+      afterHour = letter == 'h';
+    } else if (c == '/') {
+      text(std::string(1, settings.DateSeparator));
+    } else if (c == ':') {
+      text(std::string(1, settings.TimeSeparator));
+    } else {
+      text(std::string(1, c));
+    }
+    i += run;
+  }
+  return parts;
+}
+
+std::string FormatDateTime(const std::string& picture, const platform::LocalDateTime& at,
+                           const platform::FormatSettings& settings) {
+  std::string out;
+  for (const PicturePart& part : ReadPicture(picture, settings)) {
+    int digits = part.run >= 2 ? 2 : 1;
+    switch (part.field) {
       case 'd':
         AppendNumber(out, at.day, digits);
         break;
       case 'm':
-        AppendNumber(out, afterHour ? at.minute : at.month, digits);
+        AppendNumber(out, at.month, digits);
         break;
       case 'y':
-        if (run <= 2)
+        if (part.run <= 2)
           AppendNumber(out, at.year % 100, 2);
         else
           AppendNumber(out, at.year, 4);
@@ -75,17 +97,9 @@ std::string FormatDateTime(const std::string& picture, const platform::LocalDate
       case 's':
         AppendNumber(out, at.second, digits);
         break;
-      case '/':
-        out += settings.DateSeparator;
-        break;
-      case ':':
-        out += settings.TimeSeparator;
-        break;
       default:
-        out += c;
+        out += part.text;
     }
-    if (std::strchr("dmyhns", letter) != nullptr) afterHour = letter == 'h';
-    i += run;
   }
   return out;
 }

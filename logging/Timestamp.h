@@ -2,6 +2,7 @@
 // Dates and times as text: the pictures of the platform's conversion, the log's timestamp and the
 // rotated log's name. Shared by both targets, so the same settings give the same text.
 #include <string>
+#include <vector>
 
 #include "platform/LocalClock.h"
 
@@ -11,6 +12,17 @@
 // Longer runs of d or m give the two-digit number: no short date of ours names days or months.
 std::string FormatDateTime(const std::string& picture, const platform::LocalDateTime& at,
                            const platform::FormatSettings& settings);
+
+// One part of a picture as FormatDateTime reads it: a field, or text to copy as it is (quoted
+// text, and the separators that '/' and ':' stand for).
+struct PicturePart {
+  char field = '\0';    // d, m (month), n (minute, also an m right after an hour), y, h, s; or
+                        // '\0' for text
+  std::size_t run = 0;  // how many letters of the field stood there
+  std::string text;
+};
+std::vector<PicturePart> ReadPicture(const std::string& picture,
+                                     const platform::FormatSettings& settings);
 
 // The short date; then, unless hour, minute and second are all zero, one blank and the long time.
 std::string DateTimeToString(const platform::LocalDateTime& at,

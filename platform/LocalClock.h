@@ -40,4 +40,9 @@ struct FormatSettings {
 // The settings of the locale in force for the process, read once, when first asked for.
 const FormatSettings& LocaleFormatSettings();
 
+// The settings of a named locale, for reading what was written under it: a name as `locale -a`
+// lists it (de_DE.UTF-8) or, on Windows, as the system names it (de-DE; C is the invariant
+// locale). False when the system does not know the name.
+bool NamedLocaleFormatSettings(const std::string& name, FormatSettings& settings);
+
 }  // namespace platform

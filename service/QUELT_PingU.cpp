@@ -1,5 +1,6 @@
 #include "service/QUELT_PingU.h"
 
+#include "logging/LogMessages.h"
 #include "logging/Logger.h"
 #include "platform/ModulePath.h"
 #include "platform/Paths.h"
@@ -8,20 +9,20 @@ TQUELT_PingSrv* QUELT_PingSrv = nullptr;
 
 namespace {
 
-const char* ReplyMessage(ReplyKind kind) {
+std::string_view ReplyMessage(ReplyKind kind) {
   switch (kind) {
     case ReplyEcho:
-      return "An Echo was received";
+      return kEchoReceived;
     case ReplyError:
-      return "An error has occurred";
+      return kErrorOccurred;
     case ReplyTimeout:
-      return "Timeout occurred before a response was received";
+      return kTimeoutOccurred;
     case ReplyUnreachable:
-      return "The address for the ICMP message is not available";
+      return kAddressNotAvailable;
     case ReplyTtlExceeded:
-      return "Time-To-Live exceeded for an ICMP response";
+      return kTtlExceeded;
   }
-  return nullptr;
+  return {};
 }
 
 }  // namespace
@@ -81,11 +82,11 @@ void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
 void TQUELT_PingSrv::TimerTimer(TTimer&) {
   std::lock_guard<std::mutex> guard(TickGuard);
   if (!ServiceLogger) return;
-  ServiceLogger->WriteEntry("Odesilam echo: " + IcmpClient->Host());
+  ServiceLogger->WriteEntry(std::string(kSendingEcho) + IcmpClient->Host());
   IcmpClient->ProbeHost();
 }
 
 void TQUELT_PingSrv::IcmpClientReply(TIcmpClient&, const TReplyStatus& AReplyStatus) {
-  const char* message = ReplyMessage(AReplyStatus.Kind);
-  if (message != nullptr && ServiceLogger) ServiceLogger->WriteEntry(message);
+  std::string_view message = ReplyMessage(AReplyStatus.Kind);
+  if (!message.empty() && ServiceLogger) ServiceLogger->WriteEntry(std::string(message));
 }

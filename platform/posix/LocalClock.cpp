@@ -29,17 +29,24 @@ LocalDateTime NowLocal() {
 
 namespace {
 
-// LC_TIME of the environment (LC_ALL, LC_TIME, LANG), without touching the process's own locale;
-// a locale that is not installed gives C.
-FormatSettings ReadEnvironmentSettings() {
-  locale_t locale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0))
-    locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+// The LC_TIME items of a locale, without touching the process's own locale; "" names the
+// environment's (LC_ALL, LC_TIME, LANG). False for a locale that is not installed.
+bool ReadSettings(const char* name, FormatSettings& settings) {
+  locale_t locale = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return false;
   LangInfoTime info{nl_langinfo_l(D_FMT, locale), nl_langinfo_l(T_FMT, locale),
                     nl_langinfo_l(T_FMT_AMPM, locale), nl_langinfo_l(AM_STR, locale),
                     nl_langinfo_l(PM_STR, locale)};
   freelocale(locale);
-  return SettingsFromLangInfo(info);
+  settings = SettingsFromLangInfo(info);
+  return true;
+}
+
+// The environment's locale; one that is not installed gives C.
+FormatSettings ReadEnvironmentSettings() {
+  FormatSettings settings;
+  if (!ReadSettings("", settings)) ReadSettings("C", settings);
+  return settings;
 }
 
 }  // namespace
@@ -47,6 +54,10 @@ FormatSettings ReadEnvironmentSettings() {
 const FormatSettings& LocaleFormatSettings() {
   static const FormatSettings settings = ReadEnvironmentSettings();
   return settings;
+}
+
+bool NamedLocaleFormatSettings(const std::string& name, FormatSettings& settings) {
+  return !name.empty() && ReadSettings(name.c_str(), settings);
 }
 
 }  // namespace platform

@@ -14,20 +14,40 @@ LocalDateTime NowLocal() {
 
 namespace {
 
-std::string LocaleItem(LCTYPE item) {
+std::string LocaleItem(LCID locale, LCTYPE item) {
   char buffer[100];
-  int n = GetLocaleInfoA(LOCALE_USER_DEFAULT, item, buffer, sizeof buffer);
+  int n = GetLocaleInfoA(locale, item, buffer, sizeof buffer);
   return n > 0 ? std::string(buffer, static_cast<std::size_t>(n - 1)) : std::string();
+}
+
+FormatSettings SettingsOf(LCID locale) {
+  return SettingsFromLocaleInfo(
+      {LocaleItem(locale, LOCALE_SSHORTDATE), LocaleItem(locale, LOCALE_SDATE),
+       LocaleItem(locale, LOCALE_STIME), LocaleItem(locale, LOCALE_ITIME),
+       LocaleItem(locale, LOCALE_ITLZERO), LocaleItem(locale, LOCALE_S1159),
+       LocaleItem(locale, LOCALE_S2359), LocaleItem(locale, LOCALE_ITIMEMARKPOSN)});
 }
 
 }  // namespace
 
 const FormatSettings& LocaleFormatSettings() {
-  static const FormatSettings settings = SettingsFromLocaleInfo(
-      {LocaleItem(LOCALE_SSHORTDATE), LocaleItem(LOCALE_SDATE), LocaleItem(LOCALE_STIME),
-       LocaleItem(LOCALE_ITIME), LocaleItem(LOCALE_ITLZERO), LocaleItem(LOCALE_S1159),
-       LocaleItem(LOCALE_S2359), LocaleItem(LOCALE_ITIMEMARKPOSN)});
+  static const FormatSettings settings = SettingsOf(LOCALE_USER_DEFAULT);
   return settings;
+}
+
+bool NamedLocaleFormatSettings(const std::string& name, FormatSettings& settings) {
+  if (name == "C" || name == "POSIX") {
+    settings = SettingsOf(LOCALE_INVARIANT);
+    return true;
+  }
+  // de_DE.UTF-8 as the C library names it is de-DE here: no code set, a hyphen.
+  std::string system = name.substr(0, name.find_first_of(".@"));
+  for (char& c : system) c = c == '_' ? '-' : c;
+  std::wstring wide(system.begin(), system.end());
+  LCID locale = LocaleNameToLCID(wide.c_str(), 0);
+  if (system.empty() || locale == 0) return false;
+  settings = SettingsOf(locale);
+  return true;
 }
 
 }  // namespace platform

@@ -1,0 +1,148 @@
+#include "logging/TimestampReader.h"
+
+#include "logging/Timestamp.h"
+
+struct TimestampReader::Parsed {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  bool pm = false;
+};
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One or two digits, or exactly two.
+bool ReadNumber(std::string_view line, std::size_t& at, bool twoDigits, int& value) {
+  if (at >= line.size() || !IsDigit(line[at])) return false;
+  value = line[at++] - '0';
+  if (at < line.size() && IsDigit(line[at])) {
+    value = value * 10 + (line[at++] - '0');
+  } else if (twoDigits) {
+    return false;
+  }
+  return true;
+}
+
+bool ReadDigits(std::string_view line, std::size_t& at, int count, int& value) {
+  if (line.size() - at < static_cast<std::size_t>(count)) return false;
+  value = 0;
+  for (int i = 0; i < count; ++i, ++at) {
+    if (!IsDigit(line[at])) return false;
+    value = value * 10 + (line[at] - '0');
+  }
+  return true;
+}
+
+bool StartsWith(std::string_view line, std::size_t at, const std::string& text) {
+  return line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
+}
+
+int DaysInMonth(int year, int month) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
+}  // namespace
+
+void TimestampReader::AddText(std::vector<Field>& fields, const std::string& text) {
+  if (text.empty()) return;
+  if (!fields.empty() && fields.back().kind == FieldKind::Text) {
+    fields.back().text += text;
+  } else {
+    fields.push_back({FieldKind::Text, nullptr, 0, 0, text});
+  }
+}
+
+// The fields mirror FormatDateTime's reading of the picture and the long time's composition.
+TimestampReader::TimestampReader(const platform::FormatSettings& settings)
+    : twelveHour_(settings.TwelveHour), am_(settings.TimeAMString), pm_(settings.TimePMString) {
+  for (const PicturePart& part : ReadPicture(settings.ShortDateFormat, settings)) {
+    if (part.field == '\0') {
+      AddText(date_, part.text);
+    } else if (part.field == 'y') {
+      // The writer keeps the last two digits of the year, or all four.
+      date_.push_back(part.run <= 2 ? Field{FieldKind::Number, &Parsed::year, 2, 2000, {}}
+                                    : Field{FieldKind::Number, &Parsed::year, 4, 0, {}});
+    } else {
+      static const struct {
+        char field;
+        int Parsed::*target;
+      } kTargets[] = {{'d', &Parsed::day},
+                      {'m', &Parsed::month},
+                      {'h', &Parsed::hour},
+                      {'n', &Parsed::minute},
+                      {'s', &Parsed::second}};
+      for (const auto& t : kTargets) {
+        if (t.field == part.field)
+          date_.push_back({FieldKind::Number, t.target, part.run >= 2 ? 2 : 0, 0, {}});
+      }
+    }
+  }
+
+  std::string separator(1, settings.TimeSeparator);
+  if (twelveHour_ && settings.DesignatorFirst) {
+    time_.push_back({FieldKind::Designator, nullptr, 0, 0, {}});
+    AddText(time_, " ");
+  }
+  time_.push_back({FieldKind::Number, &Parsed::hour, settings.HourLeadingZero ? 2 : 0, 0, {}});
+  AddText(time_, separator);
+  time_.push_back({FieldKind::Number, &Parsed::minute, 2, 0, {}});
+  AddText(time_, separator);
+  time_.push_back({FieldKind::Number, &Parsed::second, 2, 0, {}});
+  if (twelveHour_ && !settings.DesignatorFirst) {
+    AddText(time_, " ");
+    time_.push_back({FieldKind::Designator, nullptr, 0, 0, {}});
+  }
+}
+
+bool TimestampReader::ReadFields(const std::vector<Field>& fields, std::string_view line,
+                                 std::size_t& at, Parsed& parsed) const {
+  for (const Field& field : fields) {
+    bool ok = true;
+    switch (field.kind) {
+      case FieldKind::Number:
+        ok = field.digits > 2 ? ReadDigits(line, at, field.digits, parsed.*field.target)
+                              : ReadNumber(line, at, field.digits == 2, parsed.*field.target);
+        parsed.*field.target += field.offset;
+        break;
+      case FieldKind::Designator: {
+        // The longer of the two when both match, so that neither hides the other.
+        bool am = StartsWith(line, at, am_), pm = StartsWith(line, at, pm_);
+        if (am && pm) am = am_.size() >= pm_.size();
+        ok = am || pm;
+        parsed.pm = !am;
+        at += am ? am_.size() : pm_.size();
+        break;
+      }
+      case FieldKind::Text:
+        ok = StartsWith(line, at, field.text);
+        at += field.text.size();
+        break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::size_t TimestampReader::Read(std::string_view line, platform::LocalDateTime& at) const {
+  Parsed date;
+  std::size_t pos = 0;
+  if (!ReadFields(date_, line, pos, date) || pos >= line.size() || line[pos] != ' ') return 0;
+  if (date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > DaysInMonth(date.year, date.month)) {
+    return 0;
+  }
+  Parsed time = date;
+  std::size_t end = pos + 1;
+  bool timed = ReadFields(time_, line, end, time) && end < line.size() && line[end] == ' ' &&
+               time.minute <= 59 && time.second <= 59;
+  if (timed && twelveHour_) {
+    timed = time.hour >= 1 && time.hour <= 12;
+    time.hour = time.hour % 12 + (time.pm ? 12 : 0);
+  }
+  timed = timed && time.hour <= 23;
+  const Parsed& p = timed ? time : date;
+  at = {p.year, p.month, p.day, timed ? p.hour : 0, timed ? p.minute : 0, timed ? p.second : 0, 0};
+  return timed ? end + 1 : pos + 1;
+}

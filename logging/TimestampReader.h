@@ -1,0 +1,43 @@
+#pragma once
+// Reads back the timestamps that DateTimeToString writes under given locale settings, for the
+// programs that read the log. Exact where the writer is: a field written in two digits must have
+// two, and a line written in the first second after midnight carries the date alone.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/LocalClock.h"
+
+class TimestampReader {
+ public:
+  explicit TimestampReader(const platform::FormatSettings& settings);
+
+  // Reads the timestamp at the start of line together with the one blank after it: the length
+  // read, or 0 when the line does not start with a timestamp of these settings. A date alone is
+  // midnight. Milliseconds are left 0.
+  std::size_t Read(std::string_view line, platform::LocalDateTime& at) const;
+
+ private:
+  struct Parsed;
+  // A number read into one field of Parsed (one or two digits, or exactly `digits` when that is
+  // not 0, plus `offset`), the designator, or text that must stand there.
+  enum class FieldKind { Number, Designator, Text };
+  struct Field {
+    FieldKind kind;
+    int Parsed::*target = nullptr;
+    int digits = 0;
+    int offset = 0;
+    std::string text;
+  };
+
+  static void AddText(std::vector<Field>& fields, const std::string& text);
+  bool ReadFields(const std::vector<Field>& fields, std::string_view line, std::size_t& at,
+                  Parsed& parsed) const;
+
+  std::vector<Field> date_;
+  std::vector<Field> time_;
+  bool twelveHour_;
+  std::string am_;
+  std::string pm_;
+};

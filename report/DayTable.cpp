@@ -1,0 +1,71 @@
+#include "report/DayTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace report {
+
+void DayCounts::Add(const DayCounts& other) {
+  ticks += other.ticks;
+  for (int i = 0; i < kOutcomeCount; ++i) outcomes[i] += other.outcomes[i];
+  notMonitored += other.notMonitored;
+}
+
+std::int64_t AvailabilityHundredths(const DayCounts& counts) {
+  if (counts.ticks == 0) return -1;
+  std::int64_t echoes = counts.Count(Outcome::Echo);
+  std::int64_t hundredths = (echoes * 20000 + counts.ticks) / (2 * counts.ticks);
+  // 100.00 and 0.00 say every tick and no tick had its echo: rounding must not claim either.
+  if (echoes < counts.ticks) hundredths = std::min<std::int64_t>(hundredths, 9999);
+  if (echoes > 0) hundredths = std::max<std::int64_t>(hundredths, 1);
+  return hundredths;
+}
+
+std::string AvailabilityText(const DayCounts& counts) {
+  std::int64_t hundredths = AvailabilityHundredths(counts);
+  if (hundredths < 0) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(hundredths / 100),
+                static_cast<long long>(hundredths % 100));
+  return text;
+}
+
+std::string AvailabilityPercent(const DayCounts& counts) {
+  std::string text = AvailabilityText(counts);
+  return text.empty() ? "-" : text + "%";
+}
+
+DayCounts& DayTable::At(Day day) {
+  if (last_ == nullptr || day != lastDay_) {
+    last_ = &days_[day];
+    lastDay_ = day;
+  }
+  return *last_;
+}
+
+void DayTable::Tick(Seconds at, Outcome outcome) {
+  Day day = DayOf(at);
+  if (!period_.Contains(day)) return;
+  DayCounts& counts = At(day);
+  ++counts.ticks;
+  ++counts.outcomes[static_cast<int>(outcome)];
+}
+
+void DayTable::Unmonitored(Seconds from, Seconds to) {
+  from = std::max(from, period_.Start());
+  to = std::min(to, period_.End());
+  // Split at every midnight between.
+  while (from < to) {
+    Seconds dayEnd = StartOf(DayOf(from) + 1);
+    Seconds until = std::min(to, dayEnd);
+    At(DayOf(from)).notMonitored += until - from;
+    from = until;
+  }
+}
+
+DayCounts DayTable::Of(Day day) const {
+  auto found = days_.find(day);
+  return found == days_.end() ? DayCounts{} : found->second;
+}
+
+}  // namespace report

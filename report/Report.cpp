@@ -1,0 +1,112 @@
+#include "report/Report.h"
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+
+#include "logging/CustomLogger.h"
+#include "platform/Files.h"
+#include "report/LogFiles.h"
+
+namespace report {
+namespace {
+
+// At most this many unreadable lines are named one by one.
+constexpr std::int64_t kNamedUnreadable = 20;
+
+// The files of the report. A log with its siblings is first looked at as the viewer does: taken
+// for a moment with no sharing, which creates a missing log and moves aside a full one. Then the
+// files are read as the viewer follows a log, without taking them for the whole read.
+std::vector<std::string> FilesToRead(const ReportOptions& options, const std::string& defaultLog) {
+  if (!options.files.empty()) return InTimeOrder(options.files);
+  std::string log = options.log.empty() ? defaultLog : options.log;
+  TCustomLogger look(log);
+  if (look.OpenLog()) look.CloseLog();
+  std::vector<std::string> files = LogWithSiblings(log);
+  // A log that was just moved aside, or that could not be created, is no error while its
+  // siblings are there.
+  if (files.size() > 1 && !platform::FileExists(log)) files.pop_back();
+  return files;
+}
+
+}  // namespace
+
+int RunReport(const ReportOptions& options, const platform::FormatSettings& settings,
+              const std::string& defaultLog, const std::string& program, std::ostream& out,
+              std::ostream& err) {
+  DayTable days(options.period);
+  Outages outages(options.period);
+  CurrentState state;
+  Timeline timeline(options.period);
+  std::vector<TickSink*> sinks{&days, &outages, &state};
+  if (!options.svg.empty()) sinks.push_back(&timeline);
+  TickStream stream(sinks);
+  LineParser parser(settings);
+
+  std::vector<std::string> files = FilesToRead(options, defaultLog);
+  std::int64_t unreadable = 0;
+  for (const std::string& path : files) {
+    std::int64_t read = 0, notRead = 0;
+    auto onLine = [&](std::string_view text, std::size_t number) {
+      LogLine line;
+      if (parser.Parse(text, line)) {
+        stream.Add(line);
+        ++read;
+        return;
+      }
+      ++notRead;
+      if (unreadable + notRead <= kNamedUnreadable) {
+        err << program << ": " << path << ":" << number << ": not a line of the log, left out\n";
+      }
+    };
+    std::string error;
+    if (!ReadLines(path, onLine, error)) {
+      err << program << ": cannot read " << path << ": " << error
+          << "; name a log file that exists and that you may read\n";
+      return 1;
+    }
+    if (read == 0 && notRead > 0) {
+      err << program << ": no line of " << path
+          << " could be read; if it was written under another locale, name it with --locale\n";
+    }
+    unreadable += notRead;
+  }
+  if (unreadable > kNamedUnreadable) {
+    err << program << ": " << unreadable - kNamedUnreadable << " more lines left out\n";
+  }
+  stream.Finish();
+
+  ReportData data;
+  data.period = options.period;
+  data.files = files.size();
+  data.unreadable = unreadable;
+  data.from = std::max(stream.FirstLine(), options.period.Start());
+  data.to = std::min(stream.LastLine(), options.period.End() - 1);
+  data.anyLine = stream.AnyLine() && data.from <= data.to;
+  data.stopped = stream.Stopped();
+  data.days = &days;
+  data.outages = &outages;
+  data.outagesInTimeOrder = options.outagesInTimeOrder;
+  data.state = &state;
+
+  if (options.csv == CsvKind::Days) {
+    WriteDaysCsv(data, out);
+  } else if (options.csv == CsvKind::Outages) {
+    WriteOutagesCsv(data, out);
+  } else {
+    WriteText(data, out);
+  }
+  if (!options.svg.empty()) {
+    std::ofstream svg(options.svg, std::ios::binary | std::ios::trunc);
+    if (svg) WriteSvg(data, timeline, svg);
+    if (!svg || !svg.flush()) {
+      err << program << ": cannot write " << options.svg
+          << "; name a file in a folder where you may write\n";
+      return 1;
+    }
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace report

@@ -1,0 +1,41 @@
+#pragma once
+// One report: the files read, the model built from their lines, and the outputs written from it.
+#include <iosfwd>
+#include <string>
+
+#include "platform/LocalClock.h"
+#include "report/CurrentState.h"
+#include "report/DayTable.h"
+#include "report/Outages.h"
+#include "report/ReportOptions.h"
+#include "report/Timeline.h"
+
+namespace report {
+
+// What the outputs are written from.
+struct ReportData {
+  Period period;
+  std::size_t files = 0;
+  std::int64_t unreadable = 0;  // lines that could not be read
+  bool anyLine = false;         // in the period
+  Seconds from = 0, to = 0;     // the period covered: first and last line within the days asked
+  bool stopped = false;         // the service had stopped at the last line
+  const DayTable* days = nullptr;
+  const Outages* outages = nullptr;
+  bool outagesInTimeOrder = false;
+  const CurrentState* state = nullptr;
+};
+
+void WriteText(const ReportData& data, std::ostream& out);
+void WriteDaysCsv(const ReportData& data, std::ostream& out);
+void WriteOutagesCsv(const ReportData& data, std::ostream& out);
+void WriteSvg(const ReportData& data, const Timeline& timeline, std::ostream& out);
+
+// Reads the files the options name (the log at defaultLog when they name none) with timestamps
+// of these settings, and writes what they ask for: the text or CSV to out, messages to err
+// after program's name. The exit status: 0, or 1 when a file cannot be read or written.
+int RunReport(const ReportOptions& options, const platform::FormatSettings& settings,
+              const std::string& defaultLog, const std::string& program, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace report

@@ -1,0 +1,113 @@
+// The timeline picture: one strip per day across 24 hours, a mark per span of one outcome, the
+// day's availability beside it, the hours above and a legend below. Plain SVG text.
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "report/Report.h"
+
+namespace report {
+namespace {
+
+constexpr double kStripLeft = 100, kStripWidth = 960, kRowHeight = 26, kStripHeight = 18;
+constexpr double kTop = 64, kWidth = kStripLeft + kStripWidth + 100;
+
+// By Outcome: echo, time-out, unreachable, TTL exceeded, failed attempt.
+constexpr const char* kColours[kOutcomeCount] = {"#2ca02c", "#d62728", "#ff7f0e", "#9467bd",
+                                                 "#404040"};
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+double XOf(Seconds intoDay) {
+  return kStripLeft + kStripWidth * static_cast<double>(intoDay) / kSecondsPerDay;
+}
+
+void WriteMark(std::ostream& out, Day day, double y, const Mark& mark) {
+  const char* name = NameOf(mark.outcome).one;
+  // A lone failed tick lasts a fraction of a pixel: marks get a width that shows.
+  double minimum = mark.outcome == Outcome::Echo ? 1 : 2;
+  double x = XOf(mark.from), width = std::max(XOf(mark.to) - x, minimum);
+  if (x + width > kStripLeft + kStripWidth) x = kStripLeft + kStripWidth - width;
+  out << "<rect class=\"mark\" data-outcome=\"" << name << "\" x=\"" << Number(x) << "\" y=\""
+      << Number(y) << "\" width=\"" << Number(width) << "\" height=\"" << Number(kStripHeight)
+      << "\" fill=\"" << kColours[static_cast<int>(mark.outcome)] << "\"><title>" << name << ", "
+      << mark.ticks << (mark.ticks == 1 ? " tick, " : " ticks, ")
+      << DateTimeText(StartOf(day) + mark.from).substr(11) << " to "
+      << (mark.to >= kSecondsPerDay ? std::string("24:00:00")
+                                    : DateTimeText(StartOf(day) + mark.to).substr(11))
+      << "</title></rect>\n";
+}
+
+}  // namespace
+
+void WriteSvg(const ReportData& data, const Timeline& timeline, std::ostream& out) {
+  Day first = data.anyLine ? DayOf(data.from) : 0;
+  Day count = data.anyLine ? DayOf(data.to) - first + 1 : 0;
+  double legendTop = kTop + count * kRowHeight + 16;
+  double height = legendTop + 40;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Number(kWidth) << "\" height=\""
+      << Number(height) << "\" viewBox=\"0 0 " << Number(kWidth) << ' ' << Number(height)
+      << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+      << "<text x=\"" << Number(kStripLeft) << "\" y=\"22\" font-size=\"15\">Availability "
+      << (data.anyLine ? DateTimeText(data.from) + " to " + DateTimeText(data.to)
+                       : std::string("(no line in the period)"))
+      << "</text>\n";
+
+  // The hours above the strips.
+  for (int hour = 0; hour <= 24; ++hour) {
+    out << "<text class=\"hour\" x=\"" << Number(XOf(hour * 3600)) << "\" y=\"" << Number(kTop - 8)
+        << "\" text-anchor=\"middle\" font-size=\"10\">" << hour << "</text>\n";
+  }
+  out << "<text x=\"" << Number(kStripLeft + kStripWidth + 12) << "\" y=\"" << Number(kTop - 8)
+      << "\" font-size=\"10\">available</text>\n";
+
+  // Hour lines behind the strips: they show where no mark covers them.
+  if (count > 0) {
+    for (int hour = 0; hour <= 24; ++hour) {
+      out << "<line x1=\"" << Number(XOf(hour * 3600)) << "\" y1=\"" << Number(kTop - 4)
+          << "\" x2=\"" << Number(XOf(hour * 3600)) << "\" y2=\""
+          << Number(kTop + count * kRowHeight - (kRowHeight - kStripHeight)) << "\" stroke=\""
+          << (hour % 6 == 0 ? "#b0b0b0" : "#e0e0e0") << "\"/>\n";
+    }
+  }
+
+  for (Day i = 0; i < count; ++i) {
+    Day day = first + i;
+    double y = kTop + i * kRowHeight;
+    double textY = y + kStripHeight - 5;
+    out << "<g class=\"day\" data-date=\"" << DateText(day) << "\">\n"
+        << "<text x=\"8\" y=\"" << Number(textY) << "\">" << DateText(day) << "</text>\n"
+        << "<rect class=\"strip\" x=\"" << Number(kStripLeft) << "\" y=\"" << Number(y)
+        << "\" width=\"" << Number(kStripWidth) << "\" height=\"" << Number(kStripHeight)
+        << "\" fill=\"none\" stroke=\"#999999\"/>\n";
+    // Echoes first, so that the wider marks of the other outcomes stay on top of them.
+    for (bool echoes : {true, false}) {
+      for (const Mark& mark : timeline.Of(day)) {
+        if ((mark.outcome == Outcome::Echo) == echoes) WriteMark(out, day, y, mark);
+      }
+    }
+    out << "<text class=\"availability\" x=\"" << Number(kStripLeft + kStripWidth + 12) << "\" y=\""
+        << Number(textY) << "\">" << AvailabilityPercent(data.days->Of(day)) << "</text>\n</g>\n";
+  }
+
+  // The legend: each outcome's colour, and blank for the time not monitored.
+  double x = kStripLeft;
+  auto legend = [&](const char* name, const char* colour) {
+    out << "<g class=\"legend\"><rect x=\"" << Number(x) << "\" y=\"" << Number(legendTop)
+        << "\" width=\"14\" height=\"14\" fill=\"" << colour << "\" stroke=\"#999999\"/>"
+        << "<text x=\"" << Number(x + 20) << "\" y=\"" << Number(legendTop + 11) << "\">" << name
+        << "</text></g>\n";
+    x += 150;
+  };
+  for (int i = 0; i < kOutcomeCount; ++i) legend(NameOf(static_cast<Outcome>(i)).one, kColours[i]);
+  legend("not monitored", "#ffffff");
+  out << "</svg>\n";
+}
+
+}  // namespace report

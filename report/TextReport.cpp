@@ -1,0 +1,125 @@
+// The report as text (the default) and as CSV.
+#include <cstdio>
+#include <ostream>
+
+#include "report/Report.h"
+
+namespace report {
+namespace {
+
+std::string Row(const std::string& label, const DayCounts& c) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%-10s %7lld %7lld %10lld %12lld %13lld %7lld %10s %14s\n",
+                label.c_str(), static_cast<long long>(c.ticks),
+                static_cast<long long>(c.Count(Outcome::Echo)),
+                static_cast<long long>(c.Count(Outcome::Timeout)),
+                static_cast<long long>(c.Count(Outcome::Unreachable)),
+                static_cast<long long>(c.Count(Outcome::TtlExceeded)),
+                static_cast<long long>(c.Count(Outcome::Failed)), AvailabilityPercent(c).c_str(),
+                DurationText(c.notMonitored).c_str());
+  return text;
+}
+
+// "2 time-outs, 1 unreachable", and the time not monitored inside the outage.
+std::string WhatTheTicksSaid(const Outage& outage) {
+  std::string said;
+  for (int i = 0; i < kOutcomeCount; ++i) {
+    std::int64_t n = outage.ticks[i];
+    if (n == 0) continue;
+    if (!said.empty()) said += ", ";
+    const OutcomeName& name = NameOf(static_cast<Outcome>(i));
+    said += std::to_string(n) + ' ' + (n == 1 ? name.one : name.many);
+  }
+  if (outage.notMonitored > 0) said += "; " + DurationText(outage.notMonitored) + " not monitored";
+  return said;
+}
+
+std::vector<Outage> OutagesInOrder(const ReportData& data) {
+  return data.outagesInTimeOrder ? data.outages->List() : data.outages->Longest();
+}
+
+}  // namespace
+
+void WriteText(const ReportData& data, std::ostream& out) {
+  out << "Availability report\n";
+  out << "Files read: " << data.files << "\n";
+  if (data.period.first != Period{}.first || data.period.last != Period{}.last) {
+    out << "Days asked for: "
+        << (data.period.first != Period{}.first ? DateText(data.period.first) : "the first")
+        << " to " << (data.period.last != Period{}.last ? DateText(data.period.last) : "the last")
+        << "\n";
+  }
+  if (data.unreadable > 0) out << "Lines that cannot be read: " << data.unreadable << "\n";
+  if (!data.anyLine) {
+    out << "Period covered: none; no line of the log falls in it\n";
+    return;
+  }
+  out << "Period covered: " << DateTimeText(data.from) << " to " << DateTimeText(data.to) << "\n\n";
+
+  char header[256];
+  std::snprintf(header, sizeof header, "%-10s %7s %7s %10s %12s %13s %7s %10s %14s\n", "Day",
+                "Ticks", "Echoes", "Time-outs", "Unreachable", "TTL exceeded", "Failed",
+                "Available", "Not monitored");
+  out << header;
+  DayCounts total;
+  for (Day day = DayOf(data.from); day <= DayOf(data.to); ++day) {
+    DayCounts counts = data.days->Of(day);
+    out << Row(DateText(day), counts);
+    total.Add(counts);
+  }
+  out << Row("Total", total);
+
+  std::vector<Outage> outages = OutagesInOrder(data);
+  out << "\nOutages (" << (data.outagesInTimeOrder ? "in time order" : "longest first")
+      << "): " << outages.size() << "\n";
+  if (!outages.empty()) {
+    std::snprintf(header, sizeof header, "%-19s  %-19s  %9s  %s\n", "Start", "End", "Duration",
+                  "What the ticks said");
+    out << header;
+  }
+  for (const Outage& outage : outages) {
+    char row[128];
+    std::snprintf(row, sizeof row, "%-19s  %-19s  %9s  ", DateTimeText(outage.start).c_str(),
+                  outage.ongoing ? "ongoing" : DateTimeText(outage.end).c_str(),
+                  DurationText(outage.Duration()).c_str());
+    out << row << WhatTheTicksSaid(outage) << "\n";
+  }
+
+  const CurrentState& state = *data.state;
+  out << "\nCurrent state: ";
+  if (!state.AnyTick()) {
+    out << "no tick read\n";
+  } else {
+    out << NameOf(state.Last()).one << " since " << DateTimeText(state.Since()) << ", held "
+        << DurationText(state.LastLine() - state.Since()) << " to the last line at "
+        << DateTimeText(state.LastLine()) << "\n";
+  }
+  if (data.stopped) out << "The service had stopped at the last line (Program exit).\n";
+}
+
+void WriteDaysCsv(const ReportData& data, std::ostream& out) {
+  out << "date,ticks,echoes,timeouts,unreachable,ttl_exceeded,failed,availability_percent,"
+         "not_monitored_seconds\n";
+  if (!data.anyLine) return;
+  for (Day day = DayOf(data.from); day <= DayOf(data.to); ++day) {
+    DayCounts c = data.days->Of(day);
+    out << DateText(day) << ',' << c.ticks << ',' << c.Count(Outcome::Echo) << ','
+        << c.Count(Outcome::Timeout) << ',' << c.Count(Outcome::Unreachable) << ','
+        << c.Count(Outcome::TtlExceeded) << ',' << c.Count(Outcome::Failed) << ','
+        << AvailabilityText(c) << ',' << c.notMonitored << '\n';
+  }
+}
+
+void WriteOutagesCsv(const ReportData& data, std::ostream& out) {
+  out << "start,end,ongoing,duration_seconds,timeouts,unreachable,ttl_exceeded,failed,"
+         "not_monitored_seconds\n";
+  for (const Outage& o : OutagesInOrder(data)) {
+    out << DateTimeText(o.start) << ',' << DateTimeText(o.end) << ',' << (o.ongoing ? "yes" : "no")
+        << ',' << o.Duration() << ',' << o.ticks[static_cast<int>(Outcome::Timeout)] << ','
+        << o.ticks[static_cast<int>(Outcome::Unreachable)] << ','
+        << o.ticks[static_cast<int>(Outcome::TtlExceeded)] << ','
+        << o.ticks[static_cast<int>(Outcome::Failed)] << ',' << o.notMonitored << '\n';
+  }
+}
+
+}  // namespace report

@@ -1,0 +1,79 @@
+#pragma once
+// The log's lines turned into ticks and the time the service did not run. A tick is a sending
+// line and its outcome line; a tick without an outcome is a failed attempt. From "Program exit"
+// to the next "Program execute", and from the last line before a start that followed no exit,
+// the host was not monitored.
+#include <cstdint>
+#include <vector>
+
+#include "report/LogLine.h"
+
+namespace report {
+
+enum class Outcome { Echo, Timeout, Unreachable, TtlExceeded, Failed };
+inline constexpr int kOutcomeCount = 5;
+
+// What the report calls each outcome, for one tick and for several.
+struct OutcomeName {
+  const char* one;
+  const char* many;
+};
+inline const OutcomeName& NameOf(Outcome outcome) {
+  static constexpr OutcomeName kNames[kOutcomeCount] = {{"echo", "echoes"},
+                                                        {"time-out", "time-outs"},
+                                                        {"unreachable", "unreachable"},
+                                                        {"TTL exceeded", "TTL exceeded"},
+                                                        {"failed attempt", "failed attempts"}};
+  return kNames[static_cast<int>(outcome)];
+}
+
+// The days asked for, both included; all days when nothing was asked (a range far beyond any
+// four-digit year, small enough to count its seconds).
+struct Period {
+  Day first = -10000000;
+  Day last = 10000000;
+  bool Contains(Day day) const { return day >= first && day <= last; }
+  Seconds Start() const { return StartOf(first); }
+  Seconds End() const { return StartOf(last + 1); }
+};
+
+// What is built from the ticks: each part of the report is one.
+class TickSink {
+ public:
+  virtual ~TickSink() = default;
+  virtual void Tick(Seconds at, Outcome outcome) = 0;
+  // The service did not run from `from` to `to`.
+  virtual void Unmonitored(Seconds from, Seconds to) = 0;
+  // Everything is read; last is the time of the last line.
+  virtual void End(Seconds last) = 0;
+};
+
+class TickStream {
+ public:
+  explicit TickStream(std::vector<TickSink*> sinks) : sinks_(std::move(sinks)) {}
+
+  void Add(const LogLine& line);
+  // A tick still waiting for its outcome at the end is in progress, not failed.
+  void Finish();
+
+  bool AnyLine() const { return state_ != State::NoLine; }
+  Seconds FirstLine() const { return first_; }
+  Seconds LastLine() const { return last_; }
+  // The service had stopped ("Program exit") at the last line.
+  bool Stopped() const { return state_ == State::Stopped; }
+
+ private:
+  enum class State { NoLine, Running, Stopped };
+  void EmitTick(Seconds at, Outcome outcome);
+  void EmitUnmonitored(Seconds from, Seconds to);
+  void FailPending();
+  void Resume(Seconds at);
+
+  std::vector<TickSink*> sinks_;
+  State state_ = State::NoLine;
+  Seconds first_ = 0, last_ = 0, stoppedAt_ = 0;
+  bool pending_ = false;
+  Seconds pendingAt_ = 0;
+};
+
+}  // namespace report

@@ -1,0 +1,43 @@
+// quelt-report [OPTION]... [FILE]...: how available the pinged host was, from the service's logs.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/LocalClock.h"
+#include "platform/ModulePath.h"
+#include "platform/Paths.h"
+#include "report/Report.h"
+
+int main(int argc, char** argv) {
+  std::string program = platform::ExtractFileName(platform::ExecutablePath());
+  report::ReportOptions options;
+  std::string error;
+  if (!report::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::cerr << program << ": " << error << "\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << report::UsageText(program);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << program << " (Quelter Ping) " QP_REPORT_VERSION "\n";
+    return 0;
+  }
+  platform::FormatSettings settings = platform::LocaleFormatSettings();
+  if (!options.locale.empty() && !platform::NamedLocaleFormatSettings(options.locale, settings)) {
+    std::cerr << program << ": the locale '" << options.locale
+              << "' is not known here; name one the system has, for instance de_DE.UTF-8\n";
+    return 2;
+  }
+  // The service's log lies beside the service's executable, in our own folder.
+  std::string serviceLog =
+      platform::ExtractFilePath(platform::ExecutablePath()) + QP_SERVICE_LOG_NAME;
+  try {
+    return report::RunReport(options, settings, serviceLog, program, std::cout, std::cerr);
+  } catch (const std::exception& failure) {
+    std::cerr << program << ": " << failure.what() << "\n";
+    return 1;
+  }
+}

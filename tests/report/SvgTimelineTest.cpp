@@ -1,0 +1,117 @@
+// The timeline picture parsed back: well formed, one strip per day, a mark per span of one
+// outcome in that outcome's colour, the day's availability beside it, the hours and the legend.
+// The picture stays in the build's work folder for a look.
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "tests/report/ReportFixture.h"
+
+namespace {
+
+struct Element {
+  std::string name;
+  std::map<std::string, std::string> attributes;
+  std::string text;  // the text right after the start tag
+};
+
+// The elements of an XML text in document order; fails the test where it is not well formed
+// (tags that do not nest, attributes without quotes).
+std::vector<Element> ParseXml(const std::string& xml) {
+  std::vector<Element> elements;
+  std::vector<std::string> open;
+  for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at)) {
+    std::size_t end = xml.find('>', at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "a tag without its end";
+      break;
+    }
+    std::string tag = xml.substr(at + 1, end - at - 1);
+    at = end + 1;
+    if (tag[0] == '?') continue;
+    if (tag[0] == '/') {
+      EXPECT_TRUE(!open.empty() && open.back() == tag.substr(1)) << "</" << tag << "> unopened";
+      if (!open.empty()) open.pop_back();
+      continue;
+    }
+    bool empty = tag.back() == '/';
+    if (empty) tag.pop_back();
+    Element e;
+    std::size_t space = tag.find(' ');
+    e.name = tag.substr(0, space);
+    while (space != std::string::npos) {
+      std::size_t equals = tag.find("=\"", space);
+      if (equals == std::string::npos) break;
+      std::size_t close = tag.find('"', equals + 2);
+      EXPECT_NE(close, std::string::npos) << tag;
+      std::string key = tag.substr(space + 1, equals - space - 1);
+      e.attributes[key] = tag.substr(equals + 2, close - equals - 2);
+      space = tag.find(' ', close);
+    }
+    e.text = xml.substr(at, xml.find('<', at) - at);
+    if (!empty) open.push_back(e.name);
+    elements.push_back(e);
+  }
+  EXPECT_TRUE(open.empty()) << "unclosed <" << (open.empty() ? "" : open.back()) << ">";
+  return elements;
+}
+
+TEST(SvgTimeline, StripsMarksAndColoursFollowTheTicks) {
+  ReportFolder folder;
+  folder.Add("midnight.log");
+  folder.Add("restart.log");
+  std::filesystem::create_directories(QP_REPORT_WORK);
+  std::string svg = std::string(QP_REPORT_WORK) + "/midnight.svg";
+  ASSERT_EQ(folder.Run({"--svg", svg, "@midnight.log"}).status, 0);
+  std::vector<Element> elements = ParseXml(ReadAll(svg));
+
+  std::vector<std::string> days, availability;
+  std::vector<std::pair<std::string, std::string>> marks;  // outcome, colour
+  int strips = 0, hours = 0, legend = 0;
+  for (const Element& e : elements) {
+    auto has = [&e](const char* key, const char* value) {
+      auto found = e.attributes.find(key);
+      return found != e.attributes.end() && found->second == value;
+    };
+    if (e.name == "g" && has("class", "day")) days.push_back(e.attributes.at("data-date"));
+    if (e.name == "g" && has("class", "legend")) ++legend;
+    if (e.name == "rect" && has("class", "strip")) ++strips;
+    if (e.name == "rect" && has("class", "mark"))
+      marks.emplace_back(e.attributes.at("data-outcome"), e.attributes.at("fill"));
+    if (e.name == "text" && has("class", "availability")) availability.push_back(e.text);
+    if (e.name == "text" && has("class", "hour")) ++hours;
+  }
+  EXPECT_EQ(days, (std::vector<std::string>{"2026-01-05", "2026-01-06"}));
+  EXPECT_EQ(strips, 2);
+  EXPECT_EQ(availability, (std::vector<std::string>{"50.00%", "50.00%"}));
+  EXPECT_EQ(hours, 25);
+  EXPECT_EQ(legend, 6);  // five outcomes and the blank of not monitored
+  // Echoes are drawn first. 5 January: the echo, then the time-out to midnight; 6 January: the
+  // echoes to the last line, the time-out going on from midnight together with the tick there,
+  // the unreachable tick.
+  const std::vector<std::pair<std::string, std::string>> expected = {{"echo", "#2ca02c"},
+                                                                     {"time-out", "#d62728"},
+                                                                     {"echo", "#2ca02c"},
+                                                                     {"time-out", "#d62728"},
+                                                                     {"unreachable", "#ff7f0e"}};
+  EXPECT_EQ(marks, expected);
+}
+
+TEST(SvgTimeline, TimeNotMonitoredIsLeftBlank) {
+  ReportFolder folder;
+  folder.Add("restart.log");
+  std::string svg = folder.PathOf("restart.svg");
+  ASSERT_EQ(folder.Run({"--svg", svg, "@restart.log"}).status, 0);
+  std::vector<std::string> spans;
+  for (const Element& e : ParseXml(ReadAll(svg))) {
+    if (e.name == "title") spans.push_back(e.text);
+  }
+  // Each outcome holds until the next tick or until the service stopped; the gaps stay blank.
+  const std::vector<std::string> expected = {
+      "echo, 1 tick, 08:00:10 to 08:00:20",         "echo, 1 tick, 08:30:10 to 08:30:20",
+      "time-out, 1 tick, 08:00:20 to 08:00:30",     "failed attempt, 1 tick, 08:00:30 to 08:00:40",
+      "TTL exceeded, 1 tick, 08:10:10 to 08:10:20", "failed attempt, 1 tick, 08:10:20 to 08:10:20"};
+  EXPECT_EQ(spans, expected);
+}
+
+}  // namespace

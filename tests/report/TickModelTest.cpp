@@ -1,0 +1,113 @@
+// The model's rules where the fixtures do not reach: ticks without an outcome or without their
+// sending line, gaps over several days, a clock set back.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "report/CurrentState.h"
+#include "report/DayTable.h"
+#include "report/Outages.h"
+
+namespace {
+
+using namespace report;
+
+const Day kDay = DayFromDate(2026, 1, 5);
+
+// Seconds of 2026-01-05 plus days, hours, minutes.
+Seconds At(int days, int hours, int minutes = 0) {
+  return StartOf(kDay + days) + hours * 3600 + minutes * 60;
+}
+
+struct Model {
+  DayTable days{Period{}};
+  Outages outages{Period{}};
+  CurrentState state;
+  TickStream stream{{&days, &outages, &state}};
+
+  Model& Run(const std::vector<std::pair<Seconds, LineKind>>& lines) {
+    for (const auto& [at, kind] : lines) stream.Add({at, kind});
+    stream.Finish();
+    return *this;
+  }
+};
+
+TEST(TickModel, ATickWithoutOutcomeFailsUnlessItIsTheLastLine) {
+  Model m;
+  m.Run({{At(0, 8), LineKind::Execute},
+         {At(0, 8, 1), LineKind::Sending},  // no outcome: the next tick came
+         {At(0, 8, 2), LineKind::Sending},
+         {At(0, 8, 2), LineKind::Error},  // the message of the error kind
+         {At(0, 8, 3), LineKind::Sending},
+         {At(0, 8, 4), LineKind::Exit},  // stopped before its outcome
+         {At(0, 9), LineKind::Execute},
+         {At(0, 9, 1), LineKind::Sending}});  // still waiting when the log ends
+  DayCounts day = m.days.Of(kDay);
+  EXPECT_EQ(day.ticks, 3);
+  EXPECT_EQ(day.Count(Outcome::Failed), 3);
+  ASSERT_EQ(m.outages.List().size(), 1u);
+  EXPECT_TRUE(m.outages.List()[0].ongoing);
+  EXPECT_EQ(m.outages.List()[0].start, At(0, 8, 1));
+  EXPECT_EQ(m.outages.List()[0].end, At(0, 9, 1));
+  EXPECT_EQ(m.outages.List()[0].notMonitored, 56 * 60);
+}
+
+TEST(TickModel, AnOutcomeWhoseSendingLineIsMissingIsATickOfItsOwn) {
+  Model m;
+  m.Run({{At(0, 8), LineKind::Timeout},
+         {At(0, 8, 1), LineKind::Sending},
+         {At(0, 8, 1), LineKind::Echo}});
+  EXPECT_EQ(m.days.Of(kDay).ticks, 2);
+  EXPECT_EQ(m.days.Of(kDay).Count(Outcome::Timeout), 1);
+  ASSERT_EQ(m.outages.List().size(), 1u);
+  EXPECT_EQ(m.outages.List()[0].Duration(), 60);
+}
+
+TEST(TickModel, TimeNotMonitoredIsSplitAtEveryMidnight) {
+  Model m;
+  m.Run({{At(0, 22), LineKind::Exit},
+         {At(2, 2), LineKind::Execute},
+         {At(2, 3), LineKind::Sending},
+         {At(2, 3), LineKind::Echo},
+         // A line of the running service after an exit: its start line is missing.
+         {At(2, 4), LineKind::Exit},
+         {At(2, 5), LineKind::Sending},
+         {At(2, 5), LineKind::Echo}});
+  EXPECT_EQ(m.days.Of(kDay).notMonitored, 2 * 3600);
+  EXPECT_EQ(m.days.Of(kDay + 1).notMonitored, 24 * 3600);
+  EXPECT_EQ(m.days.Of(kDay + 2).notMonitored, 3 * 3600);
+  EXPECT_FALSE(m.stream.Stopped());
+}
+
+TEST(TickModel, AClockSetBackGivesNoNegativeTime) {
+  Model m;
+  m.Run({{At(0, 9), LineKind::Sending},
+         {At(0, 9), LineKind::Timeout},
+         {At(0, 9, 5), LineKind::Exit},
+         {At(0, 8), LineKind::Execute},  // an hour earlier
+         {At(0, 8), LineKind::Sending},
+         {At(0, 8), LineKind::Echo}});
+  EXPECT_EQ(m.days.Of(kDay).notMonitored, 0);
+  ASSERT_EQ(m.outages.List().size(), 1u);
+  EXPECT_EQ(m.outages.List()[0].Duration(), 0);
+  EXPECT_EQ(m.state.Last(), Outcome::Echo);
+}
+
+TEST(TickModel, AvailabilityIsRoundedToHundredthsButNeverToAllOrNothing) {
+  DayCounts counts;
+  EXPECT_EQ(AvailabilityText(counts), "");
+  counts.ticks = 3;
+  counts.outcomes[static_cast<int>(Outcome::Echo)] = 2;
+  EXPECT_EQ(AvailabilityText(counts), "66.67");
+  counts.ticks = 8;
+  counts.outcomes[static_cast<int>(Outcome::Echo)] = 1;
+  EXPECT_EQ(AvailabilityText(counts), "12.50");
+  counts.ticks = 80000;
+  counts.outcomes[static_cast<int>(Outcome::Echo)] = 79999;  // 99.99875
+  EXPECT_EQ(AvailabilityText(counts), "99.99");          // 100.00 only when every tick had its echo
+  counts.outcomes[static_cast<int>(Outcome::Echo)] = 1;  // 0.00125
+  EXPECT_EQ(AvailabilityText(counts), "0.01");           // 0.00 only when none had
+}
+
+}  // namespace

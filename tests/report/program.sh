@@ -1,0 +1,111 @@
+#!/bin/bash
+# program.sh [--wine EMULATOR] REPORT SERVICE_LOG_NAME
+# The report program end to end, natively or under Wine, on the fixture logs: the service's log
+# beside it with its rotated siblings found by default, named files, the first look that creates
+# a missing log and moves a full one aside, the exit statuses, and the timeline rendered to a
+# PNG that stays in the test's folder. The text must be the one the unit tests expect, on both
+# targets.
+set -uo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+WINE=
+if [[ ${1:-} == --wine ]]; then
+  WINE=$2
+  shift 2
+fi
+REPORT=$1 LOG_NAME=$2
+FIXTURES=$HERE/fixtures
+DIR=$QP_REPORT_WORK/program
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+rm -rf "$DIR"
+mkdir -p "$DIR/app" "$DIR/empty" "$DIR/full"
+APP=$DIR/app
+BASE=${LOG_NAME%.log}
+
+# run FOLDER ARGS...: the report started in FOLDER, bounded in time; stdout without CRs in
+# $DIR/out, stderr in $DIR/err, the exit status returned.
+run() {
+  local folder=$1 exe
+  shift
+  exe=$folder/$(basename "$REPORT")
+  [[ -f $exe ]] || cp "$REPORT" "$exe"
+  (cd "$folder" && timeout 60 ${WINE:+"$HERE/../win/wine-run.sh" "$WINE"} "$exe" "$@") \
+    >"$DIR/out.raw" 2>"$DIR/err"
+  local rc=$?
+  tr -d '\r' <"$DIR/out.raw" >"$DIR/out"
+  return $rc
+}
+
+expect_out() {  # EXPECTED-FILE WHAT
+  diff "$FIXTURES/expected/$1" "$DIR/out" >"$DIR/diff" || fail "$2 (see $DIR/diff)"
+}
+
+expect_status() {  # STATUS WHAT, after a run
+  [[ $3 == "$1" ]] || fail "$2: status $3, not $1 ($(cat "$DIR/err"))"
+}
+
+# The service's log beside the program, with its rotated siblings and files that are none.
+for f in "$FIXTURES"/rotated/*; do
+  name=$(basename "$f")
+  cp "$f" "$APP/${name/QUELT_PingSrv/$BASE}"
+done
+cp "$FIXTURES/midnight.log" "$FIXTURES/torn.log" "$APP/"
+
+run "$APP" --locale de_DE.UTF-8
+expect_status 0 "the service's log by default" $?
+expect_out rotated.txt "the service's log and its siblings by default"
+
+run "$APP" --locale=de_DE.UTF-8 --csv days midnight.log
+expect_status 0 "a named file" $?
+expect_out midnight-days.csv "CSV of a named file"
+
+run "$APP" --locale de_DE.UTF-8 torn.log
+expect_status 0 "torn lines" $?
+expect_out torn.txt "torn and foreign lines"
+grep -q 'torn.log:3: ' "$DIR/err" || fail "the torn line is not named: $(cat "$DIR/err")"
+
+# The timeline picture, rendered for a look.
+run "$APP" --locale de_DE.UTF-8 --svg "timeline.svg" midnight.log
+expect_status 0 "--svg" $?
+[[ -s $APP/timeline.svg ]] || fail "no timeline written"
+cp "$APP/timeline.svg" "$DIR/timeline.svg"
+if command -v rsvg-convert >/dev/null; then
+  timeout 60 rsvg-convert -o "$DIR/timeline.png" "$DIR/timeline.svg" || fail "rsvg-convert refused the SVG"
+elif command -v convert >/dev/null; then
+  timeout 60 convert "$DIR/timeline.svg" "$DIR/timeline.png" || fail "convert refused the SVG"
+else
+  echo "note: no SVG renderer, no PNG"
+fi
+
+# Mistakes: a bad option is status 2, a file that cannot be read 1, each saying what to do.
+run "$APP" --bogus
+expect_status 2 "a bad option" $?
+grep -q -- "--help" "$DIR/err" || fail "a bad option does not point to --help: $(cat "$DIR/err")"
+run "$APP" --locale xx_NOWHERE
+expect_status 2 "an unknown locale" $?
+run "$APP" missing.log
+expect_status 1 "a missing file" $?
+grep -q "missing.log" "$DIR/err" || fail "the missing file is not named: $(cat "$DIR/err")"
+run "$APP" --help
+expect_status 0 "--help" $?
+grep -q -- "--since DATE" "$DIR/out" || fail "--help does not list --since"
+run "$APP" --version
+expect_status 0 "--version" $?
+grep -q "Quelter Ping" "$DIR/out" || fail "--version: $(cat "$DIR/out")"
+
+# The first look as the viewer takes it: a missing log is created empty...
+run "$DIR/empty"
+expect_status 0 "no log yet" $?
+[[ -f $DIR/empty/$LOG_NAME && ! -s $DIR/empty/$LOG_NAME ]] || fail "no empty log was created"
+grep -q "Period covered: none" "$DIR/out" || fail "an empty log: $(cat "$DIR/out")"
+
+# ...and one that has reached 5,000,000 bytes is moved aside, and read under its new name.
+awk 'BEGIN { for (i = 0; i < 50000; i++) printf "05.01.2026 10:00:00 Odesilam echo: %-57s\r\n05.01.2026 10:00:00 An Echo was received\r\n", "198.51.100.2" }' >"$DIR/full/$LOG_NAME"
+(($(stat -c %s "$DIR/full/$LOG_NAME") >= 5000000)) || fail "the full log is too small"
+run "$DIR/full" --locale de_DE.UTF-8 --csv days
+expect_status 0 "a full log" $?
+ls "$DIR/full" | grep -qE "^${BASE}_[0-9]{6}_[0-9]{6}\.log$" || fail "the full log was not moved aside"
+grep -qx "2026-01-05,50000,50000,0,0,0,0,100.00,0" "$DIR/out" || fail "the full log: $(cat "$DIR/out")"
+echo "report program: all passed"
