@@ -25,6 +25,9 @@ else()
     posix/ServicePlatform.cpp   # signal dispatcher
     posix/SystemdNotify.cpp     # sd_notify, with libsystemd loaded only under systemd
     posix/ServiceManager.cpp    # systemd unit install and uninstall
+    posix/UnitFile.cpp          # the unit's text and the paths systemd can run
+    posix/LogAccess.cpp         # whether the unit's service can keep its log
+    posix/Systemctl.cpp         # telling systemd
     posix/PingGroupRange.cpp    # whether the unit needs the raw socket's capability
     posix/Timer.cpp             # timerfd + eventfd loop
     posix/EventLog.cpp

@@ -1,8 +1,6 @@
 // The systemd side of installing: the service manager is the unit folder, the service its unit.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +10,10 @@
 #include "platform/OSError.h"
 #include "platform/Paths.h"
 #include "platform/ServicePlatform.h"
+#include "platform/posix/LogAccess.h"
 #include "platform/posix/PingGroupRange.h"
-
-extern char** environ;
+#include "platform/posix/Systemctl.h"
+#include "platform/posix/UnitFile.h"
 
 namespace platform {
 
@@ -29,86 +28,27 @@ std::string UnitFolder(bool& isDefault) {
   return isDefault ? kDefaultUnitFolder : folder;
 }
 
+bool TellSystemd() {
+  bool isDefault = false;
+  UnitFolder(isDefault);
+  return isDefault && posix::SystemdReachable();
+}
+
 std::string UnitName(const std::string& serviceName) { return serviceName + ".service"; }
 
-bool SystemdRuns() { return access("/run/systemd/system", F_OK) == 0; }
-
-const char* Systemctl() {
-  for (const char* path : {"/usr/bin/systemctl", "/bin/systemctl"}) {
-    if (access(path, X_OK) == 0) return path;
-  }
-  return nullptr;
-}
-
-// Runs systemctl without a shell, its chatter discarded; a failure reports no system code.
-void RunSystemctl(const char* systemctl, const char* verb, const std::string& unit) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::string unitCopy = unit;
-  char* argv[] = {const_cast<char*>(systemctl), const_cast<char*>(verb),
-                  unit.empty() ? nullptr : unitCopy.data(), nullptr};
-  pid_t child = 0;
-  int spawned = posix_spawn(&child, systemctl, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) RaiseLastOSError(spawned);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) RaiseLastOSError(0);
-}
-
-// A systemd quoted word: backslash and quote escaped, specifiers kept literal; for ExecStart
-// also the environment expansion. Control characters could end the line and add directives.
-std::string QuotedUnitWord(const std::string& text, bool command) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) RaiseLastOSError(EINVAL);
-    if (c == '\\' || c == '"') quoted += '\\';
-    if (c == '%') quoted += '%';
-    if (c == '$' && command) quoted += '$';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-// The unit names no user, so the service runs as root, group 0. Where that group may open ICMP
-// datagram sockets when installing, the service needs no capability at all; elsewhere it keeps
-// the raw socket's.
-std::string CapabilityLines() {
-  if (posix::PingSocketsAllowedFor(0)) return "CapabilityBoundingSet=\n";
-  return "CapabilityBoundingSet=CAP_NET_RAW\n"
-         "AmbientCapabilities=CAP_NET_RAW\n";
-}
-
-// Least privilege: no capability beyond the raw socket's, nothing to gain, the system read-only
-// except the folder that holds the executable, its log and QUELT.ini.
-std::string UnitText(const ServiceRegistration& registration) {
-  std::string folder = ExtractFilePath(registration.executablePath);
-  return "[Unit]\n"
-         "Description=" +
-         registration.displayName +
-         "\n"
-         "After=network.target\n"
-         "\n"
-         "[Service]\n"
-         "Type=notify\n"
-         "ExecStart=" +
-         QuotedUnitWord(registration.executablePath, true) + "\n" + CapabilityLines() +
-         "NoNewPrivileges=yes\n"
-         "ProtectSystem=strict\n"
-         "ProtectHome=read-only\n"
-         "PrivateTmp=yes\n"
-         "ReadWritePaths=" +
-         QuotedUnitWord(folder, false) +
-         "\n"
-         "\n"
-         "[Install]\n"
-         "WantedBy=multi-user.target\n";
-}
-
 int Folder(std::uintptr_t handle) { return static_cast<int>(handle); }
+
+void WriteUnit(int folder, const std::string& unit, const std::string& text) {
+  int fd = openat(folder, unit.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) RaiseLastOSError();
+  ssize_t written = write(fd, text.data(), text.size());
+  int error = written == static_cast<ssize_t>(text.size()) ? 0 : (written < 0 ? errno : EIO);
+  if (close(fd) < 0 && error == 0) error = errno;
+  if (error != 0) {
+    unlinkat(folder, unit.c_str(), 0);
+    RaiseLastOSError(error);
+  }
+}
 
 }  // namespace
 
@@ -129,24 +69,26 @@ ServiceManager::ServiceManager() {
 ServiceManager::~ServiceManager() { close(Folder(handle_)); }
 
 void ServiceManager::Install(const ServiceRegistration& registration) {
+  // The unit's capabilities follow the ping group range as it is now.
+  bool rawSocket = !posix::PingSocketsAllowedFor(0);
+  std::string text = posix::UnitText(registration, rawSocket);
+  // Never a running service that cannot keep its log.
+  posix::CheckLogAccessAsUnit(ChangeFileExt(registration.executablePath, ".log"), rawSocket);
   std::string unit = UnitName(registration.name);
-  std::string text = UnitText(registration);
-  int fd = openat(Folder(handle_), unit.c_str(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) RaiseLastOSError();
-  ssize_t written = write(fd, text.data(), text.size());
-  int error = written == static_cast<ssize_t>(text.size()) ? 0 : (written < 0 ? errno : EIO);
-  if (close(fd) < 0 && error == 0) error = errno;
-  if (error != 0) {
+  WriteUnit(Folder(handle_), unit, text);
+  if (!TellSystemd()) return;
+  // Either installed and enabled, or nothing left behind that a new install would trip over.
+  try {
+    posix::RunSystemctl({"daemon-reload"});
+    posix::RunSystemctl({"enable", unit});
+  } catch (...) {
     unlinkat(Folder(handle_), unit.c_str(), 0);
-    RaiseLastOSError(error);
-  }
-  bool isDefault = false;
-  UnitFolder(isDefault);
-  const char* systemctl = Systemctl();
-  if (isDefault && systemctl != nullptr && SystemdRuns()) {
-    RunSystemctl(systemctl, "daemon-reload", "");
-    RunSystemctl(systemctl, "enable", unit);
+    try {
+      posix::RunSystemctl({"daemon-reload"});
+    } catch (...) {
+      // The reload that failed first says why; systemd reads the folder again at its next one.
+    }
+    throw;
   }
 }
 
@@ -154,13 +96,10 @@ void ServiceManager::Uninstall(const std::string& serviceName) {
   std::string unit = UnitName(serviceName);
   struct stat info;
   if (fstatat(Folder(handle_), unit.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0) RaiseLastOSError();
-  bool isDefault = false;
-  UnitFolder(isDefault);
-  const char* systemctl = Systemctl();
-  bool tellSystemd = isDefault && systemctl != nullptr && SystemdRuns();
-  if (tellSystemd) RunSystemctl(systemctl, "disable", unit);
+  bool tellSystemd = TellSystemd();
+  if (tellSystemd) posix::RunSystemctl({"disable", unit});
   if (unlinkat(Folder(handle_), unit.c_str(), 0) < 0) RaiseLastOSError();
-  if (tellSystemd) RunSystemctl(systemctl, "daemon-reload", "");
+  if (tellSystemd) posix::RunSystemctl({"daemon-reload"});
 }
 
 }  // namespace platform

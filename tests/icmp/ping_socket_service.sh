@@ -33,8 +33,8 @@ for row in "65534 65534|CAP_NET_RAW" "0 65534|" "1 0|CAP_NET_RAW"; do
   unit=$units/QUELT_PingSrv.service
   expect_eq "range ${row%%|*}: bounding set" "$(grep '^CapabilityBoundingSet=' "$unit")" \
     "CapabilityBoundingSet=$caps"
-  want_ambient=${caps:+AmbientCapabilities=$caps}
-  expect_eq "range ${row%%|*}: ambient" "$(grep '^AmbientCapabilities=' "$unit")" "$want_ambient"
+  # Root holds what the bounding set leaves it: no ambient set.
+  expect_eq "range ${row%%|*}: ambient" "$(grep '^AmbientCapabilities=' "$unit")" ""
 done
 
 # Every kind of host three ways; each way's log must read as root's.

@@ -77,24 +77,25 @@ if [[ $EUID -eq 0 ]]; then
   [[ -z $(ls "$T/ro") ]] || fail "read-only: a unit was written"
 fi
 
-# systemd would expand % and $ in the unit and end a directive at a line break: the path is
-# escaped, and a path with a control character is refused.
+# systemd would expand % in the unit and end a directive at a line break; it takes "$" in these
+# paths literally. The path is escaped so, and a path with a control character is refused (the
+# paths systemd refuses are tried under systemd: tests/systemd/install-cases.sh).
 odd=$T/'odd dir%i$HOME'
 mkdir -p "$odd"
 cp "$exe" "$odd/"
 rm -f "$unit"
 QUELT_UNIT_DIR=$units "$odd/$EXE_NAME" /install /silent >/dev/null 2>&1
 specifiers=${odd//%/%%}
-grep -qxF -- "ExecStart=\"${specifiers//\$/\$\$}/$EXE_NAME\"" "$unit" ||
-  fail "odd path: $(grep ExecStart "$unit")"
+grep -qxF -- "ExecStart=\"$specifiers/$EXE_NAME\"" "$unit" || fail "odd path: $(grep ExecStart "$unit")"
 grep -qxF -- "ReadWritePaths=\"$specifiers/\"" "$unit" || fail "odd path: $(grep ReadWrite "$unit")"
 broken=$T/$'line\nInjected=yes'
 mkdir -p "$broken"
 cp "$exe" "$broken/"
 rm -f "$unit"
 QUELT_UNIT_DIR=$units "$broken/$EXE_NAME" /install >"$T/out" 2>"$T/err"
-expect_eq "control character: stderr" "$(cat "$T/err")" \
-  "Service \"Quelter Ping\" failed to install with error: \"System Error.  Code: 22.${crlf}Invalid argument\""
+err=$(cat "$T/err")
+[[ $err == "Service \"Quelter Ping\" failed to install with error: \"System Error.  Code: 22.${crlf}Invalid argument${crlf}"* ]] ||
+  fail "control character: stderr [$err]"
 [[ -e $unit ]] && fail "control character: a unit was written"
 
 # Arguments that are no switches run the service (it opens its log at once).

@@ -5,6 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/container.sh"
 
 UNIT=QUELT_PingSrv
 UNIT_FILE=/etc/systemd/system/$UNIT.service
+MAX_EXPOSURE=2.0
 
 # Polls a command inside the container until it succeeds.
 ct_wait_for() {  # label seconds cmd...
@@ -39,9 +40,17 @@ ct_switch() {  # folder switches...
   ERR=$(tr -d '\r' <"$T/err")
 }
 
-# The installed unit as systemd takes it: no complaint from verify.
+# The installed unit as systemd takes it: no complaint from verify, an exposure of at most
+# MAX_EXPOSURE.
 check_unit() {  # label
+  local exposure
   expect_eq "$1: systemd-analyze verify" "$(ct_run systemd-analyze verify "$UNIT_FILE" 2>&1)" ""
+  exposure=$(ct_run systemd-analyze security "$UNIT" 2>&1 |
+    sed -nE 's/.*Overall exposure level for .*: ([0-9.]+).*/\1/p')
+  if [[ -z $exposure ]] || ! awk -v e="$exposure" -v m="$MAX_EXPOSURE" 'BEGIN { exit !(e <= m) }'; then
+    fail "$1: exposure [$exposure], wanted at most $MAX_EXPOSURE"
+    ct_run systemd-analyze security "$UNIT" 2>&1 | grep -v '^✓'
+  fi
 }
 
 # The messages of the service's log inside the container, without timestamps.

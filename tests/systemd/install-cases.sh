@@ -1,0 +1,95 @@
+#!/bin/bash
+# Installing under a real systemd where it can go wrong: the unit without capabilities where
+# ping sockets are allowed, folders the service could not write its log in, paths systemd runs
+# as they are or cannot run, and a daemon-reload or enable that fails. Every unit written is
+# checked with systemd-analyze. As root.
+source "$(dirname "$0")/lib.sh"
+
+ct_init "${QP_NET:-qp}-cases"
+INI=$'[PING]\nIP=127.0.0.1\nINTERVAL=1\n'
+ct_boot || exit 1
+crlf=$'\n'  # ct_switch drops the CRs
+failed_install='Service "Quelter Ping" failed to install with error: "'
+
+# Nothing of a refused install is left: no unit file, no link, nothing systemd knows.
+expect_nothing_left() {  # label
+  [[ -n $(find "$CT_ROOT/etc/systemd/system" -name "$UNIT.service") ]] && fail "$1: unit or link left"
+  expect_eq "$1: systemd knows" "$(ct_run systemctl list-unit-files --no-legend "$UNIT.service")" ""
+  # What a faulty install left would fail every later case.
+  find "$CT_ROOT/etc/systemd/system" -name "$UNIT.service" -delete
+  ct_run systemctl daemon-reload
+}
+
+# An install that succeeds, runs and pings, and goes again.
+expect_runs() {  # label folder
+  local log=$2/${EXE_NAME%.*}.log
+  ct_switch "$2" /install /silent
+  expect_eq "$1: install" "$RC $OUT$ERR" "0 "
+  check_unit "$1"
+  ct_run systemctl start "$UNIT" || fail "$1: start: $(ct_run systemctl status "$UNIT")"
+  wait_lines "$CT_ROOT$log" "An Echo was received" 1 10
+  ct_run systemctl stop "$UNIT"
+  expect_eq "$1: last line" "$(ct_messages "$log" | tail -1)" "Program exit"
+  ct_switch "$2" /uninstall /silent
+  expect_eq "$1: uninstall" "$RC $OUT$ERR" "0 "
+}
+
+# Where group 0 may open ping sockets, the unit grants no capability at all.
+set_range() { ct_run sh -c "echo '$1' >/proc/sys/net/ipv4/ping_group_range"; }
+set_range "0 2147483647"
+ct_service_folder /opt/ping-socket root:root "$INI"
+ct_switch /opt/ping-socket /install /silent
+expect_eq "ping sockets: bounding set" "$(grep '^CapabilityBoundingSet' "$CT_ROOT$UNIT_FILE")" \
+  "CapabilityBoundingSet="
+ct_switch /opt/ping-socket /uninstall /silent
+expect_runs "ping sockets" /opt/ping-socket
+set_range "1 0"
+
+# Root without the right to override file permissions cannot write a folder or a log of another
+# user: such an install fails and says what to do.
+ct_service_folder /opt/users-folder 1000:1000 "$INI"
+ct_service_folder /opt/users-log root:root "$INI"
+touch "$CT_ROOT/opt/users-log/${EXE_NAME%.*}.log"
+chown 1000:1000 "$CT_ROOT/opt/users-log/${EXE_NAME%.*}.log"
+for folder in /opt/users-folder /opt/users-log; do
+  ct_switch "$folder" /install
+  [[ $ERR == "${failed_install}System Error.  Code: 13.${crlf}Permission denied${crlf}"*"give the folder $folder/ and its files to root, or install from a folder that root owns\"" ]] ||
+    fail "$folder: [$ERR]"
+  expect_eq "$folder: stdout" "$OUT" ""
+  expect_nothing_left "$folder"
+done
+
+# Paths that systemd runs exactly as they are, and paths it cannot run.
+for name in 'space $HOME ${HOME} $$ 100%' 'čeština'; do
+  ct_service_folder "/opt/$name" root:root "$INI"
+  expect_runs "path [$name]" "/opt/$name"
+done
+for name in 'double"quote' "single'quote" 'back\slash' $'latin\xe9' $'tab\tbed'; do
+  ct_service_folder "/opt/$name" root:root "$INI"
+  ct_switch "/opt/$name" /install
+  [[ $ERR == "${failed_install}System Error.  Code: 22.${crlf}Invalid argument${crlf}systemd cannot run"* ]] ||
+    fail "path [$name]: [$ERR]"
+  expect_nothing_left "path [$name]"
+done
+
+# A step of systemd's that fails takes the unit file back with it and is named.
+ct_service_folder /opt/steps root:root "$INI"
+wants=$CT_ROOT/etc/systemd/system/multi-user.target.wants
+mkdir -p "$wants"
+mkdir "$wants/$UNIT.service"  # where enable would link, a folder (a link it would replace)
+ct_switch /opt/steps /install
+[[ $ERR == "${failed_install}systemctl enable $UNIT.service failed with status 1${crlf}"* ]] ||
+  fail "enable refused: [$ERR]"
+rmdir "$wants/$UNIT.service"
+expect_nothing_left "enable refused"
+# Without the manager's sockets systemctl reaches no systemd.
+ct_run unshare -m sh -c 'for s in /run/systemd/private /run/dbus/system_bus_socket; do
+    mount --bind /dev/null "$s" || exit 1
+  done
+  exec "$@"' sh "/opt/steps/$EXE_NAME" /install >"$T/out" 2>"$T/err"
+ERR=$(tr -d '\r' <"$T/err")
+[[ $ERR == "${failed_install}systemctl daemon-reload failed with status 1${crlf}"* ]] ||
+  fail "no daemon-reload: [$ERR]"
+expect_nothing_left "no daemon-reload"
+expect_runs "after the failed steps" /opt/steps
+finish
