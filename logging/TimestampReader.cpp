@@ -125,13 +125,21 @@ bool TimestampReader::ReadFields(const std::vector<Field>& fields, std::string_v
   return true;
 }
 
-std::size_t TimestampReader::Read(std::string_view line, platform::LocalDateTime& at) const {
+std::size_t TimestampReader::Read(std::string_view line, platform::LocalDateTime& at) {
   Parsed date;
-  std::size_t pos = 0;
-  if (!ReadFields(date_, line, pos, date) || pos >= line.size() || line[pos] != ' ') return 0;
-  if (date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > DaysInMonth(date.year, date.month)) {
-    return 0;
+  std::size_t pos = lastDate_.size();
+  if (pos > 0 && line.size() > pos && line.compare(0, pos, lastDate_) == 0) {
+    date.year = lastYear_, date.month = lastMonth_, date.day = lastDay_;
+    --pos;  // at the blank
+  } else {
+    pos = 0;
+    if (!ReadFields(date_, line, pos, date) || pos >= line.size() || line[pos] != ' ') return 0;
+    if (date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > DaysInMonth(date.year, date.month)) {
+      return 0;
+    }
+    lastDate_.assign(line.substr(0, pos + 1));
+    lastYear_ = date.year, lastMonth_ = date.month, lastDay_ = date.day;
   }
   Parsed time = date;
   std::size_t end = pos + 1;

@@ -16,7 +16,7 @@ class TimestampReader {
   // Reads the timestamp at the start of line together with the one blank after it: the length
   // read, or 0 when the line does not start with a timestamp of these settings. A date alone is
   // midnight. Milliseconds are left 0.
-  std::size_t Read(std::string_view line, platform::LocalDateTime& at) const;
+  std::size_t Read(std::string_view line, platform::LocalDateTime& at);
 
  private:
   struct Parsed;
@@ -40,4 +40,7 @@ class TimestampReader {
   bool twelveHour_;
   std::string am_;
   std::string pm_;
+  // Lines of one day share their date: the last date read, its text with the blank after it.
+  std::string lastDate_;
+  int lastYear_ = 0, lastMonth_ = 0, lastDay_ = 0;
 };

@@ -42,7 +42,11 @@ bool LineParser::Parse(std::string_view line, LogLine& out) {
     platform::LocalDateTime at;
     length = reader_.Read(line, at);
     if (length == 0) return false;
-    lastAt_ = ToSeconds(at);
+    if (at.day != lastDate_.day || at.month != lastDate_.month || at.year != lastDate_.year) {
+      lastDate_ = at;
+      lastDay_ = DayFromDate(at.year, at.month, at.day);
+    }
+    lastAt_ = StartOf(lastDay_) + at.hour * 3600 + at.minute * 60 + at.second;
     // A date alone is a prefix of the same day's stamps with a time: never kept.
     if (at.hour != 0 || at.minute != 0 || at.second != 0) {
       lastStamp_.assign(line.substr(0, length));

@@ -38,6 +38,8 @@ class LineParser {
   // Lines of one second share their timestamp: the last one with a time, and what it read.
   std::string lastStamp_;
   Seconds lastAt_ = 0;
+  platform::LocalDateTime lastDate_{};  // and the day of the last date
+  Day lastDay_ = 0;
 };
 
 }  // namespace report

@@ -1,0 +1,106 @@
+// The report's benchmark in two verbs:
+//   bench_report logs DIR          ten rotated logs of 5,000,000 bytes and the log after them in
+//                                  DIR, written by the real writer with a fixed clock
+//   bench_report measure OUT N CMD...  runs CMD N times, its output into the file OUT; prints
+//                                  the median wall time in seconds and the largest peak resident
+//                                  set in KiB
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "logging/Logger.h"
+
+namespace {
+
+// Ticks every 10 s from 5 January 2026 on: echoes, with an outage of five time-outs every 5,000
+// ticks, an unreachable tick and a tick without outcome now and then, and a restart of the
+// service every 30,000 ticks.
+int WriteLogs(const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  std::string path = dir + "/QUELT_PingSrv.log";
+  platform::LocalDateTime now{};
+  time_t seconds = 1767571200;  // 2026-01-05 00:00:00, counted as UTC to stay clear of zones
+  auto advance = [&](time_t by) {
+    seconds += by;
+    tm at{};
+    gmtime_r(&seconds, &at);
+    now = {at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour, at.tm_min, at.tm_sec, 0};
+  };
+  advance(0);
+  auto rotated = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      count += entry.path().filename().string() != "QUELT_PingSrv.log";
+    return count;
+  };
+  auto clock = [&now] { return now; };
+  platform::FormatSettings settings = platform::LocaleFormatSettings();
+  auto logger = std::make_unique<TLogger>(path, clock, settings);
+  for (long tick = 1; rotated() < 10; ++tick) {
+    for (int i = 0; i < 1000; ++i, ++tick) {
+      advance(10);
+      logger->WriteEntry("Odesilam echo: 198.51.100.2");
+      if (tick % 50000 == 11) continue;
+      if (tick % 5000 < 5)
+        logger->WriteEntry("Timeout occurred before a response was received");
+      else if (tick % 20000 == 7)
+        logger->WriteEntry("The address for the ICMP message is not available");
+      else
+        logger->WriteEntry("An Echo was received");
+      if (tick % 30000 == 0) {
+        logger.reset();
+        advance(300);
+        logger = std::make_unique<TLogger>(path, clock, settings);
+      }
+    }
+  }
+  return 0;
+}
+
+int Measure(const char* output, int runs, char** command) {
+  std::vector<double> times;
+  long peak = 0;
+  for (int i = 0; i < runs; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+      // Into a file: with its output on /dev/null grep stops at the first match.
+      std::freopen(output, "w", stdout);
+      execvp(command[0], command);
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {  // grep -c says 1 for no match
+      std::fprintf(stderr, "bench_report: %s failed\n", command[0]);
+      return 1;
+    }
+    times.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    peak = std::max(peak, usage.ru_maxrss);
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("%.6f %ld\n", times[times.size() / 2], peak);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string verb = argc > 1 ? argv[1] : "";
+  if (verb == "logs" && argc == 3) return WriteLogs(argv[2]);
+  if (verb == "measure" && argc > 4) return Measure(argv[2], std::atoi(argv[3]), argv + 4);
+  std::fprintf(stderr, "usage: bench_report logs DIR | measure OUTPUT RUNS COMMAND...\n");
+  return 2;
+}
