@@ -1,11 +1,15 @@
 # A real systemd as PID 1 of an isolated container, for tests that need the service manager.
 # Source it from bash as root; ct_init adds to the EXIT trap what removes everything it made.
 #
+#   ct_rootfs         builds the cached root file system unless it is there (ct_init calls it)
 #   ct_init NAME      a fresh copy of the cached root file system (built once, under a lock)
 #   ct_boot           boots the copy; returns once systemd says running or degraded
 #   ct_run CMD...     runs a command inside, bounded by CT_RUN_TIMEOUT seconds (default 30)
 #   ct_wait_end       waits for the container to end by itself (a reboot: status 133)
 #   ct_poweroff       stops the container in order, then kills what is left
+#
+# Building needs the package mirror, which the test network's guard routes cut off while any
+# test network is up: scripts/test builds it first (tests/systemd/rootfs.sh).
 #
 # CT_ROOT is the copy (the container's /, visible from here: put files under test there), CT_DIR
 # the run folder with the container's console output (console.log). The container has loopback
@@ -13,10 +17,16 @@
 set -uo pipefail
 
 CT_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# A test that needs more packages in the container names them in CT_EXTRA_PACKAGES (comma
-# separated); each such list gets a cached root file system of its own.
-CT_PACKAGES=systemd,systemd-sysv,dbus,libsystemd0${CT_EXTRA_PACKAGES:+,$CT_EXTRA_PACKAGES}
-ct_cache_name=systemd-root${CT_EXTRA_PACKAGES:+-$(cksum <<<"$CT_EXTRA_PACKAGES" | cut -d' ' -f1)}
+# The shared root file system holds systemd and the libraries the project's programs link, so
+# that the package's dependencies are there. A test that needs more packages in the container
+# names them in CT_EXTRA_PACKAGES (comma separated); each list with packages beyond these gets a
+# cached root file system of its own.
+CT_BASE_PACKAGES=systemd,systemd-sysv,dbus,libsystemd0,libc6,libgcc-s1,libstdc++6
+CT_BASE_PACKAGES+=,libfltk1.3,libfontconfig1,libx11-6
+ct_beyond_base=$(tr ',' '\n' <<<"${CT_EXTRA_PACKAGES:-}" | grep -vxF -f <(tr ',' '\n' <<<"$CT_BASE_PACKAGES") |
+  grep -v '^$' | paste -sd,)
+CT_PACKAGES=$CT_BASE_PACKAGES${ct_beyond_base:+,$ct_beyond_base}
+ct_cache_name=systemd-root${ct_beyond_base:+-$(cksum <<<"$ct_beyond_base" | cut -d' ' -f1)}
 CT_CACHE=${CT_CACHE:-$(cd "$CT_LIB_DIR/../.." && pwd)/build/$ct_cache_name}
 CT_RUNS=${CT_CACHE%/*}/systemd-runs
 CT_BOOT_TIMEOUT=${CT_BOOT_TIMEOUT:-60}
@@ -62,7 +72,7 @@ ct_rootfs() {
   mkdir -p "${CT_CACHE%/*}"
   (
     flock -w 600 9 || { ct_log "no lock on $CT_CACHE.lock"; exit 1; }
-    [[ -f $CT_CACHE/.complete ]] && exit 0
+    [[ $(cat "$CT_CACHE/.complete" 2>/dev/null) == "$CT_PACKAGES" ]] && exit 0
     local sources=() line tmp=$CT_CACHE.new
     while IFS= read -r line; do sources+=("$line"); done < <(ct_sources)
     ((${#sources[@]})) || { ct_log "the machine has no apt sources"; exit 1; }
@@ -77,7 +87,7 @@ ct_rootfs() {
     echo "nameserver 127.0.0.1" >"$tmp/etc/resolv.conf"
     printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost\n' >"$tmp/etc/hosts"
     rm -rf "$CT_CACHE"
-    mv "$tmp" "$CT_CACHE" && touch "$CT_CACHE/.complete"
+    mv "$tmp" "$CT_CACHE" && echo "$CT_PACKAGES" >"$CT_CACHE/.complete"
   ) 9>"$CT_CACHE.lock"
 }
 
