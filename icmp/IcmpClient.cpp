@@ -4,7 +4,7 @@
 #include "icmp/IcmpWire.h"
 #include "platform/TickClock.h"
 
-TIcmpClient::TIcmpClient() : Clock{platform::TickCount, platform::CurrentProcessId} {
+TIcmpClient::TIcmpClient() : Clock{platform::TickCount, platform::CurrentProcessId()} {
   SetProtocol(icmp::kProtocolIcmp);
   SetReceiveTimeout(5000);
 }
@@ -20,7 +20,7 @@ void TIcmpClient::ComposeRequest() {
   FRequestLength = icmp::kEchoRequestLength;
   FRequestBuffer.fill(0);
   std::uint16_t sequence = FNextSequence++;
-  icmp::ComposeEchoRequest(FRequestBuffer.data(), static_cast<std::uint16_t>(Clock.ProcessId()),
+  icmp::ComposeEchoRequest(FRequestBuffer.data(), static_cast<std::uint16_t>(Clock.ProcessId),
                            sequence, Clock.TickCount());
 }
 

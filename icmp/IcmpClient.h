@@ -10,10 +10,11 @@
 class TIcmpClient;
 using TOnReplyEvent = std::function<void(TIcmpClient& ASender, const TReplyStatus& AReplyStatus)>;
 
-// Where the request's send time and identifier come from; tests fix them.
+// Where the request's send time and identifier come from; tests fix them. The process id is read
+// once, with the client: it does not change while the process lives.
 struct IcmpClock {
   std::function<std::uint32_t()> TickCount;
-  std::function<std::uint32_t()> ProcessId;
+  std::uint32_t ProcessId = 0;
 };
 
 class TIcmpClient : public TRawClient {

@@ -12,8 +12,17 @@ void TRawBase::SetBufferSize(std::int32_t value) {
 }
 
 platform::TSocketHandle& TRawBase::OpenSocket() {
-  if (!RawSocket->HandleAllocated()) RawSocket->Allocate(platform::SocketTypeRaw, FProtocol);
-  RawSocket->SetSockOpt(platform::LevelIp, platform::OptionIpTtl, OutgoingTtl);
+  // The time to live never changes, so once per socket applies it for good; a socket that
+  // refused it is not kept, so the next call starts afresh.
+  if (!RawSocket->HandleAllocated()) {
+    RawSocket->Allocate(platform::SocketTypeRaw, FProtocol);
+    try {
+      RawSocket->SetSockOpt(platform::LevelIp, platform::OptionIpTtl, OutgoingTtl);
+    } catch (...) {
+      RawSocket->CloseSocket();
+      throw;
+    }
+  }
   return *RawSocket;
 }
 

@@ -24,7 +24,7 @@ class TRawBase {
   std::int32_t ReceiveTimeout() const { return FReceiveTimeout; }
   void SetReceiveTimeout(std::int32_t value) { FReceiveTimeout = value; }
 
-  // The socket, allocated with Protocol if it was not, and the time to live applied again.
+  // The socket, allocated with Protocol and the time to live if it was not.
   platform::TSocketHandle& OpenSocket();
   // Resolves host (before the socket is touched), opens the socket and sends size bytes.
   void SendDatagram(const std::string& host, std::int32_t port, const std::uint8_t* buffer,

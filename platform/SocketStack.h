@@ -57,7 +57,7 @@ class TSocketHandle {
   // One datagram into buffer: the byte count, or -1 (LastSocketError() says why; a datagram
   // longer than count is 10040 with its first count bytes in buffer).
   std::int32_t Recv(void* buffer, std::int32_t count);
-  // shutdown for sending and close, results ignored.
+  // Closes the socket, result ignored.
   void CloseSocket();
 
   bool HandleAllocated() const { return handle_ != InvalidNativeSocket; }

@@ -189,8 +189,7 @@ void TSocketHandle::CloseSocket() {
   int fd = NativeFd(handle_);
   handle_ = InvalidNativeSocket;
   native_.reset();
-  shutdown(fd, SHUT_WR);
-  close(fd);
+  close(fd);  // never connected, so there is nothing to shut down
 }
 
 }  // namespace platform

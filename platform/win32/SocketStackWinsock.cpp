@@ -24,7 +24,6 @@ struct Winsock {
   int(WINAPI* sendto)(SOCKET, const char*, int, int, const sockaddr*, int) = nullptr;
   int(WINAPI* select)(int, fd_set*, fd_set*, fd_set*, const timeval*) = nullptr;
   int(WINAPI* recv)(SOCKET, char*, int, int) = nullptr;
-  int(WINAPI* shutdown)(SOCKET, int) = nullptr;
   int(WINAPI* closesocket)(SOCKET) = nullptr;
   hostent*(WINAPI* gethostbyname)(const char*) = nullptr;
 };
@@ -64,8 +63,7 @@ void StartStack() {
       Bind(lib, "WSAGetLastError", api->WSAGetLastError) && Bind(lib, "socket", api->socket) &&
       Bind(lib, "setsockopt", api->setsockopt) && Bind(lib, "sendto", api->sendto) &&
       Bind(lib, "select", api->select) && Bind(lib, "recv", api->recv) &&
-      Bind(lib, "shutdown", api->shutdown) && Bind(lib, "closesocket", api->closesocket) &&
-      Bind(lib, "gethostbyname", api->gethostbyname);
+      Bind(lib, "closesocket", api->closesocket) && Bind(lib, "gethostbyname", api->gethostbyname);
   Bind(lib, "WSACancelBlockingCall", api->WSACancelBlockingCall);  // gone from later versions
   if (!bound) {
     FreeLibrary(lib);
@@ -155,8 +153,7 @@ void TSocketHandle::CloseSocket() {
   SOCKET s = AsSocket(handle_);
   handle_ = InvalidNativeSocket;
   if (!winsock) return;
-  winsock->shutdown(s, 1);
-  winsock->closesocket(s);
+  winsock->closesocket(s);  // never connected, so there is nothing to shut down
 }
 
 }  // namespace platform

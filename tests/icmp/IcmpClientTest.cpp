@@ -9,7 +9,7 @@
 namespace {
 
 IcmpClock FixedClock(std::uint32_t tick, std::uint32_t pid) {
-  return {[tick] { return tick; }, [pid] { return pid; }};
+  return {[tick] { return tick; }, pid};
 }
 
 TEST(IcmpClient, StartsWithItsDefaults) {

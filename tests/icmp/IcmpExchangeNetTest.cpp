@@ -96,6 +96,9 @@ TEST(EchoExchange, SilentHostTimesOutAfterTheReceiveTimeout) {
 TEST(EchoExchange, UnroutedAddressIsUnreachable) {
   Probe probe("198.18.0.1");
   ExpectOutcome(probe.Run(), ReplyUnreachable, 3, "192.0.2.1");
+  // The router quotes our request as it came: with the time to live that the socket gave it.
+  using namespace icmp;
+  EXPECT_EQ(probe.client.ReplyBuffer()[kIpMinHeaderLength + kIcmpHeaderLength + kIpTtl], 128);
 }
 
 TEST(EchoExchange, RoutingLoopRunsOutOfTimeToLive) {
@@ -191,7 +194,7 @@ void LeaveSocketOpen(Probe& probe) {
 
 TEST(EchoExchange, LateReplyToAnEarlierProbeIsNotTakenForTheCurrentOne) {
   Probe probe("198.51.100.2");
-  probe.client.SetClock({platform::TickCount, [] { return 0x4242u; }});
+  probe.client.SetClock({platform::TickCount, 0x4242u});
   LeaveSocketOpen(probe);               // sequence 0, unanswered
   SendEcho("198.51.100.2", 0x4242, 0);  // its reply, late
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
