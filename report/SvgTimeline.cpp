@@ -35,8 +35,9 @@ void WriteMark(std::ostream& out, Day day, double y, const Mark& mark) {
   out << "<rect class=\"mark\" data-outcome=\"" << name << "\" x=\"" << Number(x) << "\" y=\""
       << Number(y) << "\" width=\"" << Number(width) << "\" height=\"" << Number(kStripHeight)
       << "\" fill=\"" << kColours[static_cast<int>(mark.outcome)] << "\"><title>" << name << ", "
-      << mark.ticks << (mark.ticks == 1 ? " tick, " : " ticks, ")
-      << DateTimeText(StartOf(day) + mark.from).substr(11) << " to "
+      << (mark.ticks == 0 ? std::string("going on from the day before")
+                          : std::to_string(mark.ticks) + (mark.ticks == 1 ? " tick" : " ticks"))
+      << ", " << DateTimeText(StartOf(day) + mark.from).substr(11) << " to "
       << (mark.to >= kSecondsPerDay ? std::string("24:00:00")
                                     : DateTimeText(StartOf(day) + mark.to).substr(11))
       << "</title></rect>\n";

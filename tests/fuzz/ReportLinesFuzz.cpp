@@ -1,0 +1,92 @@
+// Arbitrary log text through the report: lines read under one of the writer's locales, the model
+// built from them and every output written. Input: one byte choosing the locale, then the log.
+// Besides what the sanitizers catch, the counters must add up and no time may be negative.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string_view>
+
+#include "report/Report.h"
+
+namespace {
+
+void Require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "broken: %s\n", what);
+  std::abort();
+}
+
+platform::FormatSettings Locale(std::uint8_t choice) {
+  platform::FormatSettings s;  // m/d/yy, 24-hour
+  switch (choice % 4) {
+    case 1:  // 01/05/2026 01:05:09 PM
+      s.ShortDateFormat = "mm/dd/yyyy";
+      s.TwelveHour = s.HourLeadingZero = true;
+      break;
+    case 2:  // 05.01.2026 13:05:09
+      s.ShortDateFormat = "dd/mm/yyyy";
+      s.DateSeparator = '.';
+      s.HourLeadingZero = true;
+      break;
+    case 3:  // 2026/1/5 dop. 1:05:09, designator first
+      s.ShortDateFormat = "yyyy/m/d";
+      s.TwelveHour = s.DesignatorFirst = true;
+      s.TimeAMString = "dop.";
+      s.TimePMString = "odp.";
+      break;
+  }
+  return s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  using namespace report;
+  Period period;
+  DayTable days(period);
+  Outages outages(period);
+  CurrentState state;
+  Timeline timeline(period);
+  TickStream stream({&days, &outages, &state, &timeline});
+  LineParser parser(Locale(data[0]));
+  std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LogLine parsed;
+    if (parser.Parse(line, parsed)) stream.Add(parsed);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  stream.Finish();
+
+  ReportData model;
+  model.from = stream.FirstLine();
+  model.to = stream.LastLine();
+  // Within a year or so: the outputs write a row per day between the first and the last line.
+  model.anyLine = stream.AnyLine() && model.from <= model.to && model.to - model.from < 400 * 86400;
+  model.days = &days;
+  model.outages = &outages;
+  model.state = &state;
+  for (Day day = DayOf(model.from); model.anyLine && day <= DayOf(model.to); ++day) {
+    DayCounts c = days.Of(day);
+    std::int64_t sum = 0;
+    for (std::int64_t n : c.outcomes) sum += n;
+    Require(sum == c.ticks, "the outcomes add up to the ticks");
+    Require(c.notMonitored >= 0 && c.notMonitored <= kSecondsPerDay, "a day's time not monitored");
+    for (const Mark& mark : timeline.Of(day))
+      Require(mark.from >= 0 && mark.from <= mark.to && mark.to <= kSecondsPerDay, "a mark");
+  }
+  for (const Outage& outage : outages.List()) {
+    Require(outage.Duration() >= 0 && outage.notMonitored >= 0, "an outage's times");
+    Require(outage.ticks[static_cast<int>(Outcome::Echo)] == 0, "no echo in an outage");
+  }
+  std::ostringstream out;
+  WriteText(model, out);
+  WriteDaysCsv(model, out);
+  WriteOutagesCsv(model, out);
+  WriteSvg(model, timeline, out);
+  return 0;
+}
