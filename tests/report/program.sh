@@ -71,13 +71,10 @@ run "$APP" --locale de_DE.UTF-8 --svg "timeline.svg" midnight.log
 expect_status 0 "--svg" $?
 [[ -s $APP/timeline.svg ]] || fail "no timeline written"
 cp "$APP/timeline.svg" "$DIR/timeline.svg"
-if command -v rsvg-convert >/dev/null; then
-  timeout 60 rsvg-convert -o "$DIR/timeline.png" "$DIR/timeline.svg" || fail "rsvg-convert refused the SVG"
-elif command -v convert >/dev/null; then
-  timeout 60 convert "$DIR/timeline.svg" "$DIR/timeline.png" || fail "convert refused the SVG"
-else
-  echo "note: no SVG renderer, no PNG"
-fi
+command -v rsvg-convert >/dev/null || fail "no rsvg-convert: scripts/setup installs it"
+timeout 60 rsvg-convert -o "$DIR/timeline.png" "$DIR/timeline.svg" ||
+  fail "rsvg-convert refused the SVG"
+[[ -s $DIR/timeline.png ]] || fail "no PNG rendered"
 
 # Mistakes: a bad option is status 2, a file that cannot be read 1, each saying what to do.
 run "$APP" --bogus
