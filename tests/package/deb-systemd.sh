@@ -47,6 +47,12 @@ running_and_enabled() {  # label
 
 apt install "$inside_deb"
 running_and_enabled install
+# Every program finds its libraries: the package depends on what they link.
+for program in "$CT_ROOT$opt"/quelt-*; do
+  [[ -f $program && -x $program ]] || continue
+  missing=$(ct_run ldd "$opt/${program##*/}" | grep 'not found')
+  expect_eq "install: libraries ${program##*/} lacks" "$missing" ""
+done
 cmp -s "$CT_ROOT$opt/QUELT.ini.example" "$CT_ROOT$opt/QUELT.ini" ||
   fail "install: QUELT.ini is not the example"
 host=$(sed -n 's/^IP=//p' "$CT_ROOT$opt/QUELT.ini")
