@@ -45,7 +45,9 @@ void TServiceApplication::RunHost() {
 
 void TServiceApplication::RegisterServices(bool install, bool silent) {
   if (!service_) return;
-  // A manager that cannot be opened leaves RunHost for the process entry's exception box.
+  // Failed until it has succeeded: a manager that cannot be opened leaves RunHost for the process
+  // entry's exception box.
+  registrationFailed_ = true;
   platform::ServiceManager manager;
   const TService& service = *service_;
   const std::string& displayName = service.DisplayName.empty() ? service.Name : service.DisplayName;
@@ -63,6 +65,7 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
                               host::ExceptionMessage(std::current_exception()) + "\"");
     return;
   }
+  registrationFailed_ = false;
   if (!silent) {
     platform::ShowInformationDialog(install ? "Service installed successfully"
                                             : "Service uninstalled successfully");
@@ -81,7 +84,9 @@ void TServiceApplication::RunServices() {
   platform::RunMessageLoop([this](std::exception_ptr error) { HandleException(error); });
 }
 
-int TServiceApplication::ExitCode() const { return service_ && service_->StartFailed() ? 1 : 0; }
+int TServiceApplication::ExitCode() const {
+  return registrationFailed_ || (service_ && service_->StartFailed()) ? 1 : 0;
+}
 
 void TServiceApplication::ReportToEventLog(const std::string& text) const {
   platform::ReportErrorEvent(platform::ExtractFileName(platform::ExecutablePath()), text);

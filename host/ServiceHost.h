@@ -148,7 +148,8 @@ class TServiceApplication {
   // The arguments come from the process itself (platform::HostArguments).
   void RunHost();
 
-  // 0, or non-zero once the service's start failed.
+  // 0, or non-zero once the service's start, an install or an uninstall failed (also one whose
+  // service manager could not be opened), so that a script can tell.
   int ExitCode() const;
 
   // One error entry under the executable's file name.
@@ -163,4 +164,5 @@ class TServiceApplication {
   void RunServices();
 
   std::unique_ptr<TService> service_;
+  bool registrationFailed_ = false;
 };

@@ -37,7 +37,6 @@ int RunGuarded(TServiceApplication& Application, std::initializer_list<THostStep
   } catch (...) {
     platform::ShowExceptionBox(
         ExceptionBoxText(std::current_exception(), reinterpret_cast<const void*>(current)));
-    return 0;
   }
   return Application.ExitCode();
 }

@@ -14,5 +14,6 @@ std::string ExceptionBoxText(std::exception_ptr error, const void* faultAddress)
 using THostStep = void (*)(TServiceApplication& Application);
 
 // Runs the steps in order inside one guard; whatever leaves them is shown in the exception box.
-// Returns the host's exit code, 0 after an exception.
+// Returns the host's exit code, also after an exception (0 unless what raised it was a failed
+// start, install or uninstall).
 int RunGuarded(TServiceApplication& Application, std::initializer_list<THostStep> steps);

@@ -50,19 +50,22 @@ run /install
 expect_eq "install twice: stderr" "$ERR" \
   "Service \"Quelter Ping\" failed to install with error: \"System Error.  Code: 17.${crlf}File exists\""
 expect_eq "install twice: stdout" "$OUT" ""
-expect_eq "install twice: exit" "$RC" 0
+# A failure ends with a non-zero status, so that "/install /silent && systemctl start" stops.
+expect_eq "install twice: exit" "$RC" 1
 
 run -uninstall
 expect_eq "uninstall: stdout" "$OUT" "Service uninstalled successfully"
+expect_eq "uninstall: exit" "$RC" 0
 [[ -e $unit ]] && fail "uninstall: the unit is still there"
 run /uninstall /silent
 expect_eq "uninstall missing: stderr" "$ERR" \
   "Service \"Quelter Ping\" failed to uninstall with error: \"System Error.  Code: 2.${crlf}No such file or directory\""
+expect_eq "uninstall missing: exit" "$RC" 1
 
 # A unit folder that cannot be written is a manager that cannot be opened: the exception box.
 touch "$T/file"
 QUELT_UNIT_DIR=$T/file/units timeout 20 "$exe" /install >"$T/out" 2>"$T/err"
-expect_eq "unwritable: exit" "$?" 0
+expect_eq "unwritable: exit" "$?" 1
 box=$(cat "$T/err"; echo x)
 box=${box%x}
 pattern="^Application Error"$'\n'"Exception EOSError in module $EXE_NAME at [0-9A-F]{8,16}\."$'\r\n'"System Error\.  Code: 20\."$'\r\n'"Not a directory\."$'\r\n'"\$"

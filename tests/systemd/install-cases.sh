@@ -55,7 +55,7 @@ for folder in /opt/users-folder /opt/users-log; do
   ct_switch "$folder" /install
   [[ $ERR == "${failed_install}System Error.  Code: 13.${crlf}Permission denied${crlf}"*"give the folder $folder/ and its files to root, or install from a folder that root owns\"" ]] ||
     fail "$folder: [$ERR]"
-  expect_eq "$folder: stdout" "$OUT" ""
+  expect_eq "$folder: stdout and exit" "$OUT $RC" " 1"
   expect_nothing_left "$folder"
 done
 
@@ -69,6 +69,7 @@ for name in 'double"quote' "single'quote" 'back\slash' $'latin\xe9' $'tab\tbed';
   ct_switch "/opt/$name" /install
   [[ $ERR == "${failed_install}System Error.  Code: 22.${crlf}Invalid argument${crlf}systemd cannot run"* ]] ||
     fail "path [$name]: [$ERR]"
+  expect_eq "path [$name]: exit" "$RC" 1
   expect_nothing_left "path [$name]"
 done
 
@@ -80,16 +81,36 @@ mkdir "$wants/$UNIT.service"  # where enable would link, a folder (a link it wou
 ct_switch /opt/steps /install
 [[ $ERR == "${failed_install}systemctl enable $UNIT.service failed with status 1${crlf}"* ]] ||
   fail "enable refused: [$ERR]"
+expect_eq "enable refused: exit" "$RC" 1
 rmdir "$wants/$UNIT.service"
 expect_nothing_left "enable refused"
 # Without the manager's sockets systemctl reaches no systemd.
-ct_run unshare -m sh -c 'for s in /run/systemd/private /run/dbus/system_bus_socket; do
+ct_capture unshare -m sh -c 'for s in /run/systemd/private /run/dbus/system_bus_socket; do
     mount --bind /dev/null "$s" || exit 1
   done
-  exec "$@"' sh "/opt/steps/$EXE_NAME" /install >"$T/out" 2>"$T/err"
-ERR=$(tr -d '\r' <"$T/err")
+  exec "$@"' sh "/opt/steps/$EXE_NAME" /install
+expect_eq "no daemon-reload: exit" "$RC" 1
 [[ $ERR == "${failed_install}systemctl daemon-reload failed with status 1${crlf}"* ]] ||
   fail "no daemon-reload: [$ERR]"
 expect_nothing_left "no daemon-reload"
 expect_runs "after the failed steps" /opt/steps
+
+# A failed install or uninstall ends with a non-zero status, so a script that goes on to start
+# the service stops: a unit that exists, one that does not, no rights to the unit folder.
+ct_service_folder /opt/status root:root "$INI"
+ct_switch /opt/status /install /silent
+ct_run sh -c "/opt/status/$EXE_NAME /install /silent 2>/dev/null && systemctl start $UNIT"
+expect_eq "install over a unit: exit" "$?" 1
+expect_eq "install over a unit: not started" "$(ct_run systemctl is-active "$UNIT")" inactive
+ct_switch /opt/status /uninstall /silent
+ct_switch /opt/status /uninstall /silent
+[[ $ERR == 'Service "Quelter Ping" failed to uninstall with error: "System Error.  Code: 2.'* ]] ||
+  fail "uninstall missing: [$ERR]"
+expect_eq "uninstall missing: exit" "$RC" 1
+for switch in /install /uninstall; do
+  ct_capture setpriv --reuid=1000 --regid=1000 --clear-groups "/opt/status/$EXE_NAME" "$switch"
+  [[ $ERR == "Application Error${crlf}Exception EOSError in module $EXE_NAME at "*"Code: 13.${crlf}Permission denied."* ]] ||
+    fail "$switch without rights: [$ERR]"
+  expect_eq "$switch without rights: exit" "$RC" 1
+done
 finish

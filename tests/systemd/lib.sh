@@ -30,14 +30,19 @@ ct_service_folder() {  # folder owner [ini-text]
   chmod 755 "$dir"
 }
 
-# Runs the executable of a container folder with switches; OUT, ERR and RC as in switches.sh.
-ct_switch() {  # folder switches...
-  local folder=$1
-  shift
-  ct_run "$folder/$EXE_NAME" "$@" >"$T/out" 2>"$T/err"
+# Runs a command inside; OUT and ERR hold what it printed (without CRs), RC its exit status.
+ct_capture() {
+  ct_run "$@" >"$T/out" 2>"$T/err"
   RC=$?
   OUT=$(tr -d '\r' <"$T/out")
   ERR=$(tr -d '\r' <"$T/err")
+}
+
+# Runs the executable of a container folder with switches, as ct_capture.
+ct_switch() {  # folder switches...
+  local folder=$1
+  shift
+  ct_capture "$folder/$EXE_NAME" "$@"
 }
 
 # The installed unit as systemd takes it: no complaint from verify, an exposure of at most

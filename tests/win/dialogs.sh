@@ -1,7 +1,8 @@
 #!/bin/bash
 # The install and uninstall dialogs, shown for real under Xvfb, photographed (artefacts beside
 # the test's logs) and dismissed: a failed install or uninstall shows its error box whether or
-# not /silent was given, and then no success box; a plain /install shows the success box.
+# not /silent was given, then no success box, and ends with status 1; a plain /install shows the
+# success box.
 # usage: dialogs.sh NAME EMULATOR EXE SVCCTL SERVICE "DISPLAY"
 source "$(dirname "$0")/lib.sh"
 WT_SVCCTL=$4 WT_SERVICE=$5 display=$6
@@ -11,14 +12,15 @@ wt_begin "$1" "$2" "$3" --display
 already="System Error.  Code: 1073."$'\r\n'"$(wt_system_text 1073)"
 missing="System Error.  Code: 1060."$'\r\n'"$(wt_system_text 1060)"
 
+# A failure ends with a non-zero status, so that a script that installs can tell.
 wt_expect_box "" none "" /install /silent || wt_fail "exited $?"
 wt_expect_box Error install-twice \
-  "Service \"$display\" failed to install with error: \"$already\"" /install /silent ||
-  wt_fail "exited $?"
+  "Service \"$display\" failed to install with error: \"$already\"" /install /silent
+wt_expect_eq "install twice: exit code" 1 "$?"
 wt_expect_box "" none "" /uninstall /silent || wt_fail "exited $?"
 wt_expect_box Error uninstall-missing \
-  "Service \"$display\" failed to uninstall with error: \"$missing\"" /uninstall ||
-  wt_fail "exited $?"
+  "Service \"$display\" failed to uninstall with error: \"$missing\"" /uninstall
+wt_expect_eq "uninstall missing: exit code" 1 "$?"
 wt_expect_box Information install "Service installed successfully" /install || wt_fail "exited $?"
 wt_sc query "$WT_SERVICE" >/dev/null || wt_fail "/install did not install"
 echo PASS
