@@ -1,60 +1,70 @@
 #include "icmp/IcmpClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include "icmp/IcmpWire.h"
 #include "platform/TickClock.h"
+#include "platform/WinsockErrors.h"
 
-TIcmpClient::TIcmpClient() : Clock{platform::TickCount, platform::CurrentProcessId()} {
+TIcmpClient::TIcmpClient()
+    : clock_{platform::TickCount, platform::CurrentProcessId()},
+      datagram_(std::make_unique_for_overwrite<std::uint8_t[]>(kDatagramRoom)) {
   SetProtocol(icmp::kProtocolIcmp);
   SetReceiveTimeout(5000);
 }
 
 void TIcmpClient::ProbeHost() {
+  // Also when a step fails: a socket kept would hand the next probe what queued meanwhile.
+  struct SocketCloser {
+    TRawBase& raw;
+    ~SocketCloser() { raw.CloseSocket(); }
+  };
   ComposeRequest();
+  SocketCloser closer{*this};
   TransmitRequest();
   CollectReply();
-  OpenSocket().CloseSocket();
 }
 
 void TIcmpClient::ComposeRequest() {
-  FRequestLength = icmp::kEchoRequestLength;
-  FRequestBuffer.fill(0);
-  std::uint16_t sequence = FNextSequence++;
-  icmp::ComposeEchoRequest(FRequestBuffer.data(), static_cast<std::uint16_t>(Clock.ProcessId),
-                           sequence, Clock.TickCount());
+  requestLength_ = icmp::kEchoRequestLength;
+  requestBuffer_.fill(0);
+  std::uint16_t sequence = nextSequence_++;
+  icmp::ComposeEchoRequest(requestBuffer_.data(), static_cast<std::uint16_t>(clock_.ProcessId),
+                           sequence, clock_.TickCount());
 }
 
 std::uint16_t TIcmpClient::RequestChecksum() const {
   // Over the request as composed, with its checksum field taken as zero.
-  auto request = FRequestBuffer;
+  auto request = requestBuffer_;
   request[icmp::kIcmpChecksum] = request[icmp::kIcmpChecksum + 1] = 0;
-  return icmp::InternetChecksum(request.data(), FRequestLength);
+  return icmp::InternetChecksum(request.data(), requestLength_);
 }
 
 void TIcmpClient::TransmitRequest() {
-  SendDatagram(Host(), Port(), FRequestBuffer.data(), FRequestLength);
+  SendDatagram(Host(), Port(), requestBuffer_.data(), requestLength_);
 }
 
 void TIcmpClient::CollectReply() {
   // Only a datagram that answers this request counts; anything else the raw socket sees (our
   // own request on loopback, other processes' replies, late replies) is passed over while
   // the time-out lasts.
-  icmp::TProbeKey key = icmp::ProbeKeyOf(FRequestBuffer.data(), LastDestination());
+  icmp::TProbeKey key = icmp::ProbeKeyOf(requestBuffer_.data(), LastDestination());
   // Where the system writes its own identifier into the request, the answer carries that one.
   key.Identifier = EchoIdentifierOnWire(key.Identifier);
   using SteadyClock = std::chrono::steady_clock;
   // A negative ReceiveTimeout is the wait's own affair (-2: no limit), so it sets no deadline.
-  const bool no_deadline = ReceiveTimeout() < 0;
+  const bool noDeadline = ReceiveTimeout() < 0;
   const auto deadline =
-      SteadyClock::now() + std::chrono::milliseconds(no_deadline ? 0 : ReceiveTimeout());
+      SteadyClock::now() + std::chrono::milliseconds(noDeadline ? 0 : ReceiveTimeout());
   std::int32_t timeout = -1;  // the first wait is the whole ReceiveTimeout
   std::int32_t n;
   for (;;) {
-    FReplyBuffer.fill(0);
-    n = ReceiveDatagram(FReplyBuffer.data(), kBufferLength, timeout);
-    if (n == -1) platform::CheckForSocketError(-1);
-    if (n == 0 || icmp::AnswersProbe(FReplyBuffer.data(), n, key)) break;
-    if (!no_deadline) {
+    n = ReceiveDatagram(datagram_.get(), kDatagramRoom, timeout);
+    // A datagram too long for the room cannot answer a 52-byte request: passed over too.
+    if (n == -1 && platform::LastSocketError() != platform::kWSAEMSGSIZE)
+      platform::CheckForSocketError(-1);
+    if (n == 0 || (n > 0 && icmp::AnswersProbe(datagram_.get(), n, key))) break;
+    if (!noDeadline) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
       if (left.count() <= 0) {
         n = 0;
@@ -63,12 +73,17 @@ void TIcmpClient::CollectReply() {
       timeout = static_cast<std::int32_t>(left.count());
     }
   }
+  replyBuffer_.fill(0);
+  std::copy_n(datagram_.get(), std::min(n, kBufferLength), replyBuffer_.data());
   TReplyStatus status;
   DecodeReply(n, status);
-  FLastStatus = status;
+  lastStatus_ = status;
 }
 
 void TIcmpClient::DecodeReply(std::int32_t count, TReplyStatus& status) {
-  status = icmp::DecodeEchoDatagram(FReplyBuffer.data(), count, FNextSequence, Clock.TickCount());
+  // A longer datagram is decoded from its first bytes, those that ReplyBuffer holds.
+  status = icmp::DecodeEchoDatagram(replyBuffer_.data(), std::min(count, kBufferLength),
+                                    nextSequence_, clock_.TickCount());
+  if (count > 0) status.ReceivedLength = count;
   if (OnReply) OnReply(*this, status);
 }

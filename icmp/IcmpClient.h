@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include "icmp/RawClient.h"
 #include "icmp/ReplyStatus.h"
 
@@ -20,33 +21,38 @@ struct IcmpClock {
 class TIcmpClient : public TRawClient {
  public:
   static constexpr std::int32_t kBufferLength = 1024;
+  // Room for any IPv4 datagram (its total length is a 16-bit count), so that none is cut.
+  static constexpr std::int32_t kDatagramRoom = 65535;
 
   TIcmpClient();  // starts the socket layer with the first component of the process
 
-  // One exchange; calls OnReply before it returns, or throws.
+  // One exchange; calls OnReply before it returns, or throws. Either way the socket is closed.
   void ProbeHost();
   TOnReplyEvent OnReply;
-  const TReplyStatus& LastStatus() const { return FLastStatus; }
+  const TReplyStatus& LastStatus() const { return lastStatus_; }
 
   // The steps of ProbeHost.
   void ComposeRequest();
   std::uint16_t RequestChecksum() const;
   void TransmitRequest();
   void CollectReply();
-  // Decodes the count bytes of ReplyBuffer into status and calls OnReply.
+  // Decodes the datagram of count bytes, whose first bytes (up to kBufferLength) are in
+  // ReplyBuffer, into status and calls OnReply.
   void DecodeReply(std::int32_t count, TReplyStatus& status);
 
-  void SetClock(IcmpClock clock) { Clock = std::move(clock); }
-  std::uint16_t NextSequence() const { return FNextSequence; }
-  const std::uint8_t* RequestBuffer() const { return FRequestBuffer.data(); }
-  std::int32_t RequestLength() const { return FRequestLength; }
-  std::uint8_t* ReplyBuffer() { return FReplyBuffer.data(); }
+  void SetClock(IcmpClock clock) { clock_ = std::move(clock); }
+  std::uint16_t NextSequence() const { return nextSequence_; }
+  const std::uint8_t* RequestBuffer() const { return requestBuffer_.data(); }
+  std::int32_t RequestLength() const { return requestLength_; }
+  std::uint8_t* ReplyBuffer() { return replyBuffer_.data(); }
 
  private:
-  std::array<std::uint8_t, kBufferLength> FReplyBuffer{};
-  std::array<std::uint8_t, kBufferLength> FRequestBuffer{};
-  std::uint16_t FNextSequence = 0;
-  std::int32_t FRequestLength = 0;
-  TReplyStatus FLastStatus;
-  IcmpClock Clock;
+  std::array<std::uint8_t, kBufferLength> replyBuffer_{};
+  std::array<std::uint8_t, kBufferLength> requestBuffer_{};
+  std::uint16_t nextSequence_ = 0;
+  std::int32_t requestLength_ = 0;
+  TReplyStatus lastStatus_;
+  IcmpClock clock_;
+  // What each receive lands in; its pages are only touched as far as datagrams reach.
+  std::unique_ptr<std::uint8_t[]> datagram_;
 };

@@ -15,7 +15,7 @@ platform::TSocketHandle& TRawBase::OpenSocket() {
   // The time to live never changes, so once per socket applies it for good; a socket that
   // refused it is not kept, so the next call starts afresh.
   if (!RawSocket->HandleAllocated()) {
-    RawSocket->Allocate(platform::SocketTypeRaw, FProtocol);
+    RawSocket->Allocate(platform::SocketTypeRaw, protocol_);
     try {
       RawSocket->SetSockOpt(platform::LevelIp, platform::OptionIpTtl, OutgoingTtl);
     } catch (...) {
@@ -26,17 +26,17 @@ platform::TSocketHandle& TRawBase::OpenSocket() {
   return *RawSocket;
 }
 
-void TRawBase::SendDatagram(const std::string& host, std::int32_t port,
-                              const std::uint8_t* buffer, std::int32_t size) {
+void TRawBase::SendDatagram(const std::string& host, std::int32_t port, const std::uint8_t* buffer,
+                            std::int32_t size) {
   platform::IPv4Address address = platform::ResolveHost(host);
   OpenSocket().SendTo(address, port, buffer, size);
-  FLastDestination = address;
+  lastDestination_ = address;
 }
 
 std::int32_t TRawBase::ReceiveDatagram(std::uint8_t* buffer, std::int32_t count,
-                                         std::int32_t timeout) {
+                                       std::int32_t timeout) {
   if (count <= 0 || buffer == nullptr) return 0;
-  if (timeout < 0) timeout = FReceiveTimeout;
+  if (timeout < 0) timeout = receiveTimeout_;
   if (!OpenSocket().Readable(timeout)) return 0;
   return OpenSocket().Recv(buffer, count);
 }

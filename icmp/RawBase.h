@@ -15,14 +15,14 @@ class TRawBase {
 
   std::int32_t BufferSize() const { return static_cast<std::int32_t>(BufferStream.size()); }
   void SetBufferSize(std::int32_t value);
-  const std::string& Host() const { return FHost; }
-  void SetHost(const std::string& value) { FHost = value; }
-  std::int32_t Port() const { return FPort; }
-  void SetPort(std::int32_t value) { FPort = value; }
-  std::int32_t Protocol() const { return FProtocol; }
-  void SetProtocol(std::int32_t value) { FProtocol = value; }
-  std::int32_t ReceiveTimeout() const { return FReceiveTimeout; }
-  void SetReceiveTimeout(std::int32_t value) { FReceiveTimeout = value; }
+  const std::string& Host() const { return host_; }
+  void SetHost(const std::string& value) { host_ = value; }
+  std::int32_t Port() const { return port_; }
+  void SetPort(std::int32_t value) { port_ = value; }
+  std::int32_t Protocol() const { return protocol_; }
+  void SetProtocol(std::int32_t value) { protocol_ = value; }
+  std::int32_t ReceiveTimeout() const { return receiveTimeout_; }
+  void SetReceiveTimeout(std::int32_t value) { receiveTimeout_ = value; }
 
   // The socket, allocated with Protocol and the time to live if it was not.
   platform::TSocketHandle& OpenSocket();
@@ -34,23 +34,25 @@ class TRawBase {
   std::int32_t ReceiveDatagram(std::uint8_t* buffer, std::int32_t count, std::int32_t timeout);
 
   bool SocketAllocated() const { return RawSocket->HandleAllocated(); }
+  // Closes the socket if it is allocated.
+  void CloseSocket() { RawSocket->CloseSocket(); }
 
  protected:
   // The address that the last SendDatagram went to.
-  const platform::IPv4Address& LastDestination() const { return FLastDestination; }
+  const platform::IPv4Address& LastDestination() const { return lastDestination_; }
   // The echo identifier that the socket's requests carry on the wire in place of `composed`.
   std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const {
     return RawSocket->EchoIdentifierOnWire(composed);
   }
 
  private:
-  platform::SocketStackUse StackUse;  // first member: the layer outlives the socket
+  platform::SocketStackUse stackUse_;  // first member: the layer outlives the socket
   std::unique_ptr<platform::TSocketHandle> RawSocket;
   std::vector<std::uint8_t> BufferStream;
-  std::string FHost;
-  std::int32_t FPort = 0;
-  std::int32_t FReceiveTimeout = 0;
-  std::int32_t FProtocol = 255;
+  std::string host_;
+  std::int32_t port_ = 0;
+  std::int32_t receiveTimeout_ = 0;
+  std::int32_t protocol_ = 255;
   std::int32_t OutgoingTtl = 128;
-  platform::IPv4Address FLastDestination{};
+  platform::IPv4Address lastDestination_{};
 };

@@ -41,13 +41,20 @@ struct Probe {
   }
 };
 
-// Sends an echo request of size bytes from a socket of the test's own.
-void SendEcho(const std::string& address, std::uint16_t id, std::uint16_t seq,
-              std::size_t size = icmp::kEchoRequestLength) {
+// An echo request of size bytes, its payload padded with "E".
+std::vector<std::uint8_t> EchoRequest(std::uint16_t id, std::uint16_t seq,
+                                      std::size_t size = icmp::kEchoRequestLength) {
   std::vector<std::uint8_t> request(size, 0x45);
   icmp::ComposeEchoRequest(request.data(), id, seq, 0);
   request[2] = request[3] = 0;
   platform::PutLe16(&request[2], icmp::InternetChecksum(request.data(), static_cast<int>(size)));
+  return request;
+}
+
+// Sends an echo request of size bytes from a socket of the test's own.
+void SendEcho(const std::string& address, std::uint16_t id, std::uint16_t seq,
+              std::size_t size = icmp::kEchoRequestLength) {
+  std::vector<std::uint8_t> request = EchoRequest(id, seq, size);
   TRawClient raw;
   raw.SetProtocol(1);
   raw.SendDatagram(address, 0, request.data(), static_cast<int>(size));
@@ -180,45 +187,56 @@ TEST(RawSocket, DatagramLongerThanTheCountIsMessageTooLong) {
   }
 }
 
-// A probe whose handler raises leaves its socket allocated, so what arrives until the next probe
-// is queued for it.
-void LeaveSocketOpen(Probe& probe) {
-  probe.client.SetHost("203.0.113.2");
-  probe.client.SetReceiveTimeout(0);
+TEST(EchoExchange, ProbeThatFailsClosesItsSocketAtOnce) {
+  Probe probe("198.51.100.2");
   auto keep = probe.client.OnReply;
   probe.client.OnReply = [](TIcmpClient&, const TReplyStatus&) { throw Exception("handler"); };
   EXPECT_THROW(probe.client.ProbeHost(), Exception);
-  EXPECT_TRUE(probe.client.SocketAllocated());
+  EXPECT_FALSE(probe.client.SocketAllocated());
   probe.client.OnReply = keep;
+  EXPECT_EQ(probe.Run().SequenceNumber, 1);
 }
 
-TEST(EchoExchange, LateReplyToAnEarlierProbeIsNotTakenForTheCurrentOne) {
+TEST(EchoExchange, ReplyToAnEarlierRequestIsNotTakenForTheCurrentOne) {
   Probe probe("198.51.100.2");
-  probe.client.SetClock({platform::TickCount, 0x4242u});
-  LeaveSocketOpen(probe);               // sequence 0, unanswered
-  SendEcho("198.51.100.2", 0x4242, 0);  // its reply, late
+  probe.client.ComposeRequest();  // sequence 0, whose reply is queued when the probe begins
+  probe.client.TransmitRequest();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  probe.client.SetHost("198.51.100.2");
-  probe.client.SetReceiveTimeout(3000);
   TReplyStatus s = probe.Run();
   EXPECT_EQ(s.Kind, ReplyEcho);
   EXPECT_EQ(s.SequenceNumber, 1);
 }
 
-TEST(EchoExchange, QueuedDatagramTooLongForTheReplyBufferRaises) {
+// Datagrams longer than the reply buffer (another process's large pings, here to ourselves:
+// request and reply both arrive) cannot answer the probe and do not end it.
+TEST(EchoExchange, LongDatagramsQueuedBeforeTheAnswerArePassedOver) {
   Probe probe("198.51.100.2");
-  LeaveSocketOpen(probe);
-  SendEcho("192.0.2.2", 0x7777, 0, 1400);  // to ourselves: request and reply both arrive
+  probe.client.OpenSocket();
+  SendEcho("192.0.2.2", 0x7777, 0, 1400);
+  SendEcho("192.0.2.2", 0x7777, 1, 1400);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  probe.client.SetHost("198.51.100.2");
-  probe.client.SetReceiveTimeout(3000);
-  try {
-    probe.client.ProbeHost();
-    ADD_FAILURE() << "no error";
-  } catch (const ESocketError& e) {
-    EXPECT_EQ(e.Message(), "Socket Error # 10040\r\nMessage too long.");
-  }
-  EXPECT_TRUE(probe.replies.empty());
+  TReplyStatus s = probe.Run();
+  ExpectOutcome(s, ReplyEcho, 0, "198.51.100.2");
+  EXPECT_EQ(s.ReceivedLength, 72);
+}
+
+// A host that pads its answer: here our request padded to 2000 bytes, so that the answer comes
+// in two fragments and is reassembled into one datagram longer than the reply buffer.
+TEST(EchoExchange, AnswerLongerThanTheReplyBufferIsAnEchoOfItsWholeLength) {
+  Probe probe("198.51.100.2");
+  probe.client.ComposeRequest();
+  const std::uint8_t* composed = probe.client.RequestBuffer();
+  std::vector<std::uint8_t> padded =
+      EchoRequest(platform::Le16(composed + icmp::kIcmpIdentifier),
+                  platform::Le16(composed + icmp::kIcmpSequence), 2000);
+  probe.client.SendDatagram("198.51.100.2", 0, padded.data(), 2000);
+  probe.client.CollectReply();
+  probe.client.CloseSocket();
+  ASSERT_EQ(probe.replies.size(), 1u);
+  ExpectOutcome(probe.replies[0], ReplyEcho, 0, "198.51.100.2");
+  EXPECT_EQ(probe.replies[0].ReceivedLength, 2020);
+  EXPECT_EQ(probe.replies[0].SequenceNumber, 0);
+  EXPECT_EQ(probe.client.LastStatus().ReceivedLength, 2020);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -20,6 +21,8 @@
 #include <string>
 #include <thread>
 #include "icmp/IcmpClient.h"
+#include "platform/ByteOrder.h"
+#include "platform/InternetChecksum.h"
 #include "platform/TickClock.h"
 #include "tests/icmp/NeighbourPing.h"
 
@@ -210,6 +213,18 @@ TEST(PingSocket, UnprivilegedExchangesGiveTheRawSocketsOutcomes) {
          c.SendDatagram("198.18.0.1", 0, c.RequestBuffer(), c.RequestLength());
          std::this_thread::sleep_for(std::chrono::milliseconds(300));
          Probe(c, "answering.test");
+       }},
+      // A padded answer, reassembled from two fragments, longer than the reply buffer.
+      {"answer longer than the reply buffer", ReplyEcho,
+       [](TIcmpClient& c) {
+         c.ComposeRequest();
+         std::vector<std::uint8_t> padded(2000, 0x45);
+         std::copy_n(c.RequestBuffer(), c.RequestLength(), padded.begin());
+         padded[2] = padded[3] = 0;
+         platform::PutLe16(&padded[2], platform::InternetChecksum(padded.data(), 2000));
+         c.SendDatagram("198.51.100.2", 0, padded.data(), 2000);
+         c.CollectReply();
+         c.CloseSocket();
        }},
   };
   for (const Case& c : cases) {
