@@ -104,7 +104,7 @@ bool ReadLines(const std::string& path, const LineEvent& onLine, std::string& er
     std::size_t got = std::fread(buffer.data() + held, 1, buffer.size() - held, file.get());
     if (got == 0) {
       if (std::ferror(file.get())) {
-        error = "read error";
+        error = std::strerror(errno);
         return false;
       }
       break;

@@ -29,22 +29,10 @@ std::vector<std::string> FilesToRead(const ReportOptions& options, const std::st
   return files;
 }
 
-}  // namespace
-
-int RunReport(const ReportOptions& options, const platform::FormatSettings& settings,
-              const std::string& defaultLog, const std::string& program, std::ostream& out,
-              std::ostream& err) {
-  DayTable days(options.period);
-  Outages outages(options.period);
-  CurrentState state;
-  Timeline timeline(options.period);
-  std::vector<TickSink*> sinks{&days, &outages, &state};
-  if (!options.svg.empty()) sinks.push_back(&timeline);
-  TickStream stream(sinks);
-  LineParser parser(settings);
-
-  std::vector<std::string> files = FilesToRead(options, defaultLog);
-  std::int64_t unreadable = 0;
+// Hands every line of the files to the stream; lines that cannot be read are counted and the
+// first of them named on err. False when a file cannot be read.
+bool ReadFiles(const std::vector<std::string>& files, LineParser& parser, TickStream& stream,
+               std::int64_t& unreadable, const std::string& program, std::ostream& err) {
   for (const std::string& path : files) {
     std::int64_t read = 0, notRead = 0;
     auto onLine = [&](std::string_view text, std::size_t number) {
@@ -63,7 +51,7 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
     if (!ReadLines(path, onLine, error)) {
       err << program << ": cannot read " << path << ": " << error
           << "; name a log file that exists and that you may read\n";
-      return 1;
+      return false;
     }
     if (read == 0 && notRead > 0) {
       err << program << ": no line of " << path
@@ -74,12 +62,36 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
   if (unreadable > kNamedUnreadable) {
     err << program << ": " << unreadable - kNamedUnreadable << " more lines left out\n";
   }
-  stream.Finish();
+  return true;
+}
+
+bool WriteSvgFile(const std::string& path, const ReportData& data, const Timeline& timeline) {
+  std::ofstream svg(path, std::ios::binary | std::ios::trunc);
+  if (svg) WriteSvg(data, timeline, svg);
+  return svg && svg.flush();
+}
+
+}  // namespace
+
+int RunReport(const ReportOptions& options, const platform::FormatSettings& settings,
+              const std::string& defaultLog, const std::string& program, std::ostream& out,
+              std::ostream& err) {
+  DayTable days(options.period);
+  Outages outages(options.period);
+  CurrentState state;
+  Timeline timeline(options.period);
+  std::vector<TickSink*> sinks{&days, &outages, &state};
+  if (!options.svg.empty()) sinks.push_back(&timeline);
+  TickStream stream(sinks);
+  LineParser parser(settings);
 
   ReportData data;
+  std::vector<std::string> files = FilesToRead(options, defaultLog);
+  if (!ReadFiles(files, parser, stream, data.unreadable, program, err)) return 1;
+  stream.Finish();
+
   data.period = options.period;
   data.files = files.size();
-  data.unreadable = unreadable;
   data.from = std::max(stream.FirstLine(), options.period.Start());
   data.to = std::min(stream.LastLine(), options.period.End() - 1);
   data.anyLine = stream.AnyLine() && data.from <= data.to;
@@ -96,16 +108,12 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
   } else {
     WriteText(data, out);
   }
-  if (!options.svg.empty()) {
-    std::ofstream svg(options.svg, std::ios::binary | std::ios::trunc);
-    if (svg) WriteSvg(data, timeline, svg);
-    if (!svg || !svg.flush()) {
-      err << program << ": cannot write " << options.svg
-          << "; name a file in a folder where you may write\n";
-      return 1;
-    }
-  }
   out.flush();
+  if (!options.svg.empty() && !WriteSvgFile(options.svg, data, timeline)) {
+    err << program << ": cannot write " << options.svg
+        << "; name a file in a folder where you may write\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -57,7 +57,10 @@ const FormatSettings& LocaleFormatSettings() {
 }
 
 bool NamedLocaleFormatSettings(const std::string& name, FormatSettings& settings) {
-  return !name.empty() && ReadSettings(name.c_str(), settings);
+  if (name.empty()) return false;
+  // de_DE names no code set; the tables are mostly installed for UTF-8 only.
+  return ReadSettings(name.c_str(), settings) ||
+         (name.find('.') == std::string::npos && ReadSettings((name + ".UTF-8").c_str(), settings));
 }
 
 }  // namespace platform

@@ -36,12 +36,12 @@ const FormatSettings& LocaleFormatSettings() {
 }
 
 bool NamedLocaleFormatSettings(const std::string& name, FormatSettings& settings) {
-  if (name == "C" || name == "POSIX") {
+  // de_DE.UTF-8 as the C library names it is de-DE here: no code set, a hyphen.
+  std::string system = name.substr(0, name.find_first_of(".@"));
+  if (system == "C" || system == "POSIX") {
     settings = SettingsOf(LOCALE_INVARIANT);
     return true;
   }
-  // de_DE.UTF-8 as the C library names it is de-DE here: no code set, a hyphen.
-  std::string system = name.substr(0, name.find_first_of(".@"));
   for (char& c : system) c = c == '_' ? '-' : c;
   std::wstring wide(system.begin(), system.end());
   LCID locale = LocaleNameToLCID(wide.c_str(), 0);

@@ -53,11 +53,14 @@ for f in "$FIXTURES"/rotated/*; do
 done
 cp "$FIXTURES/midnight.log" "$FIXTURES/torn.log" "$APP/"
 
+(cd "$APP" && md5sum ./*.log) >"$DIR/logs.md5"
 run "$APP" --locale de_DE.UTF-8
 expect_status 0 "the service's log by default" $?
 expect_out rotated.txt "the service's log and its siblings by default"
+(cd "$APP" && md5sum --quiet -c "$DIR/logs.md5") || fail "the report changed a log"
 
-run "$APP" --locale=de_DE.UTF-8 --csv days midnight.log
+# A locale named without its code set, as Windows names them too.
+run "$APP" --locale=de_DE --csv days midnight.log
 expect_status 0 "a named file" $?
 expect_out midnight-days.csv "CSV of a named file"
 
@@ -85,6 +88,9 @@ expect_status 2 "an unknown locale" $?
 run "$APP" missing.log
 expect_status 1 "a missing file" $?
 grep -q "missing.log" "$DIR/err" || fail "the missing file is not named: $(cat "$DIR/err")"
+run "$APP" --locale de_DE.UTF-8 --svg "$DIR/no/such/folder/t.svg" midnight.log
+expect_status 1 "a picture that cannot be written" $?
+grep -q "cannot write" "$DIR/err" || fail "the picture's failure: $(cat "$DIR/err")"
 run "$APP" --help
 expect_status 0 "--help" $?
 grep -q -- "--since DATE" "$DIR/out" || fail "--help does not list --since"
