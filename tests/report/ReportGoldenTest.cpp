@@ -33,6 +33,9 @@ TEST(ReportGolden, EachBehaviourGivesItsTextAndCsv) {
        {"@QUELT_PingSrv.log", "@QUELT_PingSrv_260105_120000.log",
         "@QUELT_PingSrv_260105_110000.log"},
        "rotated.txt"},
+      // Outages longest first or in time order; the last one still going on.
+      {"outages.log", {"@outages.log"}, "outages.txt"},
+      {"outages.log", {"--csv", "outages", "--order", "time", "@outages.log"}, "outages-time.csv"},
       // Torn and foreign lines are counted and left out.
       {"torn.log", {"@torn.log"}, "torn.txt"},
   };
