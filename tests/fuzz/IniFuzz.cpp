@@ -14,14 +14,9 @@
 #include "platform/IniFile.h"
 #include "platform/IniNumber.h"
 #include "platform/common/IniText.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
-
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
 
 // The name as the lookup compares it: up to a NUL, without surrounding blanks.
 std::string_view AsLookedUp(std::string_view name) {

@@ -2,20 +2,13 @@
 // built from them and every output written. Input: one byte choosing the locale, then the log.
 // Besides what the sanitizers catch, the counters must add up and no time may be negative.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
 #include "report/Report.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
-
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  std::abort();
-}
 
 platform::FormatSettings Locale(std::uint8_t choice) {
   platform::FormatSettings s;  // m/d/yy, 24-hour
