@@ -33,11 +33,6 @@ Day DayFromDate(int year, int month, int day) {
   return era * 146097 + doe - 719468;
 }
 
-Seconds ToSeconds(const platform::LocalDateTime& at) {
-  return StartOf(DayFromDate(at.year, at.month, at.day)) + at.hour * 3600 + at.minute * 60 +
-         at.second;
-}
-
 std::string DateText(Day day) {
   Date d = DateFromDay(day);
   char text[16];

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/LocalClock.h"
-
 namespace report {
 
 using Seconds = std::int64_t;  // since 1970-01-01 00:00:00 local time
@@ -14,7 +12,6 @@ using Day = std::int64_t;      // days since 1970-01-01
 inline constexpr Seconds kSecondsPerDay = 86400;
 
 Day DayFromDate(int year, int month, int day);
-Seconds ToSeconds(const platform::LocalDateTime& at);
 inline Day DayOf(Seconds at) {
   return at >= 0 ? at / kSecondsPerDay : -((-at - 1) / kSecondsPerDay) - 1;
 }
