@@ -115,6 +115,8 @@ bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const TProbeKey&
   if (!d.Holds(kIpMinHeaderLength)) return false;
   std::int32_t h = d.HeaderLength(kIpVersionAndLength);
   if (h < kIpMinHeaderLength || !d.Holds(h + kIcmpHeaderLength)) return false;
+  // A message damaged on its way answers nothing (a ping socket's kernel drops it unseen).
+  if (InternetChecksum(datagram + h, n - h) != 0) return false;
   switch (d.At(h + kIcmpType)) {
     case kIcmpEchoReply:
       return d.SameBytes(kIpSource, key.Destination) &&

@@ -41,13 +41,19 @@ struct Probe {
   }
 };
 
+// The ICMP checksum of message made right.
+void SetChecksum(std::vector<std::uint8_t>& message) {
+  message[2] = message[3] = 0;
+  platform::PutLe16(&message[2],
+                    icmp::InternetChecksum(message.data(), static_cast<int>(message.size())));
+}
+
 // An echo request of size bytes, its payload padded with "E".
 std::vector<std::uint8_t> EchoRequest(std::uint16_t id, std::uint16_t seq,
                                       std::size_t size = icmp::kEchoRequestLength) {
   std::vector<std::uint8_t> request(size, 0x45);
   icmp::ComposeEchoRequest(request.data(), id, seq, 0);
-  request[2] = request[3] = 0;
-  platform::PutLe16(&request[2], icmp::InternetChecksum(request.data(), static_cast<int>(size)));
+  SetChecksum(request);
   return request;
 }
 
@@ -218,6 +224,32 @@ TEST(EchoExchange, LongDatagramsQueuedBeforeTheAnswerArePassedOver) {
   TReplyStatus s = probe.Run();
   ExpectOutcome(s, ReplyEcho, 0, "198.51.100.2");
   EXPECT_EQ(s.ReceivedLength, 72);
+}
+
+// An answer damaged on its way (its ICMP checksum fails) is none; a ping socket's kernel drops it
+// too. Here our own address answers: the reply, sent through the probe's socket, arrives there.
+TEST(EchoExchange, ReplyWithAWrongChecksumIsPassedOver) {
+  struct Case {
+    bool damaged;
+    ReplyKind kind;
+  } cases[] = {{false, ReplyEcho}, {true, ReplyTimeout}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damaged ? "damaged" : "whole");
+    Probe probe("192.0.2.2", 500);
+    probe.client.ComposeRequest();
+    const std::uint8_t* composed = probe.client.RequestBuffer();
+    std::vector<std::uint8_t> reply =
+        EchoRequest(platform::Le16(composed + icmp::kIcmpIdentifier),
+                    platform::Le16(composed + icmp::kIcmpSequence));
+    reply[icmp::kIcmpType] = icmp::kIcmpEchoReply;
+    SetChecksum(reply);
+    if (c.damaged) reply.back() ^= 0x01;
+    probe.client.SendDatagram("192.0.2.2", 0, reply.data(), static_cast<int>(reply.size()));
+    probe.client.CollectReply();
+    probe.client.CloseSocket();
+    ASSERT_EQ(probe.replies.size(), 1u);
+    EXPECT_EQ(probe.replies[0].Kind, c.kind);
+  }
 }
 
 // A host that pads its answer: here our request padded to 2000 bytes, so that the answer comes

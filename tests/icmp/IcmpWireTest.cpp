@@ -5,6 +5,7 @@
 #include <vector>
 #include "icmp/IcmpWire.h"
 #include "icmp/IcmpException.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -137,6 +138,19 @@ TEST(DecodeEchoDatagram, NothingReceivedIsTheTimeOut) {
 
 const icmp::TProbeKey kKey{{198, 51, 100, 2}, 0x0102, 7};
 
+// The datagram with the checksum of its ICMP message (after a 20-byte header) made right.
+Bytes WithIcmpChecksum(Bytes d) {
+  d[22] = d[23] = 0;
+  platform::PutLe16(&d[22], icmp::InternetChecksum(&d[20], static_cast<int>(d.size()) - 20));
+  return d;
+}
+
+// The datagram with one bit of its ICMP message flipped, as on a damaged path.
+Bytes Damaged(Bytes d) {
+  d.back() ^= 0x01;
+  return d;
+}
+
 // An echo message (type 0 or 8) from source with identifier and sequence.
 Bytes Echo(std::uint8_t type, std::array<std::uint8_t, 4> source, std::uint16_t id,
            std::uint16_t seq) {
@@ -148,7 +162,7 @@ Bytes Echo(std::uint8_t type, std::array<std::uint8_t, 4> source, std::uint16_t 
   icmp::ComposeEchoRequest(request.data(), id, seq, 0);
   request[0] = type;
   d.insert(d.end(), request.begin(), request.end());
-  return d;
+  return WithIcmpChecksum(d);
 }
 
 // An ICMP error of the given type from the router, quoting the first quoted_bytes bytes of a
@@ -171,7 +185,7 @@ Bytes Error(std::uint8_t type, std::array<std::uint8_t, 4> destination, std::uin
   quoted.insert(quoted.end(), request.begin(), request.begin() + 8);
   d.insert(d.end(), quoted.begin(), quoted.end());
   d.resize(d.size() - cut);
-  return d;
+  return WithIcmpChecksum(d);
 }
 
 TEST(AnswersProbe, TakesOnlyWhatAnswersThisRequest) {
@@ -184,11 +198,13 @@ TEST(AnswersProbe, TakesOnlyWhatAnswersThisRequest) {
     bool answers;
   } cases[] = {
       {"our echo reply", Echo(0, host, 0x0102, 7), true},
+      {"our echo reply, damaged", Damaged(Echo(0, host, 0x0102, 7)), false},
       {"another process's reply", Echo(0, host, 0x0999, 7), false},
       {"a late reply to an earlier probe", Echo(0, host, 0x0102, 6), false},
       {"a reply from another host", Echo(0, other, 0x0102, 7), false},
       {"our own request seen on loopback", Echo(8, host, 0x0102, 7), false},
       {"unreachable quoting our request", Error(3, host, 0x0102, 7), true},
+      {"unreachable quoting our request, damaged", Damaged(Error(3, host, 0x0102, 7)), false},
       {"time exceeded quoting our request", Error(11, host, 0x0102, 7), true},
       {"redirect quoting our request", Error(5, host, 0x0102, 7), true},
       {"source quench quoting our request", Error(4, host, 0x0102, 7), true},
@@ -209,7 +225,8 @@ TEST(AnswersProbe, TakesOnlyWhatAnswersThisRequest) {
 }
 
 TEST(AnswersProbe, NeedsTheWholeEchoHeader) {
-  Bytes full = Echo(0, kKey.Destination, 0x0102, 7);
+  Bytes echo = Echo(0, kKey.Destination, 0x0102, 7);
+  Bytes full = WithIcmpChecksum(Bytes(echo.begin(), echo.begin() + 28));  // header, no data
   for (int n = 0; n < 28; ++n) {
     Bytes cut(full.begin(), full.begin() + n);
     EXPECT_FALSE(icmp::AnswersProbe(cut.data(), n, kKey)) << n << " bytes";
