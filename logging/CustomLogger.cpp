@@ -63,17 +63,17 @@ void TCustomLogger::Retire(std::unique_lock<std::recursive_mutex> held) {
 
 bool TCustomLogger::OpenLog() {
   TCallScope scope(*this);
-  return scope && OpenLogLocked();
+  return scope && OpenLogLocked(OpenFor::Writing);
 }
 
-bool TCustomLogger::OpenLogLocked() {
+bool TCustomLogger::OpenLogLocked(OpenFor purpose) {
   if (LogFileName.empty()) return false;
-  // One open creates a missing log and takes the file with no sharing; a folder of that name,
-  // a missing folder, no access or another holder make it fail.
-  LogStream = platform::OpenShareNone(LogFileName);
-  LogSize = LogStream.SeekEnd();
-  if (LogSize >= 0) return true;
-  LogStream.Close();
+  // One open creates a missing log and takes the file with no sharing; a folder or a link of that
+  // name, a missing folder, no access or another holder make it fail.
+  LogStream = purpose == OpenFor::Writing ? platform::OpenShareNone(LogFileName, &LogSize)
+                                          : platform::OpenToReadShareNone(LogFileName, &LogSize);
+  if (LogStream.IsOpen()) return true;
+  LogSize = -1;
   return false;
 }
 
@@ -122,8 +122,14 @@ void TCustomLogger::WriteLineLocked(std::string& line, bool mirror, bool always)
 }
 
 void TCustomLogger::WriteCycle(const std::string& terminated) {
-  if (!OpenLogLocked()) return;
-  LogSize += static_cast<std::int64_t>(LogStream.Write(terminated.data(), terminated.size()));
+  if (!OpenLogLocked(OpenFor::Writing)) return;
+  if (LogStream.Write(terminated.data(), terminated.size()) == terminated.size()) {
+    LogSize += static_cast<std::int64_t>(terminated.size());
+  } else {
+    // A full disk (or any failed write) must not leave part of a line that the next one would be
+    // glued to: the log is cut back to where it ended, and the line is dropped.
+    LogStream.Truncate(LogSize);
+  }
   CloseLogLocked();
 }
 

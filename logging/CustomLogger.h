@@ -93,8 +93,10 @@ class TCustomLogger : public TObject {
     bool live_ = false;
   };
 
-  // The cores of OpenLog, CloseLog and MakeCopy, with Guard held.
-  bool OpenLogLocked();
+  // The cores of OpenLog, CloseLog and MakeCopy, with Guard held. A log opened for reading
+  // only is opened so when the system refuses it for writing for lack of access.
+  enum class OpenFor { Writing, Reading };
+  bool OpenLogLocked(OpenFor purpose);
   void CloseLogLocked();
   std::string MakeCopyLocked();
   // The write cycle of WriteLine (or, with always, of WriteLineAlways) with Guard held. Line is
@@ -105,8 +107,8 @@ class TCustomLogger : public TObject {
   std::recursive_mutex Guard;
 
   platform::File LogStream;  // open only from OpenLog to CloseLog
-  // The open log's size, kept from OpenLog's seek and the bytes written since: nobody else can
-  // write while we hold it, and a second seek per line is a system call the rotation check spares.
+  // The open log's size, taken by OpenLog and counted on by the bytes written since: nobody else
+  // can write while we hold it, and a second size query per line is a system call spared.
   std::int64_t LogSize = -1;
   std::string LogFileName;   // empty: no log
   std::string CopyFileName;  // file name of the copy, no folder

@@ -21,12 +21,13 @@ std::string TCustomLogger::MakeCopyLocked() {
   if (!platform::FileExists(LogFileName)) return std::string();
   std::string path = CopyPath();
   // Both files are released on every way out, the errors' too.
-  platform::File log = platform::OpenReadShareNone(LogFileName);
+  std::int64_t size = 0;
+  platform::File log = platform::OpenReadShareNone(LogFileName, &size);
   if (!log.IsOpen()) throw EFOpenError("Cannot open file " + LogFileName);
   platform::File copy = platform::CreateOwnFile(path);
   if (!copy.IsOpen()) throw EFCreateError("Cannot create file " + path);
   std::vector<char> block(kCopyBlock);
-  for (std::int64_t left = std::max<std::int64_t>(log.Size(), 0); left > 0;) {
+  for (std::int64_t left = size; left > 0;) {
     std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyBlock));
     if (log.Read(block.data(), count) != count) throw EReadError("Stream read error");
     if (copy.Write(block.data(), count) != count) throw EWriteError("Stream write error");

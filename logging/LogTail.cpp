@@ -13,7 +13,7 @@ constexpr std::int64_t kScanBlock = 64 * 1024;
 
 std::int32_t TCustomLogger::ReadTail(std::string& text) {
   TCallScope scope(*this);
-  if (!scope || !OpenLogLocked()) return 0;
+  if (!scope || !OpenLogLocked(OpenFor::Reading)) return 0;
   struct Close {
     TCustomLogger& logger;
     ~Close() { logger.CloseLogLocked(); }

@@ -27,12 +27,9 @@ class File {
   bool IsOpen() const { return handle_ != kNoHandle; }
   void Close();
 
-  // Size in bytes, or -1 when it cannot be taken.
-  std::int64_t Size() const;
   bool Seek(std::int64_t position);
-  // Moves to the end; the new position, which is the size, or -1 on failure. Cheaper than Size()
-  // right after a write on Linux.
-  std::int64_t SeekEnd();
+  // Cuts the file back to size bytes; the next write goes to the new end.
+  bool Truncate(std::int64_t size);
   // Bytes actually transferred (0 on failure or at the end).
   std::size_t Read(void* buffer, std::size_t count);
   std::size_t Write(const void* buffer, std::size_t count);
@@ -47,13 +44,21 @@ class File {
   std::intptr_t handle_ = kNoHandle;
 };
 
-// Opens path for reading and writing, creating it empty when it is missing, with no sharing:
-// while it is open our other opens of it fail, and it fails while anybody holds it so.
-// Not open on failure (a folder of that name, a missing folder, no access, held elsewhere).
-File OpenShareNone(const std::string& path);
+// The opens of the log. Each takes it with no sharing: while it is open our other opens of it
+// fail, and it fails while anybody holds it so. Each opens only a regular file and never follows
+// a link at the path (a symbolic link, on Windows any reparse point). Not open on failure (a
+// folder or anything else of that name, a missing folder, no access, held elsewhere); else size,
+// when asked for, receives the file's size.
 
-// Opens an existing file for reading, with no sharing; not open on failure.
-File OpenReadShareNone(const std::string& path);
+// For reading and writing, creating the file empty when it is missing; writes go to its end.
+File OpenShareNone(const std::string& path, std::int64_t* size = nullptr);
+
+// An existing file, for reading only.
+File OpenReadShareNone(const std::string& path, std::int64_t* size = nullptr);
+
+// For a reader of the log: OpenShareNone, or OpenReadShareNone when the system refuses that for
+// lack of access (a log that the caller may read but not write).
+File OpenToReadShareNone(const std::string& path, std::int64_t* size = nullptr);
 
 // Creates path empty for reading and writing, with no sharing, overwriting an older regular file
 // of ours but never following a link or reusing anything else there; not open on failure.

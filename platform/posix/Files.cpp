@@ -25,23 +25,51 @@ File LockedOrClosed(int fd) {
   return File(fd);
 }
 
+// The size of an open regular file, or -1 (errno set) for anything else. statx spares the path
+// walk that fstat makes of its empty path here, on every line.
+std::int64_t RegularFileSize(int fd) {
+  struct statx info;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &info) == 0) {
+    if (S_ISREG(info.stx_mode)) return static_cast<std::int64_t>(info.stx_size);
+  } else {
+    struct stat old;
+    if (errno != ENOSYS || fstat(fd, &old) != 0) return -1;
+    if (S_ISREG(old.st_mode)) return old.st_size;
+  }
+  errno = EINVAL;
+  return -1;
+}
+
+// The log, opened with flags, locked, and kept only when it is a regular file. A link at the
+// path is never followed, and O_NONBLOCK keeps a planted FIFO from blocking the open.
+File OpenLogFile(const std::string& path, int flags, std::int64_t* size) {
+  int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  File file = LockedOrClosed(fd);
+  if (!file.IsOpen()) return file;
+  std::int64_t found = RegularFileSize(fd);
+  if (found < 0) {
+    int error = errno;
+    file.Close();
+    errno = error;
+    return File();
+  }
+  if (size != nullptr) *size = found;
+  return file;
+}
+
 }  // namespace
 
 void File::Close() {
   if (IsOpen()) close(Fd(Release()));
 }
 
-std::int64_t File::Size() const {
-  struct stat info;
-  if (!IsOpen() || fstat(Fd(handle_), &info) != 0) return -1;
-  return info.st_size;
-}
-
 bool File::Seek(std::int64_t position) {
   return IsOpen() && lseek(Fd(handle_), position, SEEK_SET) == position;
 }
 
-std::int64_t File::SeekEnd() { return IsOpen() ? lseek(Fd(handle_), 0, SEEK_END) : -1; }
+bool File::Truncate(std::int64_t size) {
+  return IsOpen() && ftruncate(Fd(handle_), static_cast<off_t>(size)) == 0;
+}
 
 std::size_t File::Read(void* buffer, std::size_t count) {
   std::size_t done = 0;
@@ -65,12 +93,19 @@ std::size_t File::Write(const void* buffer, std::size_t count) {
   return done;
 }
 
-File OpenShareNone(const std::string& path) {
-  return LockedOrClosed(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+File OpenShareNone(const std::string& path, std::int64_t* size) {
+  // Appending: every write goes to the end, where the size says, without a seek.
+  return OpenLogFile(path, O_RDWR | O_CREAT | O_APPEND, size);
 }
 
-File OpenReadShareNone(const std::string& path) {
-  return LockedOrClosed(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+File OpenReadShareNone(const std::string& path, std::int64_t* size) {
+  return OpenLogFile(path, O_RDONLY, size);
+}
+
+File OpenToReadShareNone(const std::string& path, std::int64_t* size) {
+  File file = OpenShareNone(path, size);
+  if (file.IsOpen() || (errno != EACCES && errno != EPERM && errno != EROFS)) return file;
+  return OpenReadShareNone(path, size);
 }
 
 File CreateOwnFile(const std::string& path) {

@@ -18,16 +18,36 @@ File Wrap(HANDLE handle) {
 // Transfers in pieces a DWORD can count.
 constexpr std::size_t kMaxPiece = 1u << 30;
 
+// True for a plain disk file that is no reparse point (symbolic link, junction) and no folder.
+bool PlainDiskFile(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  constexpr DWORD kRefused = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+  return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+         (info.dwFileAttributes & kRefused) == 0;
+}
+
+// The log, opened with access and disposition and kept only when it is a plain disk file: a
+// reparse point at the path is opened itself, never followed, and then refused.
+File OpenLogFile(const std::string& path, DWORD access, DWORD disposition, std::int64_t* size) {
+  HANDLE handle = CreateFileA(path.c_str(), access, 0, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  File file = Wrap(handle);
+  if (!file.IsOpen()) return file;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!PlainDiskFile(handle, info)) {
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return File();
+  }
+  std::int64_t found =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                                info.nFileSizeLow);
+  if (size != nullptr) *size = found;
+  return file;
+}
+
 }  // namespace
 
 void File::Close() {
   if (IsOpen()) CloseHandle(Handle(Release()));
-}
-
-std::int64_t File::Size() const {
-  LARGE_INTEGER size;
-  if (!IsOpen() || !GetFileSizeEx(Handle(handle_), &size)) return -1;
-  return size.QuadPart;
 }
 
 bool File::Seek(std::int64_t position) {
@@ -36,10 +56,8 @@ bool File::Seek(std::int64_t position) {
   return IsOpen() && SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
 }
 
-std::int64_t File::SeekEnd() {
-  LARGE_INTEGER zero{}, end{};
-  if (!IsOpen() || !SetFilePointerEx(Handle(handle_), zero, &end, FILE_END)) return -1;
-  return end.QuadPart;
+bool File::Truncate(std::int64_t size) {
+  return Seek(size) && SetEndOfFile(Handle(handle_));
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
@@ -70,14 +88,24 @@ std::size_t File::Write(const void* buffer, std::size_t count) {
   return done;
 }
 
-File OpenShareNone(const std::string& path) {
-  return Wrap(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+File OpenShareNone(const std::string& path, std::int64_t* size) {
+  std::int64_t found = 0;
+  File file = OpenLogFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, &found);
+  // Writes go to the end.
+  if (!file.IsOpen() || !file.Seek(found)) return File();
+  if (size != nullptr) *size = found;
+  return file;
 }
 
-File OpenReadShareNone(const std::string& path) {
-  return Wrap(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+File OpenReadShareNone(const std::string& path, std::int64_t* size) {
+  return OpenLogFile(path, GENERIC_READ, OPEN_EXISTING, size);
+}
+
+File OpenToReadShareNone(const std::string& path, std::int64_t* size) {
+  File file = OpenShareNone(path, size);
+  DWORD error = GetLastError();
+  if (file.IsOpen() || (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT)) return file;
+  return OpenReadShareNone(path, size);
 }
 
 File CreateOwnFile(const std::string& path) {
@@ -88,9 +116,7 @@ File CreateOwnFile(const std::string& path) {
   File file = Wrap(handle);
   if (!file.IsOpen()) return file;
   BY_HANDLE_FILE_INFORMATION info;
-  constexpr DWORD kRefused = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & kRefused) != 0 || info.nNumberOfLinks != 1) {
+  if (!PlainDiskFile(handle, info) || info.nNumberOfLinks != 1) {
     SetLastError(ERROR_ACCESS_DENIED);
     return File();
   }

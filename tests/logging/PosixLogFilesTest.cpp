@@ -79,6 +79,82 @@ TEST(PosixLogFiles, CopyRefusesWhatIsPlantedAtItsPath) {
   unsetenv("TMPDIR");
 }
 
+// The log is opened only as a regular file and never through a link: whatever else is found at
+// its name is left as it is, the line is dropped, the tail and the copy read nothing; once the
+// name is free, the next line starts a log of its own there.
+TEST(PosixLogFiles, LogRefusesWhatIsPlantedAtItsName) {
+  TempFolder folder;
+  std::string log = folder.PathOf("QUELT.log");
+  std::string victim = folder.PathOf("victim");
+  int fifoReader = -1;
+
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link to a file", [&] { ASSERT_EQ(symlink(victim.c_str(), log.c_str()), 0); }},
+      {"a dangling link", [&] { ASSERT_EQ(symlink("absent", log.c_str()), 0); }},
+      {"a FIFO",
+       [&] {
+         ASSERT_EQ(mkfifo(log.c_str(), 0666), 0);
+         // Held open, so that whatever is written into it stays there to be found.
+         fifoReader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+         ASSERT_GE(fifoReader, 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim\r\n";
+    c.plant();
+    TCustomLogger logger(log);
+    logger.WriteLineAlways("planted", false);
+    std::string tail = "unchanged";
+    EXPECT_EQ(logger.ReadTail(tail), 0);
+    EXPECT_EQ(tail, "unchanged");
+    if (Exists(log)) {
+      EXPECT_THROW(logger.MakeCopy(), EFOpenError);
+    }
+    EXPECT_EQ(ReadAll(victim), "victim\r\n");
+    EXPECT_FALSE(Exists(folder.PathOf("absent")));
+    if (fifoReader >= 0) {
+      char byte;
+      EXPECT_LE(read(fifoReader, &byte, 1), 0) << "written into the FIFO";
+      close(fifoReader);
+      fifoReader = -1;
+    }
+    std::filesystem::remove(log);
+    logger.WriteLineAlways("kept", false);
+    EXPECT_EQ(ReadAll(log), "kept\r\n");
+    std::filesystem::remove(log);
+  }
+}
+
+// A reader who may read the log but not write it (an operator's viewer on the log of a service
+// running as root): the tail is read all the same, for reading only, and the log stays as it is.
+TEST(PosixLogFiles, TailOfALogTheReaderMayNotWrite) {
+  TempFolder folder;
+  std::string log = folder.PathOf("QUELT.log");
+  const std::string lines = NumberedLines(300);
+  std::ofstream(log, std::ios::binary) << lines;
+  ASSERT_EQ(chmod(log.c_str(), 0644), 0);
+  const std::string expected = NumberedLines(199, 102).substr(0, NumberedLines(199, 102).size() - 1);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+    if (access(log.c_str(), W_OK) == 0) _exit(3);
+    TCustomLogger logger(log);
+    std::string text;
+    if (logger.ReadTail(text) != static_cast<std::int32_t>(lines.size())) _exit(4);
+    _exit(text == expected ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "2: no unprivileged user, 3: the log is writable, 4: nothing read, 5: another tail";
+  EXPECT_EQ(ReadAll(log), lines);
+}
+
 TEST(PosixLogFiles, CopyGoesToTheFolderThatTmpdirNames) {
   TempFolder folder;
   ASSERT_EQ(setenv("TMPDIR", folder.PathOf("").c_str(), 1), 0);

@@ -47,4 +47,47 @@ TEST(WinLogFiles, CopyRefusesALinkAtItsPath) {
   }
 }
 
+// The log too is opened without following a link planted at its name: the line is dropped and
+// the link's target stays as it was.
+TEST(WinLogFiles, LogRefusesALinkAtItsName) {
+  TempFolder folder;
+  std::string log = folder.PathOf("QUELT.log");
+  std::string victim = folder.PathOf("victim");
+  std::ofstream(victim, std::ios::binary) << "victim";
+  // Wine 8 reports success without making a link: look for the link itself.
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  if (CreateSymbolicLinkA(log.c_str(), victim.c_str(), 0)) attributes = GetFileAttributesA(log.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    GTEST_SKIP() << "no symbolic link can be made here";
+  }
+  TCustomLogger logger(log);
+  logger.WriteLineAlways("planted", false);
+  std::string tail = "unchanged";
+  EXPECT_EQ(logger.ReadTail(tail), 0);
+  EXPECT_EQ(ReadAll(victim), "victim");
+}
+
+// A reader without write access to the log still gets its tail, opened for reading only.
+TEST(WinLogFiles, TailOfAReadOnlyLog) {
+  TempFolder folder;
+  std::string log = folder.PathOf("QUELT.log");
+  const std::string lines = NumberedLines(300);
+  std::ofstream(log, std::ios::binary) << lines;
+  ASSERT_TRUE(SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_READONLY));
+  HANDLE writable = CreateFileA(log.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (writable != INVALID_HANDLE_VALUE) {
+    CloseHandle(writable);
+    SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "a read-only file can be written here (Wine run by root)";
+  }
+  TCustomLogger logger(log);
+  logger.WriteLineAlways("not written", false);
+  std::string text;
+  EXPECT_EQ(logger.ReadTail(text), static_cast<std::int32_t>(lines.size()));
+  EXPECT_EQ(text, NumberedLines(199, 102).substr(0, NumberedLines(199, 102).size() - 1));
+  SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadAll(log), lines);
+}
+
 }  // namespace
