@@ -53,6 +53,33 @@ lv_run() {
   timeout "$seconds" ${LV_WINE:+"$LV_WINE"} "$@"
 }
 
+# Waits for the window of the viewer program just started and keeps its id in WID.
+lv_viewer_window() {
+  WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^LOG Viewer$' 2>/dev/null | head -1)
+  [[ -n $WID ]] || wt_fail "no viewer window"
+}
+
+# The viewer's text through TEXT_TOOL, one line a row, without CRs and without the empty row
+# after the last break.
+lv_viewer_text() {
+  if [[ -n $LV_WINE ]]; then
+    lv_run 30 "$TEXT_TOOL" 2>/dev/null
+  else
+    xdotool windowfocus --sync "$WID" key --clearmodifiers ctrl+a ctrl+c 2>/dev/null
+    "$TEXT_TOOL" text
+  fi | tr -d '\r' | sed -e '$a\' | sed -e '${/^$/d}'
+}
+
+# True once the viewer program (VIEWER_PID) has ended with 0, within 20 seconds.
+lv_ended_with_zero() {
+  local deadline=$((SECONDS + 20))
+  while kill -0 "$VIEWER_PID" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+  wait "$VIEWER_PID"
+}
+
 lv_end() {
   local rc=$?
   trap - EXIT

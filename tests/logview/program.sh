@@ -20,16 +20,6 @@ VIEWER=$APP/$(basename "$VIEWER")
 awk 'BEGIN { for (i = 1; i < 50000; i++) printf "%-98s\r\n", "filler " i; printf "%-48s\r\n", "filler last" }' >"$LOG"
 [[ $(stat -c %s "$LOG") == 4999950 ]] || wt_fail "filler of the wrong size"
 
-# The viewer's text, one line a row, without CRs and without the empty row after the last break.
-viewer_text() {
-  if [[ -n $LV_WINE ]]; then
-    lv_run 30 "$TEXT_TOOL" 2>/dev/null
-  else
-    xdotool windowfocus --sync "$WID" key --clearmodifiers ctrl+a ctrl+c 2>/dev/null
-    "$TEXT_TOOL" text
-  fi | tr -d '\r' | sed -e '$a\' | sed -e '${/^$/d}'
-}
-
 start_viewer() {
   if [[ -n $LV_WINE ]]; then
     lv_run 120 "$VIEWER" "$@" >"$LV_DIR/viewer.out" 2>&1 &
@@ -40,17 +30,7 @@ start_viewer() {
       lv_run 120 "$VIEWER" "$@" >"$LV_DIR/viewer.out" 2>&1 &
   fi
   VIEWER_PID=$!
-  WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^LOG Viewer$' 2>/dev/null | head -1)
-  [[ -n $WID ]] || wt_fail "no viewer window"
-}
-
-ended_with_zero() {
-  local deadline=$((SECONDS + 20))
-  while kill -0 "$VIEWER_PID" 2>/dev/null; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-  wait "$VIEWER_PID"
+  lv_viewer_window
 }
 
 if [[ -n $LV_WINE ]]; then
@@ -63,7 +43,7 @@ geometry=$(xdotool getwindowgeometry "$WID" | tr -s ' ' | tail -2 | tr '\n' ' ')
 [[ $geometry == *"Position: 250,202"*"Geometry: 780x620"* ]] ||
   wt_fail "not 780 x 620 centred on the 1280 x 1024 screen: $geometry"
 
-viewer_text >"$LV_DIR/tail.txt"
+lv_viewer_text >"$LV_DIR/tail.txt"
 tail -n 199 "$LOG" | tr -d '\r' | diff - "$LV_DIR/tail.txt" >/dev/null ||
   wt_fail "the viewer does not show the last 199 lines (see $LV_DIR/tail.txt)"
 
@@ -81,9 +61,9 @@ done
 [[ -s $LOG ]] || wt_fail "the writer started no new log after the rotation"
 cat "$APP/$rotated" "$LOG" | tr -d '\r' | tail -n +49802 >"$LV_DIR/expected.txt"
 grep -q 'probe [123]' "$LV_DIR/expected.txt" || wt_fail "none of the writer's entries was written"
-shows_the_files() { viewer_text | cmp -s - "$LV_DIR/expected.txt"; }
+shows_the_files() { lv_viewer_text | cmp -s - "$LV_DIR/expected.txt"; }
 wt_wait_until 20 shows_the_files || {
-  viewer_text >"$LV_DIR/shown.txt"
+  lv_viewer_text >"$LV_DIR/shown.txt"
   wt_fail "lines lost or doubled around the rotation (see $LV_DIR/shown.txt and expected.txt)"
 }
 
@@ -93,7 +73,7 @@ import -window "$WID" "$LV_DIR/viewer.png" 2>/dev/null || wt_fail "no screenshot
 
 # Escape closes the window, and with it the program.
 xdotool windowfocus --sync "$WID" key --clearmodifiers Escape 2>/dev/null
-ended_with_zero || wt_fail "the program did not end with 0 when Escape closed its window"
+lv_ended_with_zero || wt_fail "the program did not end with 0 when Escape closed its window"
 
 # Once more with the log named on the command line. Ctrl+E: a copy of the log in the temporary
 # folder, handed to the desktop's editor.
@@ -119,6 +99,6 @@ if [[ -n $LV_WINE ]]; then
 else
   "$TEXT_TOOL" close "$WID" || wt_fail "no close request sent"
 fi
-ended_with_zero || wt_fail "the program did not end with 0 when its window was closed"
+lv_ended_with_zero || wt_fail "the program did not end with 0 when its window was closed"
 [[ -n $LV_WINE || ! -e $copy ]] || wt_fail "the copy was left behind"
 echo "PASS (screenshot: $LV_DIR/viewer.png)"
