@@ -17,11 +17,22 @@ NS=("$P-probe" "$P-router" "$P-hosts" "$P-silent")
 
 nsx() { local ns=$1; shift; ip netns exec "$ns" "$@"; }
 
-# Outside the namespaces the test ranges are black holes: a program that by mistake sends from
-# the machine's own network stack cannot reach anything beyond the machine.
-TEST_RANGES=(192.0.2.0/24 198.51.100.0/24 203.0.113.0/24 198.18.0.0/15)
-guard_up() { for r in "${TEST_RANGES[@]}"; do ip route replace blackhole "$r"; done; }
-guard_down() { for r in "${TEST_RANGES[@]}"; do ip route del blackhole "$r" 2>/dev/null || true; done; }
+# Outside the namespaces the test hosts are black holes: a program that by mistake sends from the
+# machine's own network stack cannot reach anything beyond the machine. Only the test's own
+# addresses are guarded, never a prefix the machine routes itself (these documentation ranges may
+# be its real network, its gateway or its package mirror), and the guards stay while another
+# test network still needs them.
+GUARDS=(198.51.100.0/24 198.18.0.0/15 203.0.113.1/32 203.0.113.2/32)
+machine_routes() { ip -4 route show table all exact "$1" | grep -qv '^blackhole'; }
+guard_up() {
+  for r in "${GUARDS[@]}"; do
+    machine_routes "$r" || ip route add blackhole "$r" 2>/dev/null || true
+  done
+}
+guard_down() {
+  ip netns list | awk '{ print $1 }' | grep -v "^$P-" | grep -q -- '-probe$' && return 0
+  for r in "${GUARDS[@]}"; do ip route del blackhole "$r" 2>/dev/null || true; done
+}
 
 down() {
   for ns in "${NS[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
