@@ -27,7 +27,8 @@ class SocketStackUse {
 };
 
 // "LOCALHOST" in any case is 127.0.0.1, an address stays as it is, anything else is looked up
-// (first IPv4 address). A failed lookup raises ESocketError (11001 for a name not found).
+// (first IPv4 address; "" stands for the machine's own name, and gives 127.0.0.1 when that does
+// not resolve). A failed lookup raises ESocketError (11001 for a name not found).
 IPv4Address ResolveHost(const std::string& host);
 
 // The Winsock error of the calling thread's last failed socket call.

@@ -24,6 +24,22 @@ thread_local std::int32_t last_socket_error = 0;
 void SetSocketError(std::int32_t code) { last_socket_error = code; }
 void SetSocketErrorFromErrno() { SetSocketError(posix::WinsockFromErrno(errno)); }
 
+// The first IPv4 address of a name; false with the socket error set when there is none.
+bool LookupName(const char* name, IPv4Address& address) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  int result = getaddrinfo(name, nullptr, &hints, &found);
+  if (result != 0 || found == nullptr) {
+    SetSocketError(result != 0 ? posix::WinsockFromResolver(result, errno) : kWSANO_DATA);
+    return false;
+  }
+  const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+  std::memcpy(address.data(), &in->sin_addr, address.size());
+  freeaddrinfo(found);
+  return true;
+}
+
 int NativeFd(NativeSocket handle) { return static_cast<int>(handle); }
 }  // namespace
 
@@ -34,17 +50,12 @@ void StartStack() {}
 void StopStack() {}
 
 bool LookupHost(const std::string& name, IPv4Address& address) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  addrinfo* found = nullptr;
-  int result = getaddrinfo(name.c_str(), nullptr, &hints, &found);
-  if (result != 0 || found == nullptr) {
-    SetSocketError(result != 0 ? posix::WinsockFromResolver(result, errno) : kWSANO_DATA);
-    return false;
-  }
-  const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-  std::memcpy(address.data(), &in->sin_addr, address.size());
-  freeaddrinfo(found);
+  if (!name.empty()) return LookupName(name.c_str(), address);
+  // As Winsock's lookup of "": the machine's own name, or its loopback address when that name
+  // does not resolve.
+  char own[256] = {};
+  if (gethostname(own, sizeof own - 1) != 0 || own[0] == '\0' || !LookupName(own, address))
+    address = {127, 0, 0, 1};
   return true;
 }
 

@@ -238,9 +238,8 @@ TEST(EchoExchange, ReplyWithAWrongChecksumIsPassedOver) {
     Probe probe("192.0.2.2", 500);
     probe.client.ComposeRequest();
     const std::uint8_t* composed = probe.client.RequestBuffer();
-    std::vector<std::uint8_t> reply =
-        EchoRequest(platform::Le16(composed + icmp::kIcmpIdentifier),
-                    platform::Le16(composed + icmp::kIcmpSequence));
+    std::vector<std::uint8_t> reply = EchoRequest(platform::Le16(composed + icmp::kIcmpIdentifier),
+                                                  platform::Le16(composed + icmp::kIcmpSequence));
     reply[icmp::kIcmpType] = icmp::kIcmpEchoReply;
     SetChecksum(reply);
     if (c.damaged) reply.back() ^= 0x01;

@@ -1,6 +1,7 @@
 #!/bin/bash
 # QUELT.ini through the real executable: no file, an interval that arms nothing, a wrapped
-# interval, the empty and the over-long IP. Runs in the test network's probe namespace, as root.
+# interval, the empty IP (the machine's own name) and the over-long one. Runs in the test
+# network's probe namespace, as root.
 source "$(dirname "$0")/lib.sh"
 need_root
 
@@ -39,5 +40,18 @@ for row in "empty|" "long|$long"; do
   run_until "ip-$name" $'[PING]\nIP='"$ip"$'\nINTERVAL=1\n' "Odesilam echo: " 1 5
   line=$(messages "$LOG" | grep -m1 "^Odesilam echo: ")
   expect_eq "IP $name: first tick line" "$line" "Odesilam echo: ${ip:0:2047}"
+done
+
+# An empty IP pings the machine's own name (here one of a UTS namespace of the run's own): a
+# name of the hosts file gives its host's outcome, any other the loopback's echo.
+for row in "silent.test|Timeout occurred before a response was received" \
+  "nowhere.test|An Echo was received"; do
+  own=${row%%|*} outcome=${row#*|}
+  DIR=$(new_run "own-name-$own" $'[PING]\nIP=\nINTERVAL=1\n')
+  LOG=$(log_of "$DIR")
+  start_service "$DIR" unshare --uts sh -c 'hostname "$0" && exec "$@"' "$own"
+  wait_messages "$LOG" "^(An|Time|The)" 1 12
+  stop_service "$SVC_PID" TERM 15
+  expect_eq "own name $own: outcome" "$(messages "$LOG" | grep -m1 -E '^(An|Time|The)')" "$outcome"
 done
 finish
