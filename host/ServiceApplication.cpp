@@ -53,7 +53,7 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
   const std::string& displayName = service.DisplayName.empty() ? service.Name : service.DisplayName;
   try {
     if (install) {
-      manager.Install({service.Name, displayName, platform::ExecutablePath(),
+      manager.Install({service.Name, displayName, platform::RequiredExecutablePath(),
                        TService::kServiceWin32OwnProcess, TService::kServiceAutoStart,
                        TService::kServiceErrorNormal});
     } else {

@@ -6,8 +6,13 @@
 
 namespace platform {
 
-// Full path of the running executable (GetModuleFileNameA with 512 bytes / /proc/self/exe).
+// Full path of the running executable (GetModuleFileNameA with 512 bytes / /proc/self/exe);
+// empty when the system cannot give it whole, for a path longer than its limit.
 std::string ExecutablePath();
+
+// The same for the service's start and install, which cannot go on without it: EOSError with
+// the system's text for a name that is too long.
+std::string RequiredExecutablePath();
 
 struct CodeLocation {
   std::string moduleFileName;  // file name (no folder) of the module holding the address

@@ -45,7 +45,8 @@ TQUELT_PingSrv::TQUELT_PingSrv(TServiceApplication& AOwner)
 TQUELT_PingSrv::~TQUELT_PingSrv() = default;
 
 void TQUELT_PingSrv::ServiceStart(TService&, bool&) {
-  std::string executablePath = platform::ExecutablePath();
+  // Without its own path the service would log to ".log" in the working folder.
+  std::string executablePath = platform::RequiredExecutablePath();
   std::string logPath = platform::ChangeFileExt(executablePath, ".log");
   // A tick sees either no logger, or the logger with the new Host and the armed timer.
   std::lock_guard<std::mutex> guard(TickGuard);

@@ -7,11 +7,19 @@
 
 TIniFile::~TIniFile() = default;
 
+bool TIniFile::Usable() {
+  if (!usable_) {
+    std::optional<std::string> contents =
+        platform::posix::ReadWholeFile(path_, static_cast<std::size_t>(kMaxFileSize));
+    usable_ = contents.has_value();
+    if (contents) contents_ = std::move(*contents);
+  }
+  return *usable_;
+}
+
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& def) {
-  // The file is read afresh on every call, as the profile functions see its current state.
-  std::optional<std::string> contents = platform::posix::ReadWholeFile(path_);
   std::optional<std::string> value;
-  if (contents) value = platform::LookupIniValue(*contents, section, key);
+  if (Usable()) value = platform::LookupIniValue(contents_, section, key);
   return value ? *value : platform::IniDefaultValue(def);
 }

@@ -3,14 +3,25 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/OSError.h"
 #include "platform/Paths.h"
 
 namespace platform {
 
 std::string ExecutablePath() {
+  // The kernel gives at most 4095 bytes; a longer path fails with ENAMETOOLONG.
   char buffer[4096];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
-  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) return std::string();
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::string RequiredExecutablePath() {
+  std::string path = ExecutablePath();
+  if (path.empty()) throw EOSError(SystemErrorText(ENAMETOOLONG), ENAMETOOLONG);
+  return path;
 }
 
 CodeLocation LocateCode(const void* address) {

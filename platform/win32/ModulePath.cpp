@@ -2,14 +2,25 @@
 
 #include <windows.h>
 
+#include "platform/OSError.h"
 #include "platform/Paths.h"
 
 namespace platform {
 
 std::string ExecutablePath() {
   char buffer[512];
+  // A path that does not fit comes back cut to the buffer's size: no path at all.
   DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  if (n == 0 || n >= sizeof buffer) return std::string();
   return std::string(buffer, n);
+}
+
+std::string RequiredExecutablePath() {
+  std::string path = ExecutablePath();
+  if (path.empty()) {
+    throw EOSError(SystemErrorText(ERROR_FILENAME_EXCED_RANGE), ERROR_FILENAME_EXCED_RANGE);
+  }
+  return path;
 }
 
 CodeLocation LocateCode(const void* address) {

@@ -27,4 +27,15 @@ TEST(IniFilePosix, FifoGivesDefaultsWithoutWaitingForAWriter) {
   EXPECT_EQ(read.get(), "127.0.0.1");
 }
 
+// The start's three reads see one state of the file, read once.
+TEST(IniFilePosix, OneReaderReadsTheFileOnce) {
+  TempFolder folder;
+  const std::string path = folder.Write("QUELT.ini", "[PING]\nIP=192.0.2.10\nINTERVAL=30\n");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("PING", "IP", "127.0.0.1"), "192.0.2.10");
+  folder.Write("QUELT.ini", "[PING]\nIP=192.0.2.99\nINTERVAL=5\n");
+  EXPECT_EQ(ini.ReadInteger("PING", "INTERVAL", 10), 30);
+  EXPECT_EQ(ini.ReadString("PING", "IP", "127.0.0.1"), "192.0.2.10");
+}
+
 }  // namespace

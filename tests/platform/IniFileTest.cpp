@@ -185,6 +185,37 @@ TEST(IniFile, NeverCreatesOrWritesTheFile) {
   EXPECT_EQ(std::filesystem::last_write_time(present), written);
 }
 
+// A file larger than the limit, however it is made, is one that cannot be read.
+TEST(IniFile, FileLargerThanTheLimitGivesDefaults) {
+  const std::string head = "[PING]\r\nIP=192.0.2.10\r\nINTERVAL=30\r\n";
+  const struct {
+    const char* name;
+    std::int64_t size;
+    bool read;
+  } cases[] = {
+      {"at the limit", TIniFile::kMaxFileSize, true},
+      {"one byte more", TIniFile::kMaxFileSize + 1, false},
+      {"a sparse file of 5 GiB", std::int64_t{5} << 30, false},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string contents = head;
+    if (c.size <= TIniFile::kMaxFileSize + 1) {
+      // Comment lines of 64 bytes up to the size: a file that merely is long.
+      while (contents.size() + 64 <= static_cast<std::size_t>(c.size)) {
+        contents += ";" + std::string(61, 'x') + "\r\n";
+      }
+      contents += std::string(static_cast<std::size_t>(c.size) - contents.size(), ';');
+    }
+    const std::string path = folder.Write("QUELT.ini", contents);
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(c.size));
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("PING", "IP", kDefaultHost), c.read ? "192.0.2.10" : kDefaultHost);
+    EXPECT_EQ(ini.ReadInteger("PING", "INTERVAL", 10), c.read ? 30 : 10);
+  }
+}
+
 TEST(IniFile, NextReaderSeesAnEditedFile) {
   TempFolder folder;
   const std::string path = folder.Write("QUELT.ini", "[PING]\nIP=192.0.2.10\n");

@@ -50,9 +50,26 @@ SYSLOG_SOCK=$T/syslog.sock start_service "$dir" NOTIFY_SOCKET="$notify" \
 stop_service "$SVC_PID" 0 10  # signal 0: just wait for the end
 [[ $SVC_STATUS -ne 0 ]] || fail "failed start: exit status 0"
 expect_eq "failed start: lines" "$(messages "$log" | tr '\n' '|')" "Program execute|"
-expect_eq "failed start: event" \
-  "$(tr -d '\r' <"$T/syslog" | grep -v '^$' | sed -E 's/^<[0-9]+>.* ([^ ]+\[[0-9]+\]): /\1: /')" \
+expect_eq "failed start: event" "$(syslog_entries)" \
   "QUELT_PingSrv[$SVC_PID]: Service failed on start: Not enough timers available"
 expect_eq "failed start: notifications" "$(tr -d '\r' <"$T/notify" | grep -v '^$' | tr '\n' '|')" \
   "STATUS=start pending|STATUS=start pending|STATUS=stopped|"
+
+# An executable whose path is longer than the system's limit (4095 bytes) fails its start with
+# an entry, instead of logging to ".log" in its working folder. Only a relative name reaches
+# such a folder: it is entered one step at a time and the executable started from there.
+: >"$T/syslog"
+step=$(printf 'd%.0s' {1..199})
+(cd "$T" || exit 1
+  for ((i = 0; i < 22; ++i)); do mkdir -p "$step" && cd "$step" || exit 1; done
+  cp "$EXE_SRC" . || exit 1
+  exec unshare -m bash -c "$PRIVATE_DEV" bash "$T/syslog.sock" env LC_ALL=de_DE.UTF-8 \
+    "./$EXE_NAME" </dev/null >"$T/deep.stdout" 2>&1) &
+SVC_PID=$!
+PIDS+=("$SVC_PID")
+stop_service "$SVC_PID" 0 10
+[[ $SVC_STATUS -ne 0 ]] || fail "long path: exit status 0"
+expect_eq "long path: event" "$(syslog_entries)" \
+  "QUELT_PingSrv[$SVC_PID]: Service failed on start: File name too long"
+expect_eq "long path: logs" "$(cd "$T" && find "$step" -name '*.log' -printf '%f\n')" ""
 finish

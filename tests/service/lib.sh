@@ -140,6 +140,11 @@ stop_service() {  # pid signal timeout-seconds
   SVC_STATUS=$?
 }
 
+# The system log's entries that reached $T/syslog, one a line as "ident[pid]: text".
+syslog_entries() {
+  tr -d '\r' <"$T/syslog" | grep -v '^$' | sed -E 's/^<[0-9]+>.* ([^ ]+\[[0-9]+\]): /\1: /'
+}
+
 # A datagram sink at a socket path writing to a file (notify socket, system log).
 start_sink() {  # socket-path output-file
   "$SINK_EXE" "$1" "$2" &
