@@ -27,9 +27,10 @@ std::string_view AsLookedUp(std::string_view name) {
   return name.substr(first, name.find_last_not_of(kBlanks) - first + 1);
 }
 
-// A value that was found reads back unchanged from a file that writes it quoted.
+// A value that was found reads back unchanged from a file that writes it quoted. The file starts
+// with an empty line, so that a name beginning with a byte order mark is not taken for one.
 void CheckRoundTrip(std::string_view section, std::string_view key, const std::string& value) {
-  std::string file;
+  std::string file = "\r\n";
   std::string_view sectionName = AsLookedUp(section);
   if (!sectionName.empty()) file += "[" + std::string(sectionName) + "]\r\n";
   file += std::string(AsLookedUp(key)) + "=\"" + value + "\"\r\n";
