@@ -23,7 +23,7 @@ void TService::PostControl(std::uint32_t code) {
   if (serviceThread_) serviceThread_->PostControl(code);
 }
 
-TServiceController TService::ControlHandler() {
+ServiceController TService::ControlHandler() {
   return [this](std::uint32_t code) { PostControl(code); };
 }
 
@@ -34,11 +34,11 @@ void TService::ReportToEventLog(const std::string& text) const {
 bool TService::DoCustomControl(std::uint32_t) { return true; }
 
 void TService::ReportStatus() {
-  TCurrentStatus state = status_;
+  CurrentStatus state = status_;
   bool failed = startFailed_;
-  TServiceStatus report{kServiceWin32OwnProcess,
+  ServiceStatus report{kServiceWin32OwnProcess,
                         state,
-                        state == TCurrentStatus::csStartPending ? 0 : kAcceptedControls,
+                        state == CurrentStatus::csStartPending ? 0 : kAcceptedControls,
                         failed ? kErrorServiceSpecificError : 0,
                         failed ? kStartFailedExitCode : 0,
                         0,
@@ -46,12 +46,12 @@ void TService::ReportStatus() {
   SendStatus(report);
 }
 
-void TService::SendStatus(const TServiceStatus& status) {
+void TService::SendStatus(const ServiceStatus& status) {
   int error = platform::ReportServiceStatus(statusHandle_, status);
   if (error != 0) ReportToEventLog(platform::SystemErrorText(error));
 }
 
-void TService::SetStatus(TCurrentStatus status) {
+void TService::SetStatus(CurrentStatus status) {
   status_ = status;
   ReportStatus();
 }
@@ -62,7 +62,7 @@ void TService::Main() {
     ReportToEventLog(platform::SystemErrorText(error));
     return;
   }
-  SetStatus(TCurrentStatus::csStartPending);
+  SetStatus(CurrentStatus::csStartPending);
   try {
     {
       std::lock_guard<std::mutex> guard(threadLock_);
@@ -78,5 +78,5 @@ void TService::Main() {
     std::lock_guard<std::mutex> guard(threadLock_);
     serviceThread_.reset();
   }
-  SetStatus(TCurrentStatus::csStopped);
+  SetStatus(CurrentStatus::csStopped);
 }

@@ -19,9 +19,9 @@ class TService;
 class TServiceApplication;
 
 // OnStart, OnStop, OnPause, OnContinue: Flag is preset true; clearing it refuses the request.
-using TServiceFlagEvent = std::function<void(TService& Sender, bool& Flag)>;
+using ServiceFlagEvent = std::function<void(TService& Sender, bool& Flag)>;
 // OnExecute, OnShutdown.
-using TServiceEvent = std::function<void(TService& Sender)>;
+using ServiceEvent = std::function<void(TService& Sender)>;
 
 // The service thread: its request queue and the control table.
 class TServiceThread {
@@ -73,11 +73,11 @@ class TService {
   std::string DisplayName;  // shown by the service manager; Name when empty
   std::uint32_t WaitHint = 5000;
 
-  TServiceFlagEvent OnStart, OnStop, OnPause, OnContinue;
-  TServiceEvent OnExecute, OnShutdown;
+  ServiceFlagEvent OnStart, OnStop, OnPause, OnContinue;
+  ServiceEvent OnExecute, OnShutdown;
 
   TServiceApplication& Owner() const { return owner_; }
-  TCurrentStatus Status() const { return status_; }
+  CurrentStatus Status() const { return status_; }
   // Service thread: true after an accepted stop or a shutdown request.
   bool StopRequested() const { return stopRequested_; }
   TServiceThread* ServiceThread() const { return serviceThread_.get(); }
@@ -93,7 +93,7 @@ class TService {
 
   // The function that the system calls with each control code: by default one that hands the
   // code to PostControl, which is all a module needs.
-  virtual TServiceController ControlHandler();
+  virtual ServiceController ControlHandler();
 
   // The service's entry, on the thread the dispatcher provides: registers the control handler,
   // runs the service thread to its end, reports stopped.
@@ -104,15 +104,15 @@ class TService {
   virtual bool DoCustomControl(std::uint32_t code);
 
   // Sends one report to the service manager; a refusal goes to the event log.
-  virtual void SendStatus(const TServiceStatus& status);
+  virtual void SendStatus(const ServiceStatus& status);
 
  private:
   friend class TServiceThread;
   void ReportStatus();                    // the current state with the settings, to SendStatus
-  void SetStatus(TCurrentStatus status);  // remembers and reports
+  void SetStatus(CurrentStatus status);  // remembers and reports
 
   TServiceApplication& owner_;
-  std::atomic<TCurrentStatus> status_{TCurrentStatus::csStopped};
+  std::atomic<CurrentStatus> status_{CurrentStatus::csStopped};
   bool stopRequested_ = false;
   std::atomic<bool> startFailed_{false};
   std::uintptr_t statusHandle_ = 0;
@@ -134,10 +134,10 @@ class TServiceApplication {
 
   // Constructs the module with the host as owner and stores it in variable; when construction
   // fails the variable is left empty and the exception passes on.
-  template <class TModule>
-  void CreateModule(TModule*& variable) {
+  template <class Module>
+  void CreateModule(Module*& variable) {
     variable = nullptr;
-    auto module = std::make_unique<TModule>(*this);
+    auto module = std::make_unique<Module>(*this);
     variable = module.get();
     service_ = std::move(module);
   }

@@ -54,7 +54,7 @@ void TServiceThread::PostControl(std::uint32_t code) {
 
 void TServiceThread::Execute() {
   try {
-    service_.SetStatus(TCurrentStatus::csStartPending);
+    service_.SetStatus(CurrentStatus::csStartPending);
     bool started = true;
     if (service_.OnStart) service_.OnStart(service_, started);
     if (!started) return;
@@ -65,7 +65,7 @@ void TServiceThread::Execute() {
     return;
   }
   try {
-    service_.SetStatus(TCurrentStatus::csRunning);
+    service_.SetStatus(CurrentStatus::csRunning);
     if (service_.OnExecute) {
       service_.OnExecute(service_);
     } else {
@@ -99,34 +99,34 @@ bool TServiceThread::TakeRequest(bool wait, std::uint32_t& code) {
 }
 
 void TServiceThread::ProcessRequest(std::uint32_t code) {
-  TCurrentStatus remembered = service_.Status();
+  CurrentStatus remembered = service_.Status();
   bool accepted = true;
   try {
     switch (code) {
       case kControlStop:
-        service_.SetStatus(TCurrentStatus::csStopPending);
+        service_.SetStatus(CurrentStatus::csStopPending);
         if (service_.OnStop) service_.OnStop(service_, accepted);
         if (accepted) service_.stopRequested_ = true;
         break;
       case kControlPause:
-        service_.SetStatus(TCurrentStatus::csPausePending);
+        service_.SetStatus(CurrentStatus::csPausePending);
         if (service_.OnPause) service_.OnPause(service_, accepted);
         if (accepted) {
-          service_.SetStatus(TCurrentStatus::csPaused);
+          service_.SetStatus(CurrentStatus::csPaused);
           std::lock_guard<std::mutex> guard(lock_);
           suspended_ = true;
         }
         break;
       case kControlContinue:
-        service_.SetStatus(TCurrentStatus::csContinuePending);
+        service_.SetStatus(CurrentStatus::csContinuePending);
         if (service_.OnContinue) service_.OnContinue(service_, accepted);
-        if (accepted) service_.SetStatus(TCurrentStatus::csRunning);
+        if (accepted) service_.SetStatus(CurrentStatus::csRunning);
         break;
       case kControlInterrogate:
         service_.ReportStatus();
         break;
       case kControlShutdown: {
-        service_.SetStatus(TCurrentStatus::csStopPending);
+        service_.SetStatus(CurrentStatus::csStopPending);
         // A shutdown cannot be refused: the thread ends even when the handler raises.
         struct EndAnyway {
           TService& service;

@@ -48,7 +48,7 @@ void TIcmpClient::CollectReply() {
   // Only a datagram that answers this request counts; anything else the raw socket sees (our
   // own request on loopback, other processes' replies, late replies) is passed over while
   // the time-out lasts.
-  icmp::TProbeKey key = icmp::ProbeKeyOf(requestBuffer_.data(), LastDestination());
+  icmp::ProbeKey key = icmp::ProbeKeyOf(requestBuffer_.data(), LastDestination());
   // Where the system writes its own identifier into the request, the answer carries that one.
   key.Identifier = EchoIdentifierOnWire(key.Identifier);
   using SteadyClock = std::chrono::steady_clock;

@@ -54,7 +54,7 @@ bool KindOf(std::uint8_t type, ReplyKind& kind) {
 }
 
 // Whether the IPv4 datagram at offset ip, as quoted by an ICMP error, is our echo request.
-bool QuotesRequest(const Datagram& d, std::int32_t ip, const TProbeKey& key) {
+bool QuotesRequest(const Datagram& d, std::int32_t ip, const ProbeKey& key) {
   if (!d.Holds(ip + kIpMinHeaderLength) || (d.At(ip) >> 4) != 4) return false;
   std::int32_t h = d.HeaderLength(ip);
   std::int32_t icmp = ip + h;
@@ -68,24 +68,24 @@ bool QuotesRequest(const Datagram& d, std::int32_t ip, const TProbeKey& key) {
 }  // namespace
 
 void ComposeEchoRequest(std::uint8_t* buffer, std::uint16_t identifier, std::uint16_t sequence,
-                        std::uint32_t send_time) {
+                        std::uint32_t sendTime) {
   buffer[kIcmpType] = kIcmpEchoRequest;
   buffer[1] = 0;
   PutLe16(buffer + kIcmpChecksum, 0);
   PutLe16(buffer + kIcmpIdentifier, identifier);
   PutLe16(buffer + kIcmpSequence, sequence);
-  PutLe32(buffer + kIcmpSendTime, send_time);
+  PutLe32(buffer + kIcmpSendTime, sendTime);
   std::fill(buffer + 12, buffer + kEchoPayload, std::uint8_t{0});
   std::fill(buffer + kEchoPayload, buffer + kEchoRequestLength, std::uint8_t{0x45});
   PutLe16(buffer + kIcmpChecksum, InternetChecksum(buffer, kEchoRequestLength));
 }
 
 TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
-                                std::uint16_t next_sequence, std::uint32_t now) {
+                                std::uint16_t nextSequence, std::uint32_t now) {
   TReplyStatus status;
   if (n == 0) {
     status.SourceAddress = "0.0.0.0";
-    status.SequenceNumber = next_sequence;
+    status.SequenceNumber = nextSequence;
     status.Kind = ReplyTimeout;
     return status;
   }
@@ -105,12 +105,12 @@ TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
   return status;
 }
 
-TProbeKey ProbeKeyOf(const std::uint8_t* request, const std::array<std::uint8_t, 4>& destination) {
+ProbeKey ProbeKeyOf(const std::uint8_t* request, const std::array<std::uint8_t, 4>& destination) {
   Datagram d(request, kEchoRequestLength);
   return {destination, d.Le16(kIcmpIdentifier), d.Le16(kIcmpSequence)};
 }
 
-bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const TProbeKey& key) {
+bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const ProbeKey& key) {
   Datagram d(datagram, n);
   if (!d.Holds(kIpMinHeaderLength)) return false;
   std::int32_t h = d.HeaderLength(kIpVersionAndLength);

@@ -21,28 +21,28 @@ using platform::InternetChecksum;
 // Writes the 52-byte echo request into buffer (which holds at least that many bytes and is
 // zero), checksum included.
 void ComposeEchoRequest(std::uint8_t* buffer, std::uint16_t identifier, std::uint16_t sequence,
-                        std::uint32_t send_time);
+                        std::uint32_t sendTime);
 
 // The outcome that a datagram of n bytes stands for; n = 0 is the time-out, whose sequence number
-// is next_sequence. Bytes past n read as zero. Raises EIcmpException "Not enough bytes
+// is nextSequence. Bytes past n read as zero. Raises EIcmpException "Not enough bytes
 // received" or "Non-echo type response received".
 TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
-                                std::uint16_t next_sequence, std::uint32_t now);
+                                std::uint16_t nextSequence, std::uint32_t now);
 
 // What a reply must carry to answer one request.
-struct TProbeKey {
+struct ProbeKey {
   std::array<std::uint8_t, 4> Destination;
   std::uint16_t Identifier;
   std::uint16_t Sequence;
 };
 
 // The key of the echo request in request, sent to destination.
-TProbeKey ProbeKeyOf(const std::uint8_t* request, const std::array<std::uint8_t, 4>& destination);
+ProbeKey ProbeKeyOf(const std::uint8_t* request, const std::array<std::uint8_t, 4>& destination);
 
 // True when the datagram answers the request: an echo reply from its destination with its
 // identifier and sequence number, or an ICMP error message (any type but 0 and 8) quoting it,
 // with the ICMP checksum over the rest of the datagram right. Reads nothing past n; a datagram
 // too short to tell is no answer.
-bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const TProbeKey& key);
+bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const ProbeKey& key);
 
 }  // namespace icmp

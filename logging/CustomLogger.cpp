@@ -16,7 +16,7 @@ constexpr std::int64_t kRotationSize = 5000000;
 // last call out can still signal the destructor once the logger itself may be gone. A call counts
 // itself before it looks at retired and Retire sets retired before it looks at count, so one of
 // the two always sees the other.
-struct TCallers {
+struct Callers {
   std::atomic<int> count{0};
   std::atomic<bool> retired{false};
   std::mutex lock;  // for drained only
@@ -29,7 +29,7 @@ struct TCallers {
   }
 };
 
-TCustomLogger::TCallScope::TCallScope(TCustomLogger& logger) : callers_(logger.callers_) {
+TCustomLogger::CallScope::CallScope(TCustomLogger& logger) : callers_(logger.callers_) {
   callers_->count.fetch_add(1);
   if (callers_->retired.load()) return;
   lock_ = std::unique_lock<std::recursive_mutex>(logger.Guard);
@@ -37,7 +37,7 @@ TCustomLogger::TCallScope::TCallScope(TCustomLogger& logger) : callers_(logger.c
   live_ = !callers_->retired.load();
 }
 
-TCustomLogger::TCallScope::~TCallScope() {
+TCustomLogger::CallScope::~CallScope() {
   if (lock_.owns_lock()) lock_.unlock();
   callers_->Leave();
 }
@@ -45,8 +45,8 @@ TCustomLogger::TCallScope::~TCallScope() {
 TCustomLogger::TCustomLogger(const std::string& logPath)
     : TCustomLogger(logPath, platform::NowLocal) {}
 
-TCustomLogger::TCustomLogger(const std::string& logPath, TLocalClock clock)
-    : LogFileName(logPath), clock_(std::move(clock)), callers_(std::make_shared<TCallers>()) {}
+TCustomLogger::TCustomLogger(const std::string& logPath, LocalClock clock)
+    : LogFileName(logPath), clock_(std::move(clock)), callers_(std::make_shared<Callers>()) {}
 
 TCustomLogger::~TCustomLogger() {
   Retire(std::unique_lock<std::recursive_mutex>(Guard));
@@ -62,7 +62,7 @@ void TCustomLogger::Retire(std::unique_lock<std::recursive_mutex> held) {
 }
 
 bool TCustomLogger::OpenLog() {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   return scope && OpenLogLocked(OpenFor::Writing);
 }
 
@@ -78,7 +78,7 @@ bool TCustomLogger::OpenLogLocked(OpenFor purpose) {
 }
 
 void TCustomLogger::CloseLog() {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   if (scope) CloseLogLocked();
 }
 
@@ -101,14 +101,14 @@ const std::string& TCustomLogger::RotatedName(const platform::LocalDateTime& now
 }
 
 void TCustomLogger::WriteLine(const std::string& line, bool mirror) {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   if (!scope) return;
   lineBuffer_.assign(line);
   WriteLineLocked(lineBuffer_, mirror, false);
 }
 
 void TCustomLogger::WriteLineAlways(const std::string& line, bool mirror) {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   if (!scope) return;
   lineBuffer_.assign(line);
   WriteLineLocked(lineBuffer_, mirror, true);
@@ -134,7 +134,7 @@ void TCustomLogger::WriteCycle(const std::string& terminated) {
 }
 
 void TCustomLogger::SetLogFileName(const std::string& path) {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   if (!scope) return;
   LogFileName = path;
   rotatedName_.clear();

@@ -20,9 +20,9 @@ class TObject {
 };
 
 // The viewer window and its text area belong to the window layer, not to the logger.
-using TCloseAction = platform::TCloseAction;
-using TForm = platform::TViewerForm;
-using TMemo = platform::TViewerMemo;
+using CloseAction = platform::CloseAction;
+using TForm = platform::ViewerWindow;
+using TMemo = platform::ViewerTextArea;
 
 // The stream errors of the log copy: "Cannot open file %s", "Cannot create file %s",
 // "Stream read error", "Stream write error".
@@ -33,13 +33,13 @@ QP_DECLARE_EXCEPTION(EReadError, EStreamError);
 QP_DECLARE_EXCEPTION(EWriteError, EStreamError);
 
 // Where a logger takes the local date and time from; tests fix it.
-using TLocalClock = std::function<platform::LocalDateTime()>;
+using LocalClock = std::function<platform::LocalDateTime()>;
 
 class TCustomLogger : public TObject {
  public:
   // Does not touch the file system; WriteEnabled stays false.
   explicit TCustomLogger(const std::string& logPath);
-  TCustomLogger(const std::string& logPath, TLocalClock clock);
+  TCustomLogger(const std::string& logPath, LocalClock clock);
   ~TCustomLogger() override;  // deletes the copy
   TCustomLogger(const TCustomLogger&) = delete;
   TCustomLogger& operator=(const TCustomLogger&) = delete;
@@ -59,7 +59,7 @@ class TCustomLogger : public TObject {
   // Deletes the copy if it exists; the result is not examined.
   virtual void DeleteCopy();
   // The viewer window's close handler.
-  virtual void ViewerClose(TForm* sender, TCloseAction& action);
+  virtual void ViewerClose(TForm* sender, CloseAction& action);
   // The last MaxLines - 1 lines of the log (or the whole of a shorter one, without its final
   // CR LF); returns the log's size, or 0 when nothing was read.
   virtual std::int32_t ReadTail(std::string& text);
@@ -79,16 +79,16 @@ class TCustomLogger : public TObject {
   // Opens every public operation, once: holds Guard for it and counts it, so that Retire can wait
   // for it. False once the logger is retired: the operation must then return at once. Below it
   // the operations call the cores (...Locked), which take nothing.
-  class TCallScope {
+  class CallScope {
    public:
-    explicit TCallScope(TCustomLogger& logger);
-    ~TCallScope();
-    TCallScope(const TCallScope&) = delete;
-    TCallScope& operator=(const TCallScope&) = delete;
+    explicit CallScope(TCustomLogger& logger);
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
     explicit operator bool() const { return live_; }
 
    private:
-    std::shared_ptr<struct TCallers> callers_;  // outlives the logger while this call needs it
+    std::shared_ptr<struct Callers> callers_;  // outlives the logger while this call needs it
     std::unique_lock<std::recursive_mutex> lock_;
     bool live_ = false;
   };
@@ -135,8 +135,8 @@ class TCustomLogger : public TObject {
   // The log's rotated name for that moment.
   const std::string& RotatedName(const platform::LocalDateTime& now);
 
-  TLocalClock clock_;
-  std::shared_ptr<struct TCallers> callers_;
+  LocalClock clock_;
+  std::shared_ptr<struct Callers> callers_;
   // The line of WriteLine and WriteLineAlways with its CR LF; kept so that a line costs no
   // allocation.
   std::string lineBuffer_;

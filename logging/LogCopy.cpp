@@ -13,7 +13,7 @@ constexpr std::size_t kCopyBlock = 64 * 1024;
 std::string TCustomLogger::CopyPath() const { return platform::TempFolder() + CopyFileName; }
 
 std::string TCustomLogger::MakeCopy() {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   return scope ? MakeCopyLocked() : std::string();
 }
 
@@ -37,14 +37,14 @@ std::string TCustomLogger::MakeCopyLocked() {
 }
 
 void TCustomLogger::OpenCopy() {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   if (!scope) return;
   std::string path = MakeCopyLocked();
   if (!path.empty()) platform::ShellOpen(path);
 }
 
 void TCustomLogger::DeleteCopy() {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   if (scope) RemoveCopy();
 }
 

@@ -12,7 +12,7 @@ constexpr std::int64_t kScanBlock = 64 * 1024;
 }  // namespace
 
 std::int32_t TCustomLogger::ReadTail(std::string& text) {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   if (!scope || !OpenLogLocked(OpenFor::Reading)) return 0;
   struct Close {
     TCustomLogger& logger;

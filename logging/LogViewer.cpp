@@ -10,7 +10,7 @@ namespace {
 
 // What a shown window knows of its logger. The window belongs to the window layer and can outlive
 // the logger; DetachViewer clears the pointer, so that its close handler no longer reaches it.
-struct TViewerLink {
+struct ViewerLinkState {
   std::mutex Lock;
   TCustomLogger* Logger;
 };
@@ -18,7 +18,7 @@ struct TViewerLink {
 }  // namespace
 
 void TCustomLogger::ShowViewer() {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   if (!scope) return;
   if (ViewerOpen) {
     ViewerForm->SetFocus();
@@ -31,11 +31,11 @@ void TCustomLogger::ShowViewer() {
   ViewerMemo = &ViewerForm->Memo();
   ViewerMemo->SetFont("Courier New", 10);
 
-  auto link = std::make_shared<TViewerLink>();
+  auto link = std::make_shared<ViewerLinkState>();
   link->Logger = this;
   ViewerLink = link;
-  ViewerForm->SetOnClose([weak = std::weak_ptr(link)](TForm& sender, TCloseAction& action) {
-    action = TCloseAction::caFree;  // unless the logger is still there to say otherwise
+  ViewerForm->SetOnClose([weak = std::weak_ptr(link)](TForm& sender, CloseAction& action) {
+    action = CloseAction::caFree;  // unless the logger is still there to say otherwise
     auto link = weak.lock();
     if (!link) return;
     std::lock_guard held(link->Lock);
@@ -50,9 +50,9 @@ void TCustomLogger::ShowViewer() {
   ViewerOpen = true;
 }
 
-void TCustomLogger::ViewerClose(TForm*, TCloseAction& action) {
-  action = TCloseAction::caFree;
-  TCallScope scope(*this);
+void TCustomLogger::ViewerClose(TForm*, CloseAction& action) {
+  action = CloseAction::caFree;
+  CallScope scope(*this);
   if (scope) ViewerOpen = false;
 }
 
@@ -69,7 +69,7 @@ void TCustomLogger::MirrorLine(const std::string& line) {
 
 void TCustomLogger::DetachViewer() {
   if (!ViewerLink) return;
-  auto link = std::static_pointer_cast<TViewerLink>(ViewerLink);
+  auto link = std::static_pointer_cast<ViewerLinkState>(ViewerLink);
   std::lock_guard held(link->Lock);
   link->Logger = nullptr;
 }

@@ -8,7 +8,7 @@ std::unique_ptr<TLogger> ServiceLogger;
 TLogger::TLogger(const std::string& logPath)
     : TLogger(logPath, platform::NowLocal, platform::LocaleFormatSettings()) {}
 
-TLogger::TLogger(const std::string& logPath, TLocalClock clock, platform::FormatSettings format)
+TLogger::TLogger(const std::string& logPath, LocalClock clock, platform::FormatSettings format)
     : TCustomLogger(logPath, std::move(clock)), Format(std::move(format)) {
   Prefix.clear();
   WriteEnabled = true;
@@ -27,7 +27,7 @@ TLogger::~TLogger() {
 }
 
 void TLogger::WriteEntry(const std::string& message) {
-  TCallScope scope(*this);
+  CallScope scope(*this);
   if (scope) WriteEntryLocked(message);
 }
 

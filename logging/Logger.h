@@ -9,7 +9,7 @@ class TLogger : public TCustomLogger {
  public:
   explicit TLogger(const std::string& logPath);  // writes "Program execute"
   // With a given clock and locale settings in place of the system's.
-  TLogger(const std::string& logPath, TLocalClock clock, platform::FormatSettings format);
+  TLogger(const std::string& logPath, LocalClock clock, platform::FormatSettings format);
   ~TLogger() override;  // writes "Program exit"
 
   // Writes the local date and time, one blank and the message as one line, mirrored.

@@ -17,16 +17,16 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 
 }  // namespace
 
-std::uint64_t TLogFollower::EndOf(const std::string& path) {
+std::uint64_t LogFollower::EndOf(const std::string& path) {
   std::error_code error;
   std::uint64_t size = std::filesystem::file_size(path, error);
   return error ? 0 : size;
 }
 
-TLogFollower::TLogFollower(std::string path, std::uint64_t start, TLineEvent onLine)
+LogFollower::LogFollower(std::string path, std::uint64_t start, LineEvent onLine)
     : path_(std::move(path)), offset_(start), onLine_(std::move(onLine)) {}
 
-TLogFollower::~TLogFollower() {
+LogFollower::~LogFollower() {
   {
     std::lock_guard guard(lock_);
     stopping_ = true;
@@ -35,7 +35,7 @@ TLogFollower::~TLogFollower() {
   if (poller_.joinable()) poller_.join();
 }
 
-void TLogFollower::Start(std::chrono::milliseconds period) {
+void LogFollower::Start(std::chrono::milliseconds period) {
   poller_ = std::thread([this, period] {
     std::unique_lock guard(lock_);
     while (!stopping_) {
@@ -47,7 +47,7 @@ void TLogFollower::Start(std::chrono::milliseconds period) {
   });
 }
 
-void TLogFollower::Poll() {
+void LogFollower::Poll() {
   // The size is taken without opening the log: the writer opens it with no sharing, and every
   // open of ours while it writes could cost it its line.
   std::error_code error;
@@ -65,7 +65,7 @@ void TLogFollower::Poll() {
   ReadOn(log, size);
 }
 
-void TLogFollower::ReadOn(std::ifstream& log, std::uint64_t size) {
+void LogFollower::ReadOn(std::ifstream& log, std::uint64_t size) {
   log.seekg(static_cast<std::streamoff>(offset_));
   std::vector<char> block(kReadBlock);
   while (offset_ < size && log) {
@@ -80,7 +80,7 @@ void TLogFollower::ReadOn(std::ifstream& log, std::uint64_t size) {
 
 // Lines written to the old log after our last look and before it was moved aside would be lost:
 // they are read from the rotated file that starts as the old log did.
-void TLogFollower::FinishRotated(const std::string& head) {
+void LogFollower::FinishRotated(const std::string& head) {
   if (head.empty() || offset_ == 0) return;
   for (const std::string& candidate : RotatedNames()) {
     std::error_code error;
@@ -97,7 +97,7 @@ void TLogFollower::FinishRotated(const std::string& head) {
 
 // The files the writer may have moved the log to: the names it gives them, any moment in place
 // of the moment; the newest name first.
-std::vector<std::string> TLogFollower::RotatedNames() const {
+std::vector<std::string> LogFollower::RotatedNames() const {
   namespace fs = std::filesystem;
   const std::string stem = platform::ChangeFileExt(path_, "");
   // The writer's own name for a moment of all zeros: each 0 there stands for a digit.
@@ -121,7 +121,7 @@ std::vector<std::string> TLogFollower::RotatedNames() const {
   return names;
 }
 
-bool TLogFollower::SameLog(std::ifstream& log, std::uint64_t size) {
+bool LogFollower::SameLog(std::ifstream& log, std::uint64_t size) {
   std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeadBytes)), '\0');
   log.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(log.gcount()));
@@ -132,7 +132,7 @@ bool TLogFollower::SameLog(std::ifstream& log, std::uint64_t size) {
   return same;
 }
 
-void TLogFollower::Deliver(const char* bytes, std::size_t count) {
+void LogFollower::Deliver(const char* bytes, std::size_t count) {
   pending_.append(bytes, count);
   std::size_t begin = 0;
   for (std::size_t end; (end = pending_.find('\n', begin)) != std::string::npos; begin = end + 1) {

@@ -13,17 +13,17 @@
 #include <thread>
 #include <vector>
 
-class TLogFollower {
+class LogFollower {
  public:
-  using TLineEvent = std::function<void(const std::string& line)>;
+  using LineEvent = std::function<void(const std::string& line)>;
 
   // The log's current size, or 0 when there is none.
   static std::uint64_t EndOf(const std::string& path);
 
-  TLogFollower(std::string path, std::uint64_t start, TLineEvent onLine);
-  ~TLogFollower();  // stops following
-  TLogFollower(const TLogFollower&) = delete;
-  TLogFollower& operator=(const TLogFollower&) = delete;
+  LogFollower(std::string path, std::uint64_t start, LineEvent onLine);
+  ~LogFollower();  // stops following
+  LogFollower(const LogFollower&) = delete;
+  LogFollower& operator=(const LogFollower&) = delete;
 
   // Looks once: hands on the lines completed since the last look.
   void Poll();
@@ -43,7 +43,7 @@ class TLogFollower {
   bool looked_ = false;   // the log has been opened at least once
   std::string head_;      // the first bytes of the log being followed
   std::string pending_;   // the start of a line whose end has not been written yet
-  TLineEvent onLine_;
+  LineEvent onLine_;
 
   std::mutex lock_;
   std::condition_variable wake_;

@@ -3,23 +3,23 @@
 #include "platform/Dialogs.h"
 #include "platform/ViewerWindow.h"
 
-TViewerLogger::TViewerLogger(const std::string& logPath) : TCustomLogger(logPath) {
+ViewerLogger::ViewerLogger(const std::string& logPath) : TCustomLogger(logPath) {
   SetLogFileName(logPath);  // names the copy after the log
 }
 
-void TViewerLogger::ShowViewer() {
+void ViewerLogger::ShowViewer() {
   TCustomLogger::ShowViewer();
   std::lock_guard held(Guard);
   if (ViewerOpen) ViewerForm->SetShortcut('e', [this] { OpenCopyOrReport(); });
 }
 
-std::int32_t TViewerLogger::ReadTail(std::string& text) {
+std::int32_t ViewerLogger::ReadTail(std::string& text) {
   std::int32_t size = TCustomLogger::ReadTail(text);
   tailEnd_ = size;
   return size;
 }
 
-void TViewerLogger::OpenCopyOrReport() {
+void ViewerLogger::OpenCopyOrReport() {
   try {
     OpenCopy();
   } catch (const Exception& error) {

@@ -8,9 +8,9 @@
 
 #include "logging/CustomLogger.h"
 
-class TViewerLogger : public TCustomLogger {
+class ViewerLogger : public TCustomLogger {
  public:
-  explicit TViewerLogger(const std::string& logPath);
+  explicit ViewerLogger(const std::string& logPath);
 
   // The viewer, with Ctrl+E opening a copy of the log in the desktop's editor.
   void ShowViewer() override;

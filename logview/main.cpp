@@ -21,12 +21,12 @@ std::string DefaultLog() {
 }
 
 int ShowLog(const std::string& path) {
-  TViewerLogger logger(path);
+  ViewerLogger logger(path);
   logger.ShowViewer();
   std::uint64_t start = logger.TailEnd();
-  if (start == 0) start = TLogFollower::EndOf(path);  // not read: only what comes from now on
+  if (start == 0) start = LogFollower::EndOf(path);  // not read: only what comes from now on
   // Lines are mirrored from the follower's thread; the viewer layer carries them to the window.
-  TLogFollower follower(path, start,
+  LogFollower follower(path, start,
                         [&logger](const std::string& line) { logger.WriteLine(line, true); });
   follower.Start(250ms);
   platform::RunViewerLoop();

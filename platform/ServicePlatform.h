@@ -43,13 +43,13 @@ DispatcherResult RunServiceDispatcher(const std::string& serviceName,
 // HandlerA through a WINAPI trampoline; Linux: remembered for the dispatcher). The platform
 // keeps a copy and calls it on the dispatcher's thread, never with an exception passing out. On
 // success handle receives what ReportServiceStatus needs. Returns 0 or the system's error code.
-int RegisterServiceController(const std::string& serviceName, TServiceController controller,
+int RegisterServiceController(const std::string& serviceName, ServiceController controller,
                               std::uintptr_t& handle);
 
 // Any host thread: one status report (SetServiceStatus; Linux: sd_notify with READY=1 when
 // running, STOPPING=1 when stop pending, and STATUS=<state> always, nothing when NOTIFY_SOCKET
 // is unset). Returns 0 or the system's error code.
-int ReportServiceStatus(std::uintptr_t handle, const TServiceStatus& status);
+int ReportServiceStatus(std::uintptr_t handle, const ServiceStatus& status);
 
 // The registration of the one service, for installing.
 struct ServiceRegistration {

@@ -5,7 +5,7 @@
 #include <functional>
 
 // Service states (SERVICE_STOPPED = 1 ... SERVICE_PAUSED = 7).
-enum class TCurrentStatus : std::uint32_t {
+enum class CurrentStatus : std::uint32_t {
   csStopped = 1,
   csStartPending = 2,
   csStopPending = 3,
@@ -26,12 +26,12 @@ enum : std::uint32_t {
 
 // What the system calls with each control code (the platform wraps it in the calling convention
 // the system needs).
-using TServiceController = std::function<void(std::uint32_t CtrlCode)>;
+using ServiceController = std::function<void(std::uint32_t CtrlCode)>;
 
 // One status report as the service manager takes it.
-struct TServiceStatus {
+struct ServiceStatus {
   std::uint32_t ServiceType;
-  TCurrentStatus CurrentState;
+  CurrentStatus CurrentState;
   std::uint32_t ControlsAccepted;  // 0 while start pending, else stop + pause/continue + shutdown
   std::uint32_t Win32ExitCode;
   std::uint32_t ServiceSpecificExitCode;

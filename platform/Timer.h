@@ -15,7 +15,7 @@
 class TTimer;
 
 // The tick handler; Sender is the timer.
-using TNotifyEvent = std::function<void(TTimer& Sender)>;
+using NotifyEvent = std::function<void(TTimer& Sender)>;
 
 class TTimer {
  public:
@@ -34,7 +34,7 @@ class TTimer {
   void SetInterval(std::uint32_t milliseconds);
   bool Enabled() const;
   void SetEnabled(bool enabled);
-  void SetOnTimer(TNotifyEvent handler);
+  void SetOnTimer(NotifyEvent handler);
 
   // Called by the platform's message loop for one due tick: runs OnTimer when the timer is
   // still armed; exceptions pass on to the loop, which hands them to its handler. At most one
@@ -59,21 +59,21 @@ class TTimer {
   std::uint32_t interval_ = 1000;
   bool enabled_ = false;
   bool armed_ = false;
-  TNotifyEvent onTimer_;
+  NotifyEvent onTimer_;
   std::unique_ptr<Native, void (*)(Native*)> native_;
 };
 
 namespace platform {
 
 // What the message loop does with an exception that left a tick (the host's exception handler).
-using TExceptionHandler = std::function<void(std::exception_ptr)>;
+using ExceptionHandler = std::function<void(std::exception_ptr)>;
 
 // Runs on the main thread: takes and dispatches its messages (timer ticks through TTimer::Tick),
 // blocking while there are none, until QuitMessageLoop; an exception that leaves a tick goes to
 // onException and the loop goes on. Windows: MsgWaitForMultipleObjectsEx over the timers and a
 // wake-up event, then PeekMessage/DispatchMessage, WM_ENDSESSION handled and ignored. Linux: epoll
 // over the timers' timerfds and a wake-up eventfd.
-void RunMessageLoop(const TExceptionHandler& onException);
+void RunMessageLoop(const ExceptionHandler& onException);
 
 // From any thread: makes RunMessageLoop return. A quit that comes before the loop runs is kept
 // and ends the next run at once (Windows: a flag and the wake-up event; Linux: the eventfd).

@@ -13,7 +13,7 @@
 namespace platform {
 
 // What a window does once its close handler has returned.
-enum class TCloseAction {
+enum class CloseAction {
   caNone,      // stays shown
   caHide,      // hidden, kept for a later Show
   caFree,      // hidden, then freed by the viewer loop: no reference to it may be used afterwards
@@ -22,9 +22,9 @@ enum class TCloseAction {
 
 // The text control that fills its window and follows its size: multi-line, read-only, no word
 // wrap, both scroll bars.
-class TViewerMemo {
+class ViewerTextArea {
  public:
-  virtual ~TViewerMemo() = default;
+  virtual ~ViewerTextArea() = default;
 
   // A fixed-pitch font by name and size in points; the nearest fixed-pitch font when the system
   // has none of that name.
@@ -47,12 +47,12 @@ class TViewerMemo {
 };
 
 // A top-level window with a sizeable tool-window frame and its memo.
-class TViewerForm : public std::enable_shared_from_this<TViewerForm> {
+class ViewerWindow : public std::enable_shared_from_this<ViewerWindow> {
  public:
   // Sender is the window; Action starts as caHide and may be changed.
-  using TCloseEvent = std::function<void(TViewerForm& Sender, TCloseAction& Action)>;
+  using CloseEvent = std::function<void(ViewerWindow& Sender, CloseAction& Action)>;
 
-  virtual ~TViewerForm() = default;
+  virtual ~ViewerWindow() = default;
 
   virtual void SetCaption(const std::string& caption) = 0;
   virtual std::string Caption() const = 0;
@@ -62,9 +62,9 @@ class TViewerForm : public std::enable_shared_from_this<TViewerForm> {
   virtual int Height() const = 0;
   virtual void CenterOnScreen() = 0;
 
-  virtual TViewerMemo& Memo() = 0;
+  virtual ViewerTextArea& Memo() = 0;
 
-  void SetOnClose(TCloseEvent handler) { onClose_ = std::move(handler); }
+  void SetOnClose(CloseEvent handler) { onClose_ = std::move(handler); }
   // Ctrl + letter (a lower-case ASCII letter) anywhere in the window runs action.
   virtual void SetShortcut(char letter, std::function<void()> action) = 0;
 
@@ -76,7 +76,7 @@ class TViewerForm : public std::enable_shared_from_this<TViewerForm> {
 
   // Lets work posted from another thread find out on the viewer thread whether the window still
   // exists before it touches it.
-  std::weak_ptr<TViewerForm> Weak() { return weak_from_this(); }
+  std::weak_ptr<ViewerWindow> Weak() { return weak_from_this(); }
 
  protected:
   // What each platform does for the close actions.
@@ -84,12 +84,12 @@ class TViewerForm : public std::enable_shared_from_this<TViewerForm> {
   virtual void MinimizeWindow() = 0;
 
  private:
-  TCloseEvent onClose_;
+  CloseEvent onClose_;
 };
 
 // Creates a hidden window with its memo, owned by the viewer layer (not by the caller): it lives
 // until it is closed with caFree, or until the process ends.
-TViewerForm& CreateViewerForm();
+ViewerWindow& CreateViewerForm();
 
 // From any thread: job runs on the viewer thread, in the order posted, from the viewer loop or
 // ProcessViewerMessages. A job that throws is dropped with its exception.

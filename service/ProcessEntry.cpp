@@ -27,10 +27,10 @@ std::string ExceptionBoxText(std::exception_ptr error, const void* faultAddress)
   return text + "\r\n";
 }
 
-int RunGuarded(TServiceApplication& Application, std::initializer_list<THostStep> steps) {
-  THostStep current = nullptr;
+int RunGuarded(TServiceApplication& Application, std::initializer_list<HostStep> steps) {
+  HostStep current = nullptr;
   try {
-    for (THostStep step : steps) {
+    for (HostStep step : steps) {
       current = step;
       step(Application);
     }

@@ -11,9 +11,9 @@
 // faultAddress is the best knowledge of where it was raised: the step that was running.
 std::string ExceptionBoxText(std::exception_ptr error, const void* faultAddress);
 
-using THostStep = void (*)(TServiceApplication& Application);
+using HostStep = void (*)(TServiceApplication& Application);
 
 // Runs the steps in order inside one guard; whatever leaves them is shown in the exception box.
 // Returns the host's exit code, also after an exception (0 unless what raised it was a failed
 // start, install or uninstall).
-int RunGuarded(TServiceApplication& Application, std::initializer_list<THostStep> steps);
+int RunGuarded(TServiceApplication& Application, std::initializer_list<HostStep> steps);

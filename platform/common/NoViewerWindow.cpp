@@ -5,7 +5,7 @@
 
 namespace platform {
 
-TViewerForm& CreateViewerForm() { throw Exception("This program has no viewer window"); }
+ViewerWindow& CreateViewerForm() { throw Exception("This program has no viewer window"); }
 
 void RunOnViewerThread(std::function<void()>) {}
 

@@ -13,17 +13,17 @@ namespace platform {
 
 namespace {
 // Components of the pack are made and freed on one thread, so a plain count serves.
-int stack_users = 0;
+int stackUsers = 0;
 
 }  // namespace
 
 SocketStackUse::SocketStackUse() {
-  if (stack_users == 0) detail::StartStack();
-  ++stack_users;
+  if (stackUsers == 0) detail::StartStack();
+  ++stackUsers;
 }
 
 SocketStackUse::~SocketStackUse() {
-  if (--stack_users == 0) detail::StopStack();
+  if (--stackUsers == 0) detail::StopStack();
 }
 
 IPv4Address ResolveHost(const std::string& host) {

@@ -34,7 +34,7 @@ void TTimer::SetEnabled(bool enabled) {
   UpdateTimer();
 }
 
-void TTimer::SetOnTimer(TNotifyEvent handler) {
+void TTimer::SetOnTimer(NotifyEvent handler) {
   std::lock_guard<std::mutex> guard(lock_);
   onTimer_ = std::move(handler);
   UpdateTimer();
@@ -52,7 +52,7 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Tick() {
-  TNotifyEvent handler;
+  NotifyEvent handler;
   {
     // The handler runs unlocked: it may wait for a lock whose holder is setting this timer.
     std::lock_guard<std::mutex> guard(lock_);

@@ -10,7 +10,7 @@ Application& Application::Instance() {
   return application;
 }
 
-TViewerForm& Application::Adopt(std::shared_ptr<TViewerForm> form) {
+ViewerWindow& Application::Adopt(std::shared_ptr<ViewerWindow> form) {
   if (viewerThread_ == std::thread::id{}) {
     std::lock_guard guard(jobsLock_);
     viewerThread_ = std::this_thread::get_id();
@@ -19,7 +19,7 @@ TViewerForm& Application::Adopt(std::shared_ptr<TViewerForm> form) {
   return *forms_.back();
 }
 
-void Application::Release(TViewerForm& form) {
+void Application::Release(ViewerWindow& form) {
   // The form is usually releasing itself from inside its own close handling.
   Post([this, weak = form.Weak()] {
     if (auto doomed = weak.lock()) std::erase(forms_, doomed);
@@ -66,19 +66,19 @@ void Application::RunJobs() {
 
 namespace platform {
 
-void TViewerForm::Close() {
-  TCloseAction action = TCloseAction::caHide;
+void ViewerWindow::Close() {
+  CloseAction action = CloseAction::caHide;
   if (onClose_) onClose_(*this, action);
   switch (action) {
-    case TCloseAction::caNone:
+    case CloseAction::caNone:
       return;
-    case TCloseAction::caMinimize:
+    case CloseAction::caMinimize:
       MinimizeWindow();
       return;
-    case TCloseAction::caHide:
+    case CloseAction::caHide:
       HideWindow();
       return;
-    case TCloseAction::caFree:
+    case CloseAction::caFree:
       HideWindow();
       viewer::Application::Instance().Release(*this);
       return;

@@ -18,9 +18,9 @@ class Application {
   static Application& Instance();
 
   // On the viewer thread: keeps the window until Release; the first call names the viewer thread.
-  TViewerForm& Adopt(std::shared_ptr<TViewerForm> form);
+  ViewerWindow& Adopt(std::shared_ptr<ViewerWindow> form);
   // Frees the window from the next round of jobs, outside the callback that asked for it.
-  void Release(TViewerForm& form);
+  void Release(ViewerWindow& form);
 
   bool AnyShown() const;
   bool OnViewerThread() const;
@@ -33,7 +33,7 @@ class Application {
  private:
   Application() = default;
 
-  std::vector<std::shared_ptr<TViewerForm>> forms_;  // viewer thread only
+  std::vector<std::shared_ptr<ViewerWindow>> forms_;  // viewer thread only
   std::thread::id viewerThread_;
   mutable std::mutex jobsLock_;
   std::deque<std::function<void()>> jobs_;

@@ -26,7 +26,7 @@ IPv4Address BytesOf(const in_addr& address) {
 struct Arrival {
   std::vector<std::uint8_t> data;
   bool truncated = false;
-  TIcmpArrival ip;
+  IcmpArrival ip;
   const sock_extended_err* error = nullptr;  // into control, for a queued report
   alignas(cmsghdr) unsigned char control[512];
 };
@@ -35,7 +35,7 @@ struct Arrival {
 bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
   arrival.data.assign(room, 0);
   arrival.error = nullptr;
-  arrival.ip = TIcmpArrival{};
+  arrival.ip = IcmpArrival{};
   sockaddr_in from{};
   iovec part{arrival.data.data(), arrival.data.size()};
   msghdr message{};
@@ -74,7 +74,7 @@ bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uin
   sockaddr_in offender;
   std::memcpy(&offender, SO_EE_OFFENDER(error), sizeof offender);
   arrival.ip.Source = BytesOf(offender.sin_addr);
-  TIcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.Destination,
+  IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.Destination,
                           state.Ttl};
   image = RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
   return true;

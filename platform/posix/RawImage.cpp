@@ -34,7 +34,7 @@ void PutIpv4Header(std::uint8_t* at, std::size_t length, std::uint8_t ttl,
 }
 
 // The second word of an ICMP error carries the report's detail where the type has one.
-void PutErrorDetail(std::uint8_t* at, const TIcmpErrorReport& report) {
+void PutErrorDetail(std::uint8_t* at, const IcmpErrorReport& report) {
   if (report.Type == kIcmpUnreachable && report.Code == kFragmentationNeeded) {
     PutBe16(at + 2, static_cast<std::uint16_t>(report.Info));
   } else if (report.Type == kIcmpParameterProblem) {
@@ -46,7 +46,7 @@ void PutErrorDetail(std::uint8_t* at, const TIcmpErrorReport& report) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> RawEchoImage(const TIcmpArrival& arrival, const std::uint8_t* message,
+std::vector<std::uint8_t> RawEchoImage(const IcmpArrival& arrival, const std::uint8_t* message,
                                        std::size_t length) {
   std::vector<std::uint8_t> image(kIpHeader + length);
   PutIpv4Header(image.data(), length, arrival.Ttl, arrival.Source, arrival.Destination);
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> RawEchoImage(const TIcmpArrival& arrival, const std::u
   return image;
 }
 
-std::vector<std::uint8_t> RawErrorImage(const TIcmpArrival& arrival, const TIcmpErrorReport& report,
+std::vector<std::uint8_t> RawErrorImage(const IcmpArrival& arrival, const IcmpErrorReport& report,
                                         const std::uint8_t* quoted, std::size_t length) {
   const std::size_t icmpLength = kIcmpHeader + kIpHeader + length;
   std::vector<std::uint8_t> image(kIpHeader + icmpLength);

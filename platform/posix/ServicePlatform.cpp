@@ -50,7 +50,7 @@ struct Dispatcher {
   std::condition_variable changed;
   bool accepting = false;
   bool ended = false;
-  TServiceController controller;  // guarded by lock
+  ServiceController controller;  // guarded by lock
 
   static Dispatcher& Get() {
     static Dispatcher dispatcher;
@@ -58,21 +58,21 @@ struct Dispatcher {
   }
 };
 
-const char* StateName(TCurrentStatus state) {
+const char* StateName(CurrentStatus state) {
   switch (state) {
-    case TCurrentStatus::csStopped:
+    case CurrentStatus::csStopped:
       return "stopped";
-    case TCurrentStatus::csStartPending:
+    case CurrentStatus::csStartPending:
       return "start pending";
-    case TCurrentStatus::csStopPending:
+    case CurrentStatus::csStopPending:
       return "stop pending";
-    case TCurrentStatus::csRunning:
+    case CurrentStatus::csRunning:
       return "running";
-    case TCurrentStatus::csContinuePending:
+    case CurrentStatus::csContinuePending:
       return "continue pending";
-    case TCurrentStatus::csPausePending:
+    case CurrentStatus::csPausePending:
       return "pause pending";
-    case TCurrentStatus::csPaused:
+    case CurrentStatus::csPaused:
       return "paused";
   }
   return "unknown";
@@ -131,7 +131,7 @@ DispatcherResult RunServiceDispatcher(const std::string&,
       if (dispatcher.ended) break;
       continue;
     }
-    TServiceController controller;
+    ServiceController controller;
     {
       std::lock_guard<std::mutex> guard(dispatcher.lock);
       controller = dispatcher.controller;
@@ -146,7 +146,7 @@ DispatcherResult RunServiceDispatcher(const std::string&,
   return {};
 }
 
-int RegisterServiceController(const std::string&, TServiceController controller,
+int RegisterServiceController(const std::string&, ServiceController controller,
                               std::uintptr_t& handle) {
   Dispatcher& dispatcher = Dispatcher::Get();
   std::lock_guard<std::mutex> guard(dispatcher.lock);
@@ -155,7 +155,7 @@ int RegisterServiceController(const std::string&, TServiceController controller,
   return 0;
 }
 
-int ReportServiceStatus(std::uintptr_t, const TServiceStatus& status) {
+int ReportServiceStatus(std::uintptr_t, const ServiceStatus& status) {
   Dispatcher& dispatcher = Dispatcher::Get();
   if (status.ControlsAccepted != 0) {
     {
@@ -165,8 +165,8 @@ int ReportServiceStatus(std::uintptr_t, const TServiceStatus& status) {
     dispatcher.changed.notify_all();
   }
   std::string message = std::string("STATUS=") + StateName(status.CurrentState);
-  if (status.CurrentState == TCurrentStatus::csRunning) message = "READY=1\n" + message;
-  if (status.CurrentState == TCurrentStatus::csStopPending) message = "STOPPING=1\n" + message;
+  if (status.CurrentState == CurrentStatus::csRunning) message = "READY=1\n" + message;
+  if (status.CurrentState == CurrentStatus::csStopPending) message = "STOPPING=1\n" + message;
   return NotifySystemd(message);
 }
 

@@ -19,9 +19,9 @@ namespace platform {
 
 namespace {
 // Winsock keeps the last error per thread; so do we, already in its numbering.
-thread_local std::int32_t last_socket_error = 0;
+thread_local std::int32_t lastSocketError = 0;
 
-void SetSocketError(std::int32_t code) { last_socket_error = code; }
+void SetSocketError(std::int32_t code) { lastSocketError = code; }
 void SetSocketErrorFromErrno() { SetSocketError(posix::WinsockFromErrno(errno)); }
 
 // The first IPv4 address of a name; false with the socket error set when there is none.
@@ -61,7 +61,7 @@ bool LookupHost(const std::string& name, IPv4Address& address) {
 
 }  // namespace detail
 
-std::int32_t LastSocketError() { return last_socket_error; }
+std::int32_t LastSocketError() { return lastSocketError; }
 
 // Present while an ICMP datagram socket stands in for the raw one.
 struct TSocketHandle::Native {
@@ -103,17 +103,17 @@ void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
 }
 
 void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
-  int native_level = -1, native_option = -1;
+  int nativeLevel = -1, nativeOption = -1;
   if (level == LevelIp && option == OptionIpTtl) {
-    native_level = IPPROTO_IP;
-    native_option = IP_TTL;
+    nativeLevel = IPPROTO_IP;
+    nativeOption = IP_TTL;
   }
   int result;
-  if (native_level < 0) {
+  if (nativeLevel < 0) {
     SetSocketError(kWSAENOPROTOOPT);
     result = -1;
   } else {
-    result = setsockopt(NativeFd(handle_), native_level, native_option, &value, sizeof value);
+    result = setsockopt(NativeFd(handle_), nativeLevel, nativeOption, &value, sizeof value);
     if (result != 0) SetSocketErrorFromErrno();
     if (result == 0 && native_) native_->standIn.Ttl = static_cast<std::uint8_t>(value);
   }

@@ -30,7 +30,7 @@ class MainLoop {
 
   int Poll() const { return poll_; }
 
-  void Run(const platform::TExceptionHandler& onException) {
+  void Run(const platform::ExceptionHandler& onException) {
     epoll_event events[8];
     for (;;) {
       int n = epoll_wait(poll_, events, 8, -1);
@@ -128,7 +128,7 @@ void TTimer::DestroyNative(Native* native) noexcept {
 
 namespace platform {
 
-void RunMessageLoop(const TExceptionHandler& onException) { MainLoop::Get().Run(onException); }
+void RunMessageLoop(const ExceptionHandler& onException) { MainLoop::Get().Run(onException); }
 
 void QuitMessageLoop() { MainLoop::Get().Quit(); }
 

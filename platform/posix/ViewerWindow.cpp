@@ -101,7 +101,7 @@ class MemoDisplay : public Fl_Text_Display {
   FltkForm& form_;
 };
 
-class FltkMemo : public TViewerMemo {
+class FltkMemo : public ViewerTextArea {
  public:
   explicit FltkMemo(MemoDisplay& display) : display_(display) {
     display_.buffer(&buffer_);
@@ -164,7 +164,7 @@ class FltkMemo : public TViewerMemo {
   mutable Fl_Text_Buffer buffer_;  // text() and selection_position() are not const in FLTK 1.3
 };
 
-class FltkForm : public TViewerForm {
+class FltkForm : public ViewerWindow {
  public:
   FltkForm() : window_(std::make_unique<Fl_Double_Window>(300, 200)) {
     display_ = new MemoDisplay(window_->w(), window_->h(), *this);  // the window owns it
@@ -192,7 +192,7 @@ class FltkForm : public TViewerForm {
     window_->position(x + (width - window_->w()) / 2, y + (height - window_->h()) / 2);
   }
 
-  TViewerMemo& Memo() override { return *memo_; }
+  ViewerTextArea& Memo() override { return *memo_; }
 
   void SetShortcut(char letter, std::function<void()> action) override {
     shortcuts_[letter] = std::move(action);
@@ -303,7 +303,7 @@ void WakeViewerThread() {
 
 }  // namespace viewer
 
-TViewerForm& CreateViewerForm() {
+ViewerWindow& CreateViewerForm() {
   static const WakeEvent wake = [] {
     fl_open_display();
     return WakeEvent();

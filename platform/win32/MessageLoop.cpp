@@ -37,7 +37,7 @@ bool DispatchQueuedMessages() {
 
 }  // namespace
 
-void RunMessageLoop(const TExceptionHandler& onException) {
+void RunMessageLoop(const ExceptionHandler& onException) {
   HANDLE wake = WakeEvent();
   std::vector<HANDLE> handles;
   std::size_t turn = 0;

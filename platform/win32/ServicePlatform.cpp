@@ -18,7 +18,7 @@ namespace {
 // the one service of the process is reached through these two.
 std::atomic<const std::function<void()>*> serviceEntry{nullptr};
 std::mutex controllerLock;
-TServiceController serviceController;
+ServiceController serviceController;
 
 void WINAPI ServiceMainTrampoline(DWORD, LPSTR*) {
   const std::function<void()>* entry = serviceEntry.load();
@@ -30,7 +30,7 @@ void WINAPI ServiceMainTrampoline(DWORD, LPSTR*) {
 }
 
 void WINAPI ControlHandlerTrampoline(DWORD code) {
-  TServiceController controller;
+  ServiceController controller;
   {
     std::lock_guard<std::mutex> guard(controllerLock);
     controller = serviceController;
@@ -76,7 +76,7 @@ DispatcherResult RunServiceDispatcher(const std::string& serviceName,
   return {true, error};
 }
 
-int RegisterServiceController(const std::string& serviceName, TServiceController controller,
+int RegisterServiceController(const std::string& serviceName, ServiceController controller,
                               std::uintptr_t& handle) {
   {
     std::lock_guard<std::mutex> guard(controllerLock);
@@ -89,7 +89,7 @@ int RegisterServiceController(const std::string& serviceName, TServiceController
   return 0;
 }
 
-int ReportServiceStatus(std::uintptr_t handle, const TServiceStatus& status) {
+int ReportServiceStatus(std::uintptr_t handle, const ServiceStatus& status) {
   SERVICE_STATUS report{};
   report.dwServiceType = status.ServiceType;
   report.dwCurrentState = static_cast<DWORD>(status.CurrentState);

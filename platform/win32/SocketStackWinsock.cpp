@@ -135,13 +135,13 @@ void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const 
 
 bool TSocketHandle::Readable(std::int32_t milliseconds) {
   if (!HandleAllocated()) throw EConnClosedGracefully();
-  fd_set read_set{};
-  read_set.fd_count = 1;
-  read_set.fd_array[0] = AsSocket(handle_);
+  fd_set readSet{};
+  readSet.fd_count = 1;
+  readSet.fd_array[0] = AsSocket(handle_);
   timeval limit{};
   limit.tv_sec = milliseconds / 1000;
   limit.tv_usec = (milliseconds % 1000) * 1000;
-  return Api().select(0, &read_set, nullptr, nullptr, milliseconds == -2 ? nullptr : &limit) == 1;
+  return Api().select(0, &readSet, nullptr, nullptr, milliseconds == -2 ? nullptr : &limit) == 1;
 }
 
 std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {

@@ -42,7 +42,7 @@ int PointsToPixels(int points) {
   return MulDiv(points, dpi > 0 ? dpi : 96, 72);
 }
 
-class Win32Memo : public TViewerMemo {
+class Win32Memo : public ViewerTextArea {
  public:
   explicit Win32Memo(HWND edit) : edit_(edit) {
     SendMessageA(edit_, EM_SETLIMITTEXT, 0, 0);  // the default stops at 32767 characters
@@ -103,7 +103,7 @@ class Win32Memo : public TViewerMemo {
   UniqueFont font_;
 };
 
-class Win32Form : public TViewerForm {
+class Win32Form : public ViewerWindow {
  public:
   Win32Form();
   ~Win32Form() override {
@@ -131,7 +131,7 @@ class Win32Form : public TViewerForm {
     SetWindowPos(window_.get(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  TViewerMemo& Memo() override { return *memo_; }
+  ViewerTextArea& Memo() override { return *memo_; }
 
   void SetShortcut(char letter, std::function<void()> action) override {
     shortcuts_[letter] = std::move(action);
@@ -283,7 +283,7 @@ void WakeViewerThread() {
 
 }  // namespace viewer
 
-TViewerForm& CreateViewerForm() {
+ViewerWindow& CreateViewerForm() {
   static const bool started = (StartViewerThread(), true);
   (void)started;
   return Application::Instance().Adopt(std::make_shared<Win32Form>());

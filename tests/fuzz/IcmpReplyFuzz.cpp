@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   // The first bytes choose the key, so that matching keys are reachable.
-  const icmp::TProbeKey key{
+  const icmp::ProbeKey key{
       {data[0], data[1], 100, 2}, platform::Le16(data + 2), static_cast<std::uint16_t>(data[2])};
   // A copy of exactly the datagram's length, so any over-read shows.
   std::vector<std::uint8_t> datagram(data + 4, data + size);

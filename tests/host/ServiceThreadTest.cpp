@@ -15,7 +15,7 @@
 
 namespace {
 
-using S = TCurrentStatus;
+using S = CurrentStatus;
 
 class Latch {
  public:
@@ -47,10 +47,10 @@ class RecordingService : public TService {
   std::vector<S> States() const {
     std::lock_guard<std::mutex> guard(lock_);
     std::vector<S> states;
-    for (const TServiceStatus& report : reports_) states.push_back(report.CurrentState);
+    for (const ServiceStatus& report : reports_) states.push_back(report.CurrentState);
     return states;
   }
-  std::vector<TServiceStatus> Reports() const {
+  std::vector<ServiceStatus> Reports() const {
     std::lock_guard<std::mutex> guard(lock_);
     return reports_;
   }
@@ -72,7 +72,7 @@ class RecordingService : public TService {
   int stops = 0;
 
  protected:
-  void SendStatus(const TServiceStatus& status) override {
+  void SendStatus(const ServiceStatus& status) override {
     std::lock_guard<std::mutex> guard(lock_);
     reports_.push_back(status);
     reported_.notify_all();
@@ -86,7 +86,7 @@ class RecordingService : public TService {
  private:
   mutable std::mutex lock_;
   std::condition_variable reported_;
-  std::vector<TServiceStatus> reports_;
+  std::vector<ServiceStatus> reports_;
   mutable std::vector<std::string> entries_;
 };
 
@@ -105,7 +105,7 @@ class ServiceThreadTest : public ::testing::Test {
   void RunWith(std::initializer_list<std::uint32_t> codes) {
     std::future<void> ended = service.Run();
     service.WaitForReports(2);  // start pending from the entry and from the service thread
-    TServiceController handler = service.ControlHandler();
+    ServiceController handler = service.ControlHandler();
     for (std::uint32_t code : codes) handler(code);
     startMayEnd.Open();
     ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
@@ -129,7 +129,7 @@ TEST_F(ServiceThreadTest, CarriesOutQueuedControlsInArrivalOrder) {
 
 TEST_F(ServiceThreadTest, ReportsAcceptNoControlsWhileStartPendingAndWaitHint5000) {
   RunWith({kControlStop});
-  for (const TServiceStatus& report : service.Reports()) {
+  for (const ServiceStatus& report : service.Reports()) {
     EXPECT_EQ(report.ControlsAccepted, report.CurrentState == S::csStartPending ? 0u : 7u);
     EXPECT_EQ(report.WaitHint, 5000u);
     EXPECT_EQ(report.ServiceType, 0x10u);

@@ -35,16 +35,16 @@ TEST(IcmpClient, StartsWithItsDefaults) {
 
 TEST(IcmpClient, NumbersRequestsFromZeroAndWrapsAfter65535) {
   TIcmpClient client;
-  auto sequence_bytes = [&] {
+  auto sequenceBytes = [&] {
     client.ComposeRequest();
     return std::vector<std::uint8_t>(client.RequestBuffer() + 6, client.RequestBuffer() + 8);
   };
-  EXPECT_EQ(sequence_bytes(), (std::vector<std::uint8_t>{0x00, 0x00}));
-  EXPECT_EQ(sequence_bytes(), (std::vector<std::uint8_t>{0x01, 0x00}));
+  EXPECT_EQ(sequenceBytes(), (std::vector<std::uint8_t>{0x00, 0x00}));
+  EXPECT_EQ(sequenceBytes(), (std::vector<std::uint8_t>{0x01, 0x00}));
   for (int i = 2; i < 65535; ++i) client.ComposeRequest();
-  EXPECT_EQ(sequence_bytes(), (std::vector<std::uint8_t>{0xFF, 0xFF}));
+  EXPECT_EQ(sequenceBytes(), (std::vector<std::uint8_t>{0xFF, 0xFF}));
   EXPECT_EQ(client.NextSequence(), 0);
-  EXPECT_EQ(sequence_bytes(), (std::vector<std::uint8_t>{0x00, 0x00}));
+  EXPECT_EQ(sequenceBytes(), (std::vector<std::uint8_t>{0x00, 0x00}));
 }
 
 TEST(IcmpClient, SendsTheLow16BitsOfTheProcessIdAndTheTickCount) {

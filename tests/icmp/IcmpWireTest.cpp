@@ -50,7 +50,7 @@ TEST(InternetChecksum, StoredLittleEndianGivesTheNetworkOrderBytes) {
 
 // An IPv4 datagram of n bytes with the given header-length nibble and ICMP fields.
 Bytes Datagram(int nibble, std::uint8_t type, std::size_t n, std::uint16_t sequence = 0x0203,
-               std::uint32_t send_time = 1000) {
+               std::uint32_t sendTime = 1000) {
   Bytes d(n, 0);
   std::size_t h = static_cast<std::size_t>(nibble) * 4;
   auto put = [&](std::size_t i, std::uint8_t v) {
@@ -63,7 +63,7 @@ Bytes Datagram(int nibble, std::uint8_t type, std::size_t n, std::uint16_t seque
   put(h + 6, sequence & 0xFF);
   put(h + 7, sequence >> 8);
   for (std::size_t i = 0; i < 4; ++i)
-    put(h + 8 + i, static_cast<std::uint8_t>(send_time >> (8 * i)));
+    put(h + 8 + i, static_cast<std::uint8_t>(sendTime >> (8 * i)));
   return d;
 }
 
@@ -136,7 +136,7 @@ TEST(DecodeEchoDatagram, NothingReceivedIsTheTimeOut) {
   EXPECT_EQ(s.ReplyTtl, 0);
 }
 
-const icmp::TProbeKey kKey{{198, 51, 100, 2}, 0x0102, 7};
+const icmp::ProbeKey kKey{{198, 51, 100, 2}, 0x0102, 7};
 
 // The datagram with the checksum of its ICMP message (after a 20-byte header) made right.
 Bytes WithIcmpChecksum(Bytes d) {
@@ -165,19 +165,19 @@ Bytes Echo(std::uint8_t type, std::array<std::uint8_t, 4> source, std::uint16_t 
   return WithIcmpChecksum(d);
 }
 
-// An ICMP error of the given type from the router, quoting the first quoted_bytes bytes of a
-// datagram (header with quoted_nibble) sent to destination with protocol and the echo fields.
+// An ICMP error of the given type from the router, quoting the first quotedBytes bytes of a
+// datagram (header with quotedNibble) sent to destination with protocol and the echo fields.
 Bytes Error(std::uint8_t type, std::array<std::uint8_t, 4> destination, std::uint16_t id,
-            std::uint16_t seq, std::uint8_t protocol = 1, int quoted_nibble = 5,
+            std::uint16_t seq, std::uint8_t protocol = 1, int quotedNibble = 5,
             std::size_t cut = 0) {
   Bytes d(20, 0);
   d[0] = 0x45;
   d[9] = 1;
   d[12] = 192, d[13] = 0, d[14] = 2, d[15] = 1;
-  Bytes icmp_header = {type, 0, 0, 0, 0, 0, 0, 0};
-  d.insert(d.end(), icmp_header.begin(), icmp_header.end());
-  Bytes quoted(static_cast<std::size_t>(quoted_nibble) * 4, 0);
-  quoted[0] = static_cast<std::uint8_t>(0x40 | quoted_nibble);
+  Bytes icmpHeader = {type, 0, 0, 0, 0, 0, 0, 0};
+  d.insert(d.end(), icmpHeader.begin(), icmpHeader.end());
+  Bytes quoted(static_cast<std::size_t>(quotedNibble) * 4, 0);
+  quoted[0] = static_cast<std::uint8_t>(0x40 | quotedNibble);
   quoted[9] = protocol;
   std::copy(destination.begin(), destination.end(), quoted.begin() + 16);
   Bytes request(52, 0);
@@ -190,8 +190,8 @@ Bytes Error(std::uint8_t type, std::array<std::uint8_t, 4> destination, std::uin
 
 TEST(AnswersProbe, TakesOnlyWhatAnswersThisRequest) {
   const std::array<std::uint8_t, 4> host = kKey.Destination, other = {198, 51, 100, 9};
-  Bytes short_header = Echo(0, host, 0x0102, 7);
-  short_header[0] = 0x44;
+  Bytes shortHeader = Echo(0, host, 0x0102, 7);
+  shortHeader[0] = 0x44;
   struct Case {
     const char* what;
     Bytes d;
@@ -215,7 +215,7 @@ TEST(AnswersProbe, TakesOnlyWhatAnswersThisRequest) {
       {"unreachable for a UDP datagram", Error(3, host, 0x0102, 7, 17), false},
       {"unreachable quoting too little", Error(3, host, 0x0102, 7, 1, 5, 1), false},
       {"junk", Bytes{0x45, 0, 0, 0, 0, 0, 0, 0, 0, 1}, false},
-      {"header length below 20", short_header, false},
+      {"header length below 20", shortHeader, false},
       {"nothing", Bytes{}, false},
   };
   for (const Case& c : cases) {
@@ -237,7 +237,7 @@ TEST(AnswersProbe, NeedsTheWholeEchoHeader) {
 TEST(ProbeKeyOf, ReadsIdentifierAndSequenceOfTheRequest) {
   std::uint8_t request[icmp::kEchoRequestLength] = {};
   icmp::ComposeEchoRequest(request, 0xBEEF, 0x1234, 5);
-  icmp::TProbeKey key = icmp::ProbeKeyOf(request, {1, 2, 3, 4});
+  icmp::ProbeKey key = icmp::ProbeKeyOf(request, {1, 2, 3, 4});
   EXPECT_EQ(key.Identifier, 0xBEEF);
   EXPECT_EQ(key.Sequence, 0x1234);
   EXPECT_EQ(key.Destination, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));

@@ -159,10 +159,10 @@ void Probe(TIcmpClient& client, const char* host, std::int32_t timeout = 3000) {
 
 // Field by field. The time word of an error is quoted bytes, the same in both: compared through
 // the tick count at which it was decoded.
-void ExpectSameOutcome(const Outcome& raw, const Outcome& stand_in) {
-  EXPECT_EQ(stand_in.failure, raw.failure);
-  EXPECT_EQ(stand_in.socketLeft, raw.socketLeft);
-  const TReplyStatus &r = raw.status, &s = stand_in.status;
+void ExpectSameOutcome(const Outcome& raw, const Outcome& standIn) {
+  EXPECT_EQ(standIn.failure, raw.failure);
+  EXPECT_EQ(standIn.socketLeft, raw.socketLeft);
+  const TReplyStatus &r = raw.status, &s = standIn.status;
   EXPECT_EQ(s.Kind, r.Kind);
   EXPECT_EQ(s.SourceAddress, r.SourceAddress);
   EXPECT_EQ(s.IcmpType, r.IcmpType);
@@ -176,7 +176,7 @@ void ExpectSameOutcome(const Outcome& raw, const Outcome& stand_in) {
     EXPECT_EQ(s.RoundTripMs, 0u);
   } else {
     std::uint32_t rawWord = raw.decodedAt - r.RoundTripMs;
-    std::uint32_t standInWord = stand_in.decodedAt - s.RoundTripMs;
+    std::uint32_t standInWord = standIn.decodedAt - s.RoundTripMs;
     EXPECT_LT(standInWord - rawWord + 1000u, 2000u) << rawWord << " " << standInWord;
   }
 }

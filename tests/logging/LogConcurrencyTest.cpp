@@ -18,7 +18,7 @@ TEST(LogConcurrency, LinesStayWholeAndTheClosingLineComesLast) {
   TempFolder folder;
   FixedClock fixed;
   std::string path = folder.PathOf("QUELT.log");
-  TLocalClock clock = [&fixed] {
+  LocalClock clock = [&fixed] {
     if (gateHeld != nullptr && gateHeld->owns_lock()) gateHeld->unlock();
     return fixed.now;
   };

@@ -13,7 +13,7 @@
 // A local clock that stands still until the test moves it.
 struct FixedClock {
   platform::LocalDateTime now{2026, 12, 20, 8, 5, 9, 400};
-  TLocalClock Source() {
+  LocalClock Source() {
     return [this] { return now; };
   }
 };

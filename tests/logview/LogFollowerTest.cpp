@@ -17,8 +17,8 @@ class LogFollowerTest : public ::testing::Test {
   void Append(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_.PathOf(name), std::ios::binary | std::ios::app) << bytes;
   }
-  TLogFollower Follow(std::uint64_t start) {
-    return TLogFollower(log_, start, [this](const std::string& line) { lines_.push_back(line); });
+  LogFollower Follow(std::uint64_t start) {
+    return LogFollower(log_, start, [this](const std::string& line) { lines_.push_back(line); });
   }
 
   TempFolder folder_;
@@ -30,7 +30,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(LogFollowerTest, HandsOnCompleteLinesAfterTheStartAndHoldsBackAPartialOne) {
   Append("monitor.log", "shown 1\r\nshown 2\r\n");
-  TLogFollower follower = Follow(TLogFollower::EndOf(log_));
+  LogFollower follower = Follow(LogFollower::EndOf(log_));
   follower.Poll();
   EXPECT_EQ(lines_, Lines{});
 
@@ -44,7 +44,7 @@ TEST_F(LogFollowerTest, HandsOnCompleteLinesAfterTheStartAndHoldsBackAPartialOne
 }
 
 TEST_F(LogFollowerTest, ALogThatAppearsLaterIsFollowedFromItsStart) {
-  TLogFollower follower = Follow(TLogFollower::EndOf(log_));
+  LogFollower follower = Follow(LogFollower::EndOf(log_));
   follower.Poll();
   Append("monitor.log", "first\r\n");
   follower.Poll();
@@ -55,7 +55,7 @@ TEST_F(LogFollowerTest, ALogThatAppearsLaterIsFollowedFromItsStart) {
 // the last look are read from the rotated file.
 TEST_F(LogFollowerTest, RotationLosesNoLineOfTheOldLogAndGoesOnWithTheNewOne) {
   Append("monitor.log", "20.12.2026 3:00:00 Program execute\r\n");
-  TLogFollower follower = Follow(TLogFollower::EndOf(log_));
+  LogFollower follower = Follow(LogFollower::EndOf(log_));
   follower.Poll();
   Append("monitor.log", "late in the old log\r\n");
   Append("monitor_251219_235959.log", "an older rotation, not ours\r\n");
@@ -69,7 +69,7 @@ TEST_F(LogFollowerTest, RotationLosesNoLineOfTheOldLogAndGoesOnWithTheNewOne) {
 // A log replaced by another that is already longer than what was read is told by its first bytes.
 TEST_F(LogFollowerTest, AReplacedLogIsFollowedFromItsStartEvenWhenLonger) {
   Append("monitor.log", "20.12.2026 3:00:00 Program execute\r\n");
-  TLogFollower follower = Follow(TLogFollower::EndOf(log_));
+  LogFollower follower = Follow(LogFollower::EndOf(log_));
   follower.Poll();
   std::filesystem::remove(log_);
   Append("monitor.log", "21.12.2026 4:00:00 Program execute\r\n21.12.2026 4:00:01 next\r\n");

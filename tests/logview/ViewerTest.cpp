@@ -21,7 +21,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Opens up what the viewer keeps in the logger.
-class TProbeLogger : public TCustomLogger {
+class ProbeLogger : public TCustomLogger {
  public:
   using TCustomLogger::TCustomLogger;
   using TCustomLogger::ViewerForm;
@@ -29,7 +29,7 @@ class TProbeLogger : public TCustomLogger {
   using TCustomLogger::ViewerOpen;
 };
 
-class TProbeTimestampingLogger : public TLogger {
+class ProbeTimestampingLogger : public TLogger {
  public:
   using TLogger::TLogger;
   using TLogger::ViewerForm;
@@ -38,7 +38,7 @@ class TProbeTimestampingLogger : public TLogger {
 
 // The memo's lines: the text split at its line breaks (CR LF or LF), with the CRs that the log's
 // own line ends leave behind removed and without the empty line after the last break.
-Lines LinesOf(const platform::TViewerMemo& memo) {
+Lines LinesOf(const platform::ViewerTextArea& memo) {
   Lines lines;
   std::string text = memo.Text(), line;
   for (char c : text) {
@@ -76,7 +76,7 @@ bool PumpUntil(const std::function<bool()>& condition) {
   return true;
 }
 
-bool Freed(const std::weak_ptr<platform::TViewerForm>& form) {
+bool Freed(const std::weak_ptr<platform::ViewerWindow>& form) {
   return PumpUntil([&] { return form.expired(); });
 }
 
@@ -92,15 +92,15 @@ class ViewerTest : public ::testing::Test {
     logger_.reset();
   }
 
-  TProbeLogger& Open(const std::string& path) {
-    logger_ = std::make_unique<TProbeLogger>(path);
+  ProbeLogger& Open(const std::string& path) {
+    logger_ = std::make_unique<ProbeLogger>(path);
     logger_->ShowViewer();
     return *logger_;
   }
 
   TempFolder folder_;
   std::string log_ = folder_.PathOf("monitor.log");
-  std::unique_ptr<TProbeLogger> logger_;
+  std::unique_ptr<ProbeLogger> logger_;
 };
 
 struct TailCase {
@@ -113,10 +113,10 @@ class ViewerTailTest : public ViewerTest, public ::testing::WithParamInterface<T
 
 TEST_P(ViewerTailTest, ShowViewerBuildsTheWindowWithTheTailAndTheCaretAtTheEnd) {
   folder_.Write("monitor.log", GetParam().log);
-  TProbeLogger& logger = Open(log_);
+  ProbeLogger& logger = Open(log_);
 
   ASSERT_TRUE(logger.ViewerOpen);
-  platform::TViewerForm& form = *logger.ViewerForm;
+  platform::ViewerWindow& form = *logger.ViewerForm;
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.Caption(), "LOG Viewer");
   EXPECT_EQ(form.Width(), 780);
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ViewerTest, NoLogYetGivesAnEmptyViewerAndAnEmptyLog) {
-  TProbeLogger& logger = Open(log_);
+  ProbeLogger& logger = Open(log_);
   EXPECT_TRUE(logger.ViewerOpen);
   EXPECT_EQ(logger.ViewerMemo->TextLength(), 0u);
   ASSERT_TRUE(std::filesystem::exists(log_));
@@ -145,8 +145,8 @@ TEST_F(ViewerTest, NoLogYetGivesAnEmptyViewerAndAnEmptyLog) {
 
 TEST_F(ViewerTest, ASecondShowViewerOnlyFocusesAndAfterCloseTheNextOneReadsTheTailAgain) {
   folder_.Write("monitor.log", LogOf(Numbered(1, 3)));
-  TProbeLogger& logger = Open(log_);
-  platform::TViewerForm* first = logger.ViewerForm;
+  ProbeLogger& logger = Open(log_);
+  platform::ViewerWindow* first = logger.ViewerForm;
   logger.ViewerMemo->SetSelStart(0);
   std::ofstream(log_, std::ios::binary | std::ios::app) << "line 4\r\n";
 
@@ -169,7 +169,7 @@ TEST_F(ViewerTest, ASecondShowViewerOnlyFocusesAndAfterCloseTheNextOneReadsTheTa
 // The mirror does not depend on the file: not written while WriteEnabled is false, nor when the
 // log cannot be opened at all (its folder is missing).
 TEST_F(ViewerTest, MirroredLinesAreAddedAtTheEndWhateverBecomesOfTheFile) {
-  TProbeLogger& logger = Open(folder_.PathOf("missing/monitor.log"));
+  ProbeLogger& logger = Open(folder_.PathOf("missing/monitor.log"));
   logger.WriteLine("not enabled", true);
   logger.WriteLineAlways("not openable", true);
   logger.WriteLine("not mirrored", false);
@@ -178,13 +178,13 @@ TEST_F(ViewerTest, MirroredLinesAreAddedAtTheEndWhateverBecomesOfTheFile) {
 }
 
 TEST_F(ViewerTest, ALoggerWithoutLogFileNameStillMirrors) {
-  TProbeLogger& logger = Open("");
+  ProbeLogger& logger = Open("");
   logger.WriteLineAlways("nowhere", true);
   EXPECT_EQ(LinesOf(*logger.ViewerMemo), (Lines{"nowhere"}));
 }
 
 TEST_F(ViewerTest, LinesMirroredFromAnotherThreadReachTheWindowInOrder) {
-  TProbeLogger& logger = Open(log_);
+  ProbeLogger& logger = Open(log_);
   std::thread writer([&logger] {
     for (int i = 1; i <= 200; ++i) logger.WriteLine("line " + std::to_string(i), true);
   });
@@ -194,9 +194,9 @@ TEST_F(ViewerTest, LinesMirroredFromAnotherThreadReachTheWindowInOrder) {
 }
 
 TEST_F(ViewerTest, TheTimestampingLoggerMirrorsItsEntriesUpToItsClosingLine) {
-  auto logger = std::make_unique<TProbeTimestampingLogger>(log_);
+  auto logger = std::make_unique<ProbeTimestampingLogger>(log_);
   logger->ShowViewer();
-  platform::TViewerMemo& memo = *logger->ViewerMemo;
+  platform::ViewerTextArea& memo = *logger->ViewerMemo;
   auto form = logger->ViewerForm->Weak();
   logger->WriteEntry("Odesilam echo: 192.0.2.1");
   logger.reset();
@@ -213,8 +213,8 @@ TEST_F(ViewerTest, TheTimestampingLoggerMirrorsItsEntriesUpToItsClosingLine) {
 // The window belongs to the window layer and may outlive the logger; closing it then must not
 // reach the destroyed logger, and frees it.
 TEST_F(ViewerTest, AViewerThatOutlivesItsLoggerClosesWithoutReachingIt) {
-  TProbeLogger& logger = Open(log_);
-  platform::TViewerForm& form = *logger.ViewerForm;
+  ProbeLogger& logger = Open(log_);
+  platform::ViewerWindow& form = *logger.ViewerForm;
   auto alive = form.Weak();
   std::thread writer([&logger] { logger.WriteLine("posted before the end", true); });
   writer.join();

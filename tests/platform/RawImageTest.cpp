@@ -12,8 +12,8 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using platform::posix::TIcmpArrival;
-using platform::posix::TIcmpErrorReport;
+using platform::posix::IcmpArrival;
+using platform::posix::IcmpErrorReport;
 
 constexpr std::uint16_t kKernelId = 0xBEEF;  // the port the kernel wrote into our request
 const platform::IPv4Address kUs{192, 0, 2, 2}, kHost{198, 51, 100, 2}, kRouter{192, 0, 2, 1};
@@ -25,7 +25,7 @@ Bytes SentRequest(std::uint16_t sequence) {
   return request;
 }
 
-const icmp::TProbeKey kKey{kHost, kKernelId, 7};
+const icmp::ProbeKey kKey{kHost, kKernelId, 7};
 
 std::string Fields(const TReplyStatus& s) {
   return testing::PrintToString(std::make_tuple(s.ReceivedLength, s.SourceAddress, int(s.IcmpType),
@@ -74,7 +74,7 @@ TEST(RawImage, ErrorReportQuotesOurRequestAndAnswersOnlyItsProbe) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.type) << "/" << int(c.code) << " " << c.quoted);
     Bytes request = SentRequest(7);
-    TIcmpErrorReport report{c.type, c.code, 0, kHost, 128};
+    IcmpErrorReport report{c.type, c.code, 0, kHost, 128};
     Bytes image =
         platform::posix::RawErrorImage({kRouter, kUs, 64}, report, request.data(), c.quoted);
     const auto n = static_cast<std::int32_t>(image.size());
@@ -97,7 +97,7 @@ TEST(RawImage, ErrorReportQuotesOurRequestAndAnswersOnlyItsProbe) {
 // The second word is the error's own: the next-hop MTU shows where a raw socket has it.
 TEST(RawImage, FragmentationNeededCarriesTheNextHopMtu) {
   Bytes request = SentRequest(7);
-  TIcmpErrorReport report{icmp::kIcmpUnreachable, 4, 1400, kHost, 128};
+  IcmpErrorReport report{icmp::kIcmpUnreachable, 4, 1400, kHost, 128};
   Bytes image = platform::posix::RawErrorImage({kRouter, kUs, 64}, report, request.data(), 52);
   EXPECT_EQ(Bytes(image.begin() + 24, image.begin() + 28), (Bytes{0, 0, 0x05, 0x78}));
 }

@@ -10,7 +10,7 @@ namespace {
 TEST(AddressTest, AcceptsFourPartsFrom0To255Only) {
   struct Case {
     const char* text;
-    bool is_ip;
+    bool isIp;
   } cases[] = {
       {"10.20.30.40", true},
       {"0.0.0.0", true},
@@ -29,7 +29,7 @@ TEST(AddressTest, AcceptsFourPartsFrom0To255Only) {
       {"1.2.3.4 ", false},
       {"99999999999.1.1.1", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::IsIP(c.text), c.is_ip) << '"' << c.text << '"';
+  for (const Case& c : cases) EXPECT_EQ(platform::IsIP(c.text), c.isIp) << '"' << c.text << '"';
 }
 
 TEST(AddressTest, ReadsEachPartAsOneByte) {

@@ -22,12 +22,12 @@ namespace {
 
 constexpr std::uint32_t kControlCallShutdown = 200;
 
-class TProbeService;
-TProbeService* Probe = nullptr;  // CreateModule's variable
+class ProbeService;
+ProbeService* Probe = nullptr;  // CreateModule's variable
 
-class TProbeService : public TService {
+class ProbeService : public TService {
  public:
-  explicit TProbeService(TServiceApplication& owner)
+  explicit ProbeService(TServiceApplication& owner)
       : TService(owner), folder_(platform::ExtractFilePath(platform::ExecutablePath())) {
     if (std::ifstream(folder_ + "fail-create")) platform::RaiseLastOSError(ERROR_ACCESS_DENIED);
     Name = "QP_HostProbe";
