@@ -168,7 +168,9 @@ wt_state_is() { [[ $(wt_state) == "$1" ]]; }
 # locale; a message starts after the time, which is the second or third blank-separated field).
 wt_messages() {
   [[ -f $WT_LOG ]] || return 0
-  tr -d '\r' <"$WT_LOG" | sed -E 's/^.*[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? //'
+  # A line of midnight's first second carries the date alone.
+  tr -d '\r' <"$WT_LOG" |
+    sed -E 's/^[^A-Za-z]*[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? //; t; s/^[0-9]{1,4}([./-] ?[0-9]{1,4}){2}\.? //'
 }
 
 wt_count() { wt_messages | grep -cxF -- "$1"; }
