@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstring>
 #include "platform/SocketStack.h"
-#include "platform/ByteOrder.h"
 #include "platform/WinsockErrors.h"
+#include "platform/common/SocketAddress.h"
 #include "platform/common/SocketStackDetail.h"
 #include "platform/posix/ErrnoToWinsock.h"
 #include "platform/posix/IcmpStandIn.h"
@@ -122,10 +122,7 @@ void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int
 
 void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
                            std::int32_t size) {
-  sockaddr_in destination{};
-  destination.sin_family = AF_INET;
-  PutBe16(reinterpret_cast<std::uint8_t*>(&destination.sin_port), static_cast<std::uint16_t>(port));
-  std::memcpy(&destination.sin_addr, address.data(), address.size());
+  const auto destination = detail::SocketAddress(address, port);
   auto send = [&] {
     return sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,
                   reinterpret_cast<const sockaddr*>(&destination), sizeof destination);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 #include "platform/SocketStack.h"
-#include "platform/ByteOrder.h"
 #include "platform/WinsockErrors.h"
+#include "platform/common/SocketAddress.h"
 #include "platform/common/SocketStackDetail.h"
 
 namespace platform {
@@ -120,10 +120,7 @@ void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int
 
 void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
                            std::int32_t size) {
-  sockaddr_in destination{};
-  destination.sin_family = AF_INET;
-  PutBe16(reinterpret_cast<std::uint8_t*>(&destination.sin_port), static_cast<std::uint16_t>(port));
-  std::memcpy(&destination.sin_addr, address.data(), address.size());
+  const auto destination = detail::SocketAddress(address, port);
   int sent = Api().sendto(AsSocket(handle_), static_cast<const char*>(buffer), size, 0,
                           reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
   if (sent == -1) {
