@@ -1,10 +1,8 @@
 #include "logview/LogFollower.h"
 
-#include "logging/Timestamp.h"
-#include "platform/Paths.h"
+#include "logging/RotatedLogs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -98,26 +96,8 @@ void LogFollower::FinishRotated(const std::string& head) {
 // The files the writer may have moved the log to: the names it gives them, any moment in place
 // of the moment; the newest name first.
 std::vector<std::string> LogFollower::RotatedNames() const {
-  namespace fs = std::filesystem;
-  const std::string stem = platform::ChangeFileExt(path_, "");
-  // The writer's own name for a moment of all zeros: each 0 there stands for a digit.
-  const std::string pattern = RotatedLogName("", platform::LocalDateTime{});
-  std::vector<std::string> names;
-  std::error_code error;
-  fs::path folder = fs::path(path_).parent_path();
-  for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
-    std::string name = (folder.empty() ? entry.path().filename() : entry.path()).string();
-    if (name.size() != stem.size() + pattern.size() || name.compare(0, stem.size(), stem) != 0)
-      continue;
-    bool matches = true;
-    for (std::size_t i = 0; i < pattern.size() && matches; ++i) {
-      char c = name[stem.size() + i];
-      matches =
-          pattern[i] == '0' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == pattern[i];
-    }
-    if (matches) names.push_back(std::move(name));
-  }
-  std::sort(names.rbegin(), names.rend());
+  std::vector<std::string> names = RotatedLogFiles(path_);
+  std::reverse(names.begin(), names.end());
   return names;
 }
 

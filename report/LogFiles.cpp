@@ -4,18 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
+#include "logging/RotatedLogs.h"
 #include "platform/Paths.h"
 
 namespace report {
 namespace {
-
-// The base of a log's rotated names: its name without the extension.
-std::string RotationBase(const std::string& logPath) {
-  return platform::ChangeFileExt(platform::ExtractFileName(logPath), "");
-}
 
 struct Stamped {
   std::string stamp;  // empty: not a rotated name
@@ -36,33 +31,8 @@ struct FileCloser {
 
 }  // namespace
 
-std::string RotationStamp(const std::string& fileName, const std::string& base) {
-  static const char kShape[] = "_999999_999999.log";
-  const std::size_t shape = sizeof kShape - 1;
-  if (fileName.size() != base.size() + shape || fileName.compare(0, base.size(), base) != 0) {
-    return {};
-  }
-  for (std::size_t i = 0; i < shape; ++i) {
-    char c = fileName[base.size() + i];
-    if (kShape[i] == '9' ? c < '0' || c > '9' : c != kShape[i]) return {};
-  }
-  return fileName.substr(base.size() + 1, 13);
-}
-
 std::vector<std::string> LogWithSiblings(const std::string& logPath) {
-  std::string folder = platform::ExtractFilePath(logPath);
-  std::string base = RotationBase(logPath);
-  std::vector<Stamped> siblings;
-  std::error_code error;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
-    std::string name = entry.path().filename().string();
-    std::string stamp = RotationStamp(name, base);
-    if (!stamp.empty() && entry.is_regular_file(error)) siblings.push_back({stamp, folder + name});
-  }
-  SortByStamp(siblings);
-  std::vector<std::string> paths;
-  for (const Stamped& sibling : siblings) paths.push_back(sibling.path);
+  std::vector<std::string> paths = RotatedLogFiles(logPath);
   paths.push_back(logPath);
   return paths;
 }
@@ -72,8 +42,10 @@ std::vector<std::string> InTimeOrder(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     std::string name = platform::ExtractFileName(path);
     // The base is whatever comes before a stamp-shaped end.
-    std::string stamp =
-        name.size() > 18 ? RotationStamp(name, name.substr(0, name.size() - 18)) : std::string();
+    const std::size_t suffix = RotationSuffixLength();
+    std::string stamp = name.size() > suffix
+                            ? RotationStamp(name, name.substr(0, name.size() - suffix))
+                            : std::string();
     files.push_back({stamp, path});
   }
   SortByStamp(files);

@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace report {
+#include "logging/RotatedLogs.h"
 
-// The stamp of a rotated name <base>_YYMMDD_HHNNSS.log ("YYMMDD_HHNNSS"), empty for another name.
-std::string RotationStamp(const std::string& fileName, const std::string& base);
+namespace report {
 
 // The rotated siblings of a log in its folder, oldest first, then the log itself.
 std::vector<std::string> LogWithSiblings(const std::string& logPath);
