@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -21,10 +22,26 @@ struct BenchFolder {
   ~BenchFolder() { std::filesystem::remove_all(path); }
 };
 
+// A running service needs hours to fill a log, and it rotates once. Run flat out, the log fills
+// several times a second, two rotations fall within one second, and every line for the rest of
+// that second retries a rename whose name is taken. So both logs are emptied, off the clock,
+// while they are still well below the rotation size, and both measure a plain appended line.
+void EmptyNowAndThen(benchmark::State& state, const std::string& path, std::uint32_t& lines) {
+  if (++lines % 50000 != 0) return;
+  state.PauseTiming();
+  truncate(path.c_str(), 0);
+  state.ResumeTiming();
+}
+
 void BM_WriteEntry(benchmark::State& state) {
   BenchFolder folder;
-  TLogger logger((folder.path / "QUELT.log").string());
-  for (auto _ : state) logger.WriteEntry(kMessage);
+  std::string path = (folder.path / "QUELT.log").string();
+  TLogger logger(path);
+  std::uint32_t lines = 0;
+  for (auto _ : state) {
+    logger.WriteEntry(kMessage);
+    EmptyNowAndThen(state, path, lines);
+  }
 }
 BENCHMARK(BM_WriteEntry);
 
@@ -33,10 +50,12 @@ void BM_OpenAppendClose(benchmark::State& state) {
   std::string path = (folder.path / "QUELT.log").string();
   std::string line = DateTimeToString(platform::NowLocal(), platform::LocaleFormatSettings()) +
                      ' ' + kMessage + "\r\n";
+  std::uint32_t lines = 0;
   for (auto _ : state) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     benchmark::DoNotOptimize(write(fd, line.data(), line.size()));
     close(fd);
+    EmptyNowAndThen(state, path, lines);
   }
 }
 BENCHMARK(BM_OpenAppendClose);
