@@ -17,13 +17,12 @@ class Datagram {
  public:
   Datagram(const std::uint8_t* data, std::int32_t length) : data_(data), length_(length) {}
   std::uint8_t At(std::int32_t i) const { return i >= 0 && i < length_ ? data_[i] : 0; }
+  // Byte by byte, as every byte is bounded on its own.
   std::uint16_t Le16(std::int32_t i) const {
-    const std::uint8_t word[2] = {At(i), At(i + 1)};
-    return platform::Le16(word);
+    return static_cast<std::uint16_t>(At(i) | At(i + 1) << 8);
   }
   std::uint32_t Le32(std::int32_t i) const {
-    const std::uint8_t word[4] = {At(i), At(i + 1), At(i + 2), At(i + 3)};
-    return platform::Le32(word);
+    return Le16(i) | static_cast<std::uint32_t>(Le16(i + 2)) << 16;
   }
   std::int32_t HeaderLength(std::int32_t i) const { return (At(i) & 0x0F) * 4; }
   bool Holds(std::int32_t end) const { return end <= length_; }
