@@ -51,13 +51,15 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
   platform::ServiceManager manager;
   const TService& service = *service_;
   const std::string& displayName = service.DisplayName.empty() ? service.Name : service.DisplayName;
+  // The sources that the service's and this program's entries come under.
+  const std::vector<std::string> eventSources = {service.Name, EventSource()};
   try {
     if (install) {
       manager.Install({service.Name, displayName, platform::RequiredExecutablePath(),
                        TService::kServiceWin32OwnProcess, TService::kServiceAutoStart,
-                       TService::kServiceErrorNormal});
+                       TService::kServiceErrorNormal, eventSources});
     } else {
-      manager.Uninstall(service.Name);
+      manager.Uninstall(service.Name, eventSources);
     }
   } catch (...) {
     platform::ShowErrorDialog("Service \"" + displayName + "\" failed to " +
@@ -88,8 +90,12 @@ int TServiceApplication::ExitCode() const {
   return registrationFailed_ || (service_ && service_->StartFailed()) ? 1 : 0;
 }
 
+std::string TServiceApplication::EventSource() {
+  return platform::ExtractFileName(platform::ExecutablePath());
+}
+
 void TServiceApplication::ReportToEventLog(const std::string& text) const {
-  platform::ReportErrorEvent(platform::ExtractFileName(platform::ExecutablePath()), text);
+  platform::ReportErrorEvent(EventSource(), text);
 }
 
 void TServiceApplication::HandleException(std::exception_ptr error) const {

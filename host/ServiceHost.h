@@ -162,6 +162,8 @@ class TServiceApplication {
  private:
   void RegisterServices(bool install, bool silent);
   void RunServices();
+  // The source of this program's own entries: the executable's file name.
+  static std::string EventSource();
 
   std::unique_ptr<TService> service_;
   bool registrationFailed_ = false;

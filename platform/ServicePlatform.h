@@ -59,6 +59,7 @@ struct ServiceRegistration {
   std::uint32_t serviceType;   // SERVICE_WIN32_OWN_PROCESS
   std::uint32_t startType;     // SERVICE_AUTO_START
   std::uint32_t errorControl;  // SERVICE_ERROR_NORMAL
+  std::vector<std::string> eventSources;  // the names its entries come under (Windows registers them)
 };
 
 // The local service manager, opened for installing and uninstalling. Windows: OpenSCManagerA
@@ -74,7 +75,8 @@ class ServiceManager {
   ServiceManager& operator=(const ServiceManager&) = delete;
 
   void Install(const ServiceRegistration& registration);  // EOSError ("already exists", ...)
-  void Uninstall(const std::string& serviceName);         // EOSError (missing service, ...)
+  // EOSError (missing service, ...); the sources are those the install registered.
+  void Uninstall(const std::string& serviceName, const std::vector<std::string>& eventSources);
 
  private:
   std::uintptr_t handle_ = 0;  // SC_HANDLE or the unit folder's descriptor

@@ -92,7 +92,9 @@ void ServiceManager::Install(const ServiceRegistration& registration) {
   }
 }
 
-void ServiceManager::Uninstall(const std::string& serviceName) {
+// systemd keeps the journal's identifiers itself: there are no sources to remove.
+void ServiceManager::Uninstall(const std::string& serviceName,
+                               const std::vector<std::string>& /*eventSources*/) {
   std::string unit = UnitName(serviceName);
   struct stat info;
   if (fstatat(Folder(handle_), unit.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0) RaiseLastOSError();

@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include "platform/OSError.h"
-#include "platform/Paths.h"
 
 namespace platform {
 namespace {
@@ -50,11 +49,6 @@ bool WriteSource(const std::string& name, const std::string& messageFile) {
 }
 
 }  // namespace
-
-std::vector<std::string> EventSourceNames(const std::string& serviceName,
-                                          const std::string& executablePath) {
-  return {serviceName, ExtractFileName(executablePath)};
-}
 
 void RegisterEventSources(const std::vector<std::string>& names, const std::string& messageFile) {
   std::vector<std::string> created;

@@ -6,11 +6,6 @@
 
 namespace platform {
 
-// The sources the service's entries come under: the service's name and the executable's file
-// name (with its extension), the two sources ReportToEventLog writes.
-std::vector<std::string> EventSourceNames(const std::string& serviceName,
-                                          const std::string& executablePath);
-
 // Registers each source in the Application log with messageFile as its EventMessageFile and
 // error entries as its TypesSupported. All or nothing: on a failure the keys this call created
 // are removed again and an EOSError with the registry's code leaves.

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <type_traits>
 
-#include "platform/ModulePath.h"
 #include "platform/OSError.h"
 #include "platform/win32/EventSources.h"
 
@@ -120,19 +119,19 @@ void ServiceManager::Install(const ServiceRegistration& registration) {
   if (!service) RaiseLastOSError();
   // Without its event sources the service's entries cannot be read: such an install fails whole.
   try {
-    RegisterEventSources(EventSourceNames(registration.name, registration.executablePath),
-                         registration.executablePath);
+    RegisterEventSources(registration.eventSources, registration.executablePath);
   } catch (...) {
     DeleteService(service.get());
     throw;
   }
 }
 
-void ServiceManager::Uninstall(const std::string& serviceName) {
+void ServiceManager::Uninstall(const std::string& serviceName,
+                               const std::vector<std::string>& eventSources) {
   ScHandle service(OpenServiceA(Manager(handle_), serviceName.c_str(), SERVICE_ALL_ACCESS));
   if (!service) RaiseLastOSError();
   if (!DeleteService(service.get())) RaiseLastOSError();
-  UnregisterEventSources(EventSourceNames(serviceName, ExecutablePath()));
+  UnregisterEventSources(eventSources);
 }
 
 }  // namespace platform
