@@ -4,7 +4,7 @@
 
 #include "host/HostSwitches.h"
 
-#include "platform/common/SameText.h"
+#include "platform/SameText.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "platform/common/IniText.h"
 
-#include "platform/common/SameText.h"
+#include "platform/SameText.h"
 
 namespace platform {
 namespace {

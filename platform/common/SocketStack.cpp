@@ -2,7 +2,7 @@
 
 #include "platform/WinsockErrors.h"
 #include "platform/common/SocketStackDetail.h"
-#include "platform/common/SameText.h"
+#include "platform/SameText.h"
 
 ESocketError::ESocketError(std::int32_t code)
     : ENetException("Socket Error # " + std::to_string(code) + "\r\n" +
