@@ -11,23 +11,6 @@
 #include "platform/ServicePlatform.h"
 #include "platform/Timer.h"
 
-namespace {
-
-// Joins the dispatcher thread on every way out of RunServices.
-class JoinedThread {
- public:
-  template <class F>
-  explicit JoinedThread(F&& body) : thread_(std::forward<F>(body)) {}
-  ~JoinedThread() { thread_.join(); }
-  JoinedThread(const JoinedThread&) = delete;
-  JoinedThread& operator=(const JoinedThread&) = delete;
-
- private:
-  std::thread thread_;
-};
-
-}  // namespace
-
 TServiceApplication::TServiceApplication() = default;
 
 TServiceApplication::~TServiceApplication() = default;
@@ -77,7 +60,8 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
 void TServiceApplication::RunServices() {
   if (!service_) return;
   TService& service = *service_;
-  JoinedThread dispatcher([this, &service] {
+  // Joined on every way out of here.
+  std::jthread dispatcher([this, &service] {
     platform::DispatcherResult result =
         platform::RunServiceDispatcher(service.Name, [&service] { service.Main(); });
     if (result.failed) ReportToEventLog(platform::SystemErrorText(result.error));
