@@ -69,7 +69,7 @@ void TServiceThread::Execute() {
     if (service_.OnExecute) {
       service_.OnExecute(service_);
     } else {
-      while (!service_.StopRequested()) PumpRequests(true);
+      PumpRequests(true);  // returns once a stop is requested
     }
     PumpRequests(false);
   } catch (...) {
