@@ -88,16 +88,7 @@ void TCustomLogger::CloseLogLocked() {
   LogSize = -1;
   if (size < kRotationSize) return;
   // A failed rename leaves the log in place; the next CloseLog tries again under its own moment.
-  platform::RenameNoReplace(LogFileName, RotatedName(Now()));
-}
-
-const std::string& TCustomLogger::RotatedName(const platform::LocalDateTime& now) {
-  // After a failed rename every line tries again; within one second the name is the same.
-  if (rotatedName_.empty() || !platform::SameSecond(now, rotatedTime_)) {
-    rotatedName_ = RotatedLogName(LogFileName, now);
-    rotatedTime_ = now;
-  }
-  return rotatedName_;
+  platform::RenameNoReplace(LogFileName, RotatedLogName(LogFileName, Now()));
 }
 
 void TCustomLogger::WriteLine(const std::string& line, bool mirror) {
@@ -137,7 +128,6 @@ void TCustomLogger::SetLogFileName(const std::string& path) {
   CallScope scope(*this);
   if (!scope) return;
   LogFileName = path;
-  rotatedName_.clear();
   std::string name = platform::ExtractFileName(path);
   name.insert(name.begin(), '~');
   name.append(".txt");

@@ -132,15 +132,10 @@ class TCustomLogger : public TObject {
   void WriteCycle(const std::string& terminated);
   void RemoveCopy();
   std::string CopyPath() const;
-  // The log's rotated name for that moment.
-  const std::string& RotatedName(const platform::LocalDateTime& now);
 
   LocalClock clock_;
   std::shared_ptr<struct Callers> callers_;
   // The line of WriteLine and WriteLineAlways with its CR LF; kept so that a line costs no
   // allocation.
   std::string lineBuffer_;
-  // The last rotated name of LogFileName and its moment; empty when there is none.
-  std::string rotatedName_;
-  platform::LocalDateTime rotatedTime_;
 };
