@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "logging/LogMessages.h"
 #include "logging/Logger.h"
+#include "logging/RotatedLogs.h"
 
 namespace {
 
@@ -37,26 +39,20 @@ int WriteLogs(const std::string& dir) {
     now = {at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour, at.tm_min, at.tm_sec, 0};
   };
   advance(0);
-  auto rotated = [&] {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-      count += entry.path().filename().string() != "QUELT_PingSrv.log";
-    return count;
-  };
   auto clock = [&now] { return now; };
   platform::FormatSettings settings = platform::LocaleFormatSettings();
   auto logger = std::make_unique<TLogger>(path, clock, settings);
-  for (long tick = 1; rotated() < 10; ++tick) {
+  for (long tick = 1; RotatedLogFiles(path).size() < 10; ++tick) {
     for (int i = 0; i < 1000; ++i, ++tick) {
       advance(10);
-      logger->WriteEntry("Odesilam echo: 198.51.100.2");
+      logger->WriteEntry(std::string(kSendingEcho) + "198.51.100.2");
       if (tick % 50000 == 11) continue;
       if (tick % 5000 < 5)
-        logger->WriteEntry("Timeout occurred before a response was received");
+        logger->WriteEntry(std::string(kTimeoutOccurred));
       else if (tick % 20000 == 7)
-        logger->WriteEntry("The address for the ICMP message is not available");
+        logger->WriteEntry(std::string(kAddressNotAvailable));
       else
-        logger->WriteEntry("An Echo was received");
+        logger->WriteEntry(std::string(kEchoReceived));
       if (tick % 30000 == 0) {
         logger.reset();
         advance(300);
@@ -82,7 +78,8 @@ int Measure(const char* output, int runs, char** command) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {  // grep -c says 1 for no match
+    // grep -c finds matches here (the script checks the echoes first), so 0 is the only success.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::fprintf(stderr, "bench_report: %s failed\n", command[0]);
       return 1;
     }
