@@ -11,6 +11,7 @@ std::string RotationStamp(const std::string& fileName, const std::string& stem);
 // The length of the part RotatedLogName puts after the stem: "_YYMMDD_HHNNSS.log".
 std::size_t RotationSuffixLength();
 
-// The rotated files (regular files only) of the log at logPath in its folder, oldest first (by
-// their stamps), each as the log's folder part followed by its name.
+// The rotated files of the log at logPath in its folder (regular files, also when a link of that
+// name leads to one), oldest first (by their stamps), each as the log's folder part followed by
+// its name.
 std::vector<std::string> RotatedLogFiles(const std::string& logPath);
