@@ -8,10 +8,10 @@
 dir=$1
 debs=("$dir"/*.deb)
 deb=${debs[0]}
+((${#debs[@]} == 1)) && [[ -f $deb ]] || { echo "FAIL: not one package in $dir"; exit 1; }
 # The container has no repository: the package's dependencies are in its root file system.
 CT_EXTRA_PACKAGES=$(dpkg-deb -f "$deb" Depends | sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/ //g')
 source "$(dirname "$0")/../systemd/lib.sh" quelt-pingsrv ""
-((${#debs[@]} == 1)) && [[ -f $deb ]] || { echo "FAIL: not one package in $dir"; exit 1; }
 
 ct_init "${QP_NET:-qp}-deb"
 opt=/opt/quelt-ping
