@@ -13,20 +13,45 @@ void AppendNumber(std::string& out, int value, int digits) {
   out += text;
 }
 
-// The long time: hour with or without its leading zero, minutes and seconds in two digits, and
-// on a 12-hour clock the designator after the time or before it.
-std::string LongTime(const platform::LocalDateTime& at, const platform::FormatSettings& settings) {
-  std::string time;
-  int hour = at.hour;
-  if (settings.TwelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
-  AppendNumber(time, hour, settings.HourLeadingZero ? 2 : 1);
-  time += settings.TimeSeparator;
-  AppendNumber(time, at.minute, 2);
-  time += settings.TimeSeparator;
-  AppendNumber(time, at.second, 2);
-  if (!settings.TwelveHour) return time;
-  const std::string& designator = at.hour < 12 ? settings.TimeAMString : settings.TimePMString;
-  return settings.DesignatorFirst ? designator + ' ' + time : time + ' ' + designator;
+// The text of the parts at that moment.
+std::string FormatParts(const std::vector<PicturePart>& parts, const platform::LocalDateTime& at,
+                        const platform::FormatSettings& settings) {
+  std::string out;
+  for (const PicturePart& part : parts) {
+    int digits = part.run >= 2 ? 2 : 1;
+    switch (part.field) {
+      case 'd':
+        AppendNumber(out, at.day, digits);
+        break;
+      case 'm':
+        AppendNumber(out, at.month, digits);
+        break;
+      case 'y':
+        if (part.run <= 2)
+          AppendNumber(out, at.year % 100, 2);
+        else
+          AppendNumber(out, at.year, 4);
+        break;
+      case 'h': {
+        int hour = at.hour;
+        if (part.twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
+        AppendNumber(out, hour, digits);
+        break;
+      }
+      case 'n':
+        AppendNumber(out, at.minute, digits);
+        break;
+      case 's':
+        AppendNumber(out, at.second, digits);
+        break;
+      case 'a':
+        out += at.hour < 12 ? settings.TimeAMString : settings.TimePMString;
+        break;
+      default:
+        out += part.text;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -70,44 +95,34 @@ std::vector<PicturePart> ReadPicture(const std::string& picture,
   return parts;
 }
 
+std::vector<PicturePart> LongTimePicture(const platform::FormatSettings& settings) {
+  const std::string separator(1, settings.TimeSeparator);
+  std::vector<PicturePart> parts = {
+      {'h', settings.HourLeadingZero ? 2u : 1u, {}, settings.TwelveHour},
+      {'\0', 0, separator},
+      {'n', 2, {}},
+      {'\0', 0, separator},
+      {'s', 2, {}}};
+  if (!settings.TwelveHour) return parts;
+  const PicturePart designator{'a', 0, {}}, blank{'\0', 0, " "};
+  if (settings.DesignatorFirst) {
+    parts.insert(parts.begin(), {designator, blank});
+  } else {
+    parts.insert(parts.end(), {blank, designator});
+  }
+  return parts;
+}
+
 std::string FormatDateTime(const std::string& picture, const platform::LocalDateTime& at,
                            const platform::FormatSettings& settings) {
-  std::string out;
-  for (const PicturePart& part : ReadPicture(picture, settings)) {
-    int digits = part.run >= 2 ? 2 : 1;
-    switch (part.field) {
-      case 'd':
-        AppendNumber(out, at.day, digits);
-        break;
-      case 'm':
-        AppendNumber(out, at.month, digits);
-        break;
-      case 'y':
-        if (part.run <= 2)
-          AppendNumber(out, at.year % 100, 2);
-        else
-          AppendNumber(out, at.year, 4);
-        break;
-      case 'h':
-        AppendNumber(out, at.hour, digits);
-        break;
-      case 'n':
-        AppendNumber(out, at.minute, digits);
-        break;
-      case 's':
-        AppendNumber(out, at.second, digits);
-        break;
-      default:
-        out += part.text;
-    }
-  }
-  return out;
+  return FormatParts(ReadPicture(picture, settings), at, settings);
 }
 
 std::string DateTimeToString(const platform::LocalDateTime& at,
                              const platform::FormatSettings& settings) {
   std::string text = FormatDateTime(settings.ShortDateFormat, at, settings);
-  if (at.hour != 0 || at.minute != 0 || at.second != 0) text += ' ' + LongTime(at, settings);
+  if (at.hour != 0 || at.minute != 0 || at.second != 0)
+    text += ' ' + FormatParts(LongTimePicture(settings), at, settings);
   return text;
 }
 

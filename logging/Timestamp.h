@@ -16,13 +16,19 @@ std::string FormatDateTime(const std::string& picture, const platform::LocalDate
 // One part of a picture as FormatDateTime reads it: a field, or text to copy as it is (quoted
 // text, and the separators that '/' and ':' stand for).
 struct PicturePart {
-  char field = '\0';    // d, m (month), n (minute, also an m right after an hour), y, h, s; or
-                        // '\0' for text
+  char field = '\0';    // d, m (month), n (minute, also an m right after an hour), y, h, s; a
+                        // (the AM or PM designator, in the long time only); or '\0' for text
   std::size_t run = 0;  // how many letters of the field stood there
   std::string text;
+  bool twelveHour = false;  // an hour on the 12-hour clock (12, 1 ... 11), in the long time only
 };
 std::vector<PicturePart> ReadPicture(const std::string& picture,
                                      const platform::FormatSettings& settings);
+
+// The long time as parts, for the writer and the reader alike: the hour with or without its
+// leading zero, minutes and seconds in two digits, and on a 12-hour clock the designator after
+// the time or before it, one blank between.
+std::vector<PicturePart> LongTimePicture(const platform::FormatSettings& settings);
 
 // The short date; then, unless hour, minute and second are all zero, one blank and the long time.
 std::string DateTimeToString(const platform::LocalDateTime& at,

@@ -54,16 +54,17 @@ void TimestampReader::AddText(std::vector<Field>& fields, const std::string& tex
   }
 }
 
-// The fields mirror FormatDateTime's reading of the picture and the long time's composition.
-TimestampReader::TimestampReader(const platform::FormatSettings& settings)
-    : twelveHour_(settings.TwelveHour), am_(settings.TimeAMString), pm_(settings.TimePMString) {
-  for (const PicturePart& part : ReadPicture(settings.ShortDateFormat, settings)) {
+// The fields follow the writer's parts one by one.
+void TimestampReader::AddParts(std::vector<Field>& fields, const std::vector<PicturePart>& parts) {
+  for (const PicturePart& part : parts) {
     if (part.field == '\0') {
-      AddText(date_, part.text);
+      AddText(fields, part.text);
+    } else if (part.field == 'a') {
+      fields.push_back({FieldKind::Designator, nullptr, 0, 0, {}});
     } else if (part.field == 'y') {
       // The writer keeps the last two digits of the year, or all four.
-      date_.push_back(part.run <= 2 ? Field{FieldKind::Number, &Parsed::year, 2, 2000, {}}
-                                    : Field{FieldKind::Number, &Parsed::year, 4, 0, {}});
+      fields.push_back(part.run <= 2 ? Field{FieldKind::Number, &Parsed::year, 2, 2000, {}}
+                                     : Field{FieldKind::Number, &Parsed::year, 4, 0, {}});
     } else {
       static const struct {
         char field;
@@ -75,25 +76,17 @@ TimestampReader::TimestampReader(const platform::FormatSettings& settings)
                       {'s', &Parsed::second}};
       for (const auto& t : kTargets) {
         if (t.field == part.field)
-          date_.push_back({FieldKind::Number, t.target, part.run >= 2 ? 2 : 0, 0, {}});
+          fields.push_back({FieldKind::Number, t.target, part.run >= 2 ? 2 : 0, 0, {}});
       }
+      twelveHour_ = twelveHour_ || part.twelveHour;
     }
   }
+}
 
-  std::string separator(1, settings.TimeSeparator);
-  if (twelveHour_ && settings.DesignatorFirst) {
-    time_.push_back({FieldKind::Designator, nullptr, 0, 0, {}});
-    AddText(time_, " ");
-  }
-  time_.push_back({FieldKind::Number, &Parsed::hour, settings.HourLeadingZero ? 2 : 0, 0, {}});
-  AddText(time_, separator);
-  time_.push_back({FieldKind::Number, &Parsed::minute, 2, 0, {}});
-  AddText(time_, separator);
-  time_.push_back({FieldKind::Number, &Parsed::second, 2, 0, {}});
-  if (twelveHour_ && !settings.DesignatorFirst) {
-    AddText(time_, " ");
-    time_.push_back({FieldKind::Designator, nullptr, 0, 0, {}});
-  }
+TimestampReader::TimestampReader(const platform::FormatSettings& settings)
+    : am_(settings.TimeAMString), pm_(settings.TimePMString) {
+  AddParts(date_, ReadPicture(settings.ShortDateFormat, settings));
+  AddParts(time_, LongTimePicture(settings));
 }
 
 bool TimestampReader::ReadFields(const std::vector<Field>& fields, std::string_view line,

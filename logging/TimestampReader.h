@@ -9,6 +9,8 @@
 
 #include "platform/LocalClock.h"
 
+struct PicturePart;
+
 class TimestampReader {
  public:
   explicit TimestampReader(const platform::FormatSettings& settings);
@@ -32,12 +34,13 @@ class TimestampReader {
   };
 
   static void AddText(std::vector<Field>& fields, const std::string& text);
+  void AddParts(std::vector<Field>& fields, const std::vector<PicturePart>& parts);
   bool ReadFields(const std::vector<Field>& fields, std::string_view line, std::size_t& at,
                   Parsed& parsed) const;
 
   std::vector<Field> date_;
   std::vector<Field> time_;
-  bool twelveHour_;
+  bool twelveHour_ = false;  // the time's hour is on the 12-hour clock
   std::string am_;
   std::string pm_;
   // Lines of one day share their date: the last date read, its text with the blank after it.

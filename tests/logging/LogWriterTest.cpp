@@ -1,5 +1,6 @@
 // The write cycle over real files: opening and closing lines, layout, rotation, failures.
 #include "logging/Logger.h"
+#include "logging/RotatedLogs.h"
 #include "logging/Timestamp.h"
 #include "platform/Paths.h"
 #include "tests/logging/LogFixture.h"
@@ -135,6 +136,21 @@ TEST(RotatedLogName, ReplacesTheExtensionOfTheFileNameOrAppends) {
       {"two.dots.log", "two.dots_051124_203034.log"},
   };
   for (const auto& c : cases) EXPECT_EQ(RotatedLogName(c.path, at), c.rotated) << c.path;
+}
+
+TEST(RotationStamp, RotatedNamesHaveTheWritersShape) {
+  const struct {
+    const char* name;
+    const char* stamp;
+  } cases[] = {
+      {"QUELT_PingSrv_260105_120000.log", "260105_120000"},
+      {"QUELT_PingSrv_260105_1200.log", ""},
+      {"QUELT_PingSrv_26010a_120000.log", ""},
+      {"QUELT_PingSrv_260105_120000.txt", ""},
+      {"Other_260105_120000.log", ""},
+      {"QUELT_PingSrv.log", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RotationStamp(c.name, "QUELT_PingSrv"), c.stamp) << c.name;
 }
 
 TEST_F(LogWriter, RotatesAPathWithoutExtension) {

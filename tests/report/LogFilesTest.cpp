@@ -38,21 +38,6 @@ TEST(LogFiles, AFileThatCannotBeReadSaysWhy) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST(LogFiles, RotatedNamesHaveTheWritersShape) {
-  const struct {
-    const char* name;
-    const char* stamp;
-  } cases[] = {
-      {"QUELT_PingSrv_260105_120000.log", "260105_120000"},
-      {"QUELT_PingSrv_260105_1200.log", ""},
-      {"QUELT_PingSrv_26010a_120000.log", ""},
-      {"QUELT_PingSrv_260105_120000.txt", ""},
-      {"Other_260105_120000.log", ""},
-      {"QUELT_PingSrv.log", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(RotationStamp(c.name, "QUELT_PingSrv"), c.stamp) << c.name;
-}
-
 TEST(LogFiles, NamedFilesAreReadInTimeOrder) {
   std::vector<std::string> named = {"x/live.log", "x/live_260105_120000.log", "other.log",
                                     "y/live_251231_235959.log"};
