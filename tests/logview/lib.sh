@@ -42,7 +42,7 @@ lv_wine_session() {
   wt_template
   wt_clone_prefix "$WINEPREFIX"
   wineserver -p
-  timeout 120 /usr/lib/wine/wine64 cmd /c exit >/dev/null 2>&1 || wt_fail "no Wine session"
+  timeout 120 "$WT_WINE64" cmd /c exit >/dev/null 2>&1 || wt_fail "no Wine session"
 }
 
 # lv_run SECONDS PROGRAM [ARGS...]: runs a program of the build under test, bounded in time

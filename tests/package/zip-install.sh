@@ -2,17 +2,17 @@
 # The zip as a Windows user gets it: packed from this build, unpacked into Program Files of a
 # fresh prefix, installed the way its README.txt says, started, pinging with the settings it
 # ships, stopped and uninstalled.
-# usage: zip-install.sh NAME EMULATOR CPACK_CONFIG EXE SVCCTL PROGRAM...
+# usage: zip-install.sh NAME EMULATOR CPACK_CONFIG SVCCTL PROGRAM...
 #   PROGRAM... are the executables the zip must hold beside README.txt and QUELT.ini.
 source "$(dirname "$0")/../win/lib.sh"
-name=$1 emulator=$2 config=$3 exe=$4 WT_SVCCTL=$5
-shift 5
+name=$1 emulator=$2 config=$3 WT_SVCCTL=$4
+shift 4
 programs=("$@")
 wt_skip_unless_root
 # Without a display the success box of /install returns at once.
 unset DISPLAY
-wt_begin "$name" "$emulator" "$exe"
-rm -rf "$WT_APP"
+wt_prefix "$name" "$emulator"
+wt_session
 
 timeout 120 cpack --config "$config" -G ZIP -B "$WT_DIR/cpack" >"$WT_DIR/cpack.log" 2>&1 ||
   wt_fail "cpack failed: $(tail -5 "$WT_DIR/cpack.log")"

@@ -3,6 +3,7 @@
 # its own QUELT.ini and log, and whatever it started is stopped when it ends, whatever happened.
 #
 #   source lib.sh; wt_begin NAME EMULATOR EXE [--display]
+#   (or wt_prefix NAME EMULATOR and what the test itself needs, such as wt_session)
 #
 # Set by CMake: QP_WT_WORK (the tests' folders and artefacts), QP_WT_TEMPLATE (the template prefix).
 set -uo pipefail
@@ -57,32 +58,60 @@ wt_clone_prefix() {
   cp -a "$from/dosdevices" "$from"/*.reg "$from/.update-timestamp" "$to/"
 }
 
-wt_begin() {
+# wt_prefix NAME EMULATOR: the test's folder, a clone of the template as its prefix and a
+# persistent server for it, all gone again with the test's end (the folder's artefacts stay).
+wt_prefix() {
   WT_NAME=$1 WT_WINE=$2
-  local exe=$3
   WT_DIR=$QP_WT_WORK/$WT_NAME
-  WT_APP=$WT_DIR/app
-  WT_EXE=$WT_APP/$WT_SERVICE.exe
-  WT_LOG=$WT_APP/$WT_SERVICE.log
   WT_EVENTS=$WT_DIR/session-stderr.log
   WT_XVFB_PID='' WT_WATCHDOG_PID=''
   rm -rf "$WT_DIR"
-  mkdir -p "$WT_APP"
+  mkdir -p "$WT_DIR"
   # The test's own prefix is named before anything can fail, so that the clean-up never stops
   # the server of a prefix it inherited.
   export WINEPREFIX=$WT_DIR/prefix
   trap wt_end EXIT
-  cp "$exe" "$WT_EXE" || wt_fail "no executable $exe"
   wt_watchdog
   wt_template
   wt_clone_prefix "$WINEPREFIX"
-  if [[ ${4:-} == --display ]]; then wt_display; fi
-  # A persistent server keeps one session for the whole test; services started by the SCM
-  # inherit WINEDEBUG and stderr from its first process, so the event log lands in a file (a
-  # pipe would be held open by services.exe and hang us).
+  # A persistent server keeps one session for the whole test.
   wineserver -p
+}
+
+# wt_session [--display]: starts the session. Services started by the SCM inherit WINEDEBUG and
+# stderr from its first process, so the event log lands in a file (a pipe would be held open by
+# services.exe and hang us).
+wt_session() {
+  if [[ ${1:-} == --display ]]; then wt_display; fi
   WINEDEBUG=$WT_DEBUG timeout 120 "$WT_WINE64" cmd /c exit >"$WT_EVENTS" 2>&1 ||
     wt_fail "the Wine session did not start"
+}
+
+wt_begin() {
+  wt_prefix "$1" "$2"
+  WT_APP=$WT_DIR/app
+  WT_EXE=$WT_APP/$WT_SERVICE.exe
+  WT_LOG=$WT_APP/$WT_SERVICE.log
+  mkdir -p "$WT_APP"
+  cp "$3" "$WT_EXE" || wt_fail "no executable $3"
+  wt_session "${4:-}"
+}
+
+# wt_gtest EXE FILTER COUNT [COMMAND...]: runs the cases of a test program that FILTER selects
+# (through COMMAND, when given), shows their output (kept in test.log) and fails unless all COUNT
+# of them ran and passed; a case that skips itself could not set up the state it tests. The
+# output goes to a file: a session begun by the program would hold a pipe open.
+wt_gtest() {
+  local exe=$1 filter=$2 count=$3 out rc
+  shift 3
+  WINEDEBUG=-all timeout 120 "$@" "$(dirname "${BASH_SOURCE[0]}")/wine-run.sh" "$WT_WINE" "$exe" \
+    --gtest_filter="$filter" >"$WT_DIR/test.log" 2>&1
+  rc=$?
+  out=$(tr -d '\r' <"$WT_DIR/test.log")
+  printf '%s\n' "$out"
+  ((rc == 0)) || wt_fail "$filter failed"
+  grep -q '^\[  SKIPPED \]' <<<"$out" && wt_fail "$filter was skipped"
+  grep -q "^\\[  PASSED  \\] $count test" <<<"$out" || wt_fail "not all $count of $filter passed"
 }
 
 # Ends the test, with its clean-up, well before CTest's own time-out would kill the script and

@@ -24,13 +24,8 @@ end() {
 }
 trap end EXIT
 
-timeout 120 "${AS_READER[@]}" /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 ||
+timeout 120 "${AS_READER[@]}" "$WT_WINE64" wineboot -i >/dev/null 2>&1 ||
   wt_fail "no prefix for the reader"
-timeout 120 "${AS_READER[@]}" "$(dirname "$0")/wine-run.sh" "$WT_WINE" "$TEST_EXE" \
-  --gtest_filter='WinLogFiles.TailOfAReadOnlyLog' 2>&1 | tr -d '\r' >"$WT_DIR/test.log"
-rc=${PIPESTATUS[0]}
-cat "$WT_DIR/test.log"
-((rc == 0)) || wt_fail "the tail of the read-only log failed"
-grep -q '^\[  SKIPPED \]' "$WT_DIR/test.log" && wt_fail "the reader could write the read-only log"
-grep -q '^\[  PASSED  \] 1 test' "$WT_DIR/test.log" || wt_fail "the case did not pass"
+# The case skips itself when the reader could write the read-only log.
+wt_gtest "$TEST_EXE" 'WinLogFiles.TailOfAReadOnlyLog' 1 "${AS_READER[@]}"
 echo "PASS"
