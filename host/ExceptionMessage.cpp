@@ -1,6 +1,6 @@
 #include "host/ExceptionMessage.h"
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 
 #include "host/HostSwitches.h"
 
-#include "platform/SameText.h"
+#include "platform/base/SameText.h"
 
 namespace host {
 

@@ -3,13 +3,13 @@
 #include "host/ExceptionMessage.h"
 #include "host/HostSwitches.h"
 #include "host/ServiceHost.h"
-#include "platform/Dialogs.h"
-#include "platform/EventLog.h"
-#include "platform/ModulePath.h"
-#include "platform/OSError.h"
-#include "platform/Paths.h"
-#include "platform/ServicePlatform.h"
-#include "platform/Timer.h"
+#include "platform/service/Dialogs.h"
+#include "platform/service/EventLog.h"
+#include "platform/base/ModulePath.h"
+#include "platform/base/OSError.h"
+#include "platform/base/Paths.h"
+#include "platform/service/ServicePlatform.h"
+#include "platform/service/Timer.h"
 
 TServiceApplication::TServiceApplication() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The service host: the process-wide application, the service module base and its service
 // thread. All of it is portable; the few things that differ per platform are the verbs of
-// platform/ServicePlatform.h.
+// platform/service/ServicePlatform.h.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/ServiceStatus.h"
+#include "platform/service/ServiceStatus.h"
 
 class TService;
 class TServiceApplication;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include "icmp/IcmpWire.h"
-#include "platform/TickClock.h"
-#include "platform/WinsockErrors.h"
+#include "platform/net/TickClock.h"
+#include "platform/net/WinsockErrors.h"
 
 TIcmpClient::TIcmpClient()
     : clock_{platform::TickCount, platform::CurrentProcessId()},
       datagram_(std::make_unique_for_overwrite<std::uint8_t[]>(kDatagramRoom)) {
-  SetProtocol(icmp::kProtocolIcmp);
+  SetProtocol(wire::kProtocolIcmp);
   SetReceiveTimeout(5000);
 }
 
@@ -36,8 +36,8 @@ void TIcmpClient::ComposeRequest() {
 std::uint16_t TIcmpClient::RequestChecksum() const {
   // Over the request as composed, with its checksum field taken as zero.
   auto request = requestBuffer_;
-  request[icmp::kIcmpChecksum] = request[icmp::kIcmpChecksum + 1] = 0;
-  return icmp::InternetChecksum(request.data(), requestLength_);
+  request[wire::kIcmpChecksum] = request[wire::kIcmpChecksum + 1] = 0;
+  return wire::InternetChecksum(request.data(), requestLength_);
 }
 
 void TIcmpClient::TransmitRequest() {

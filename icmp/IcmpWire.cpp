@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include "icmp/IcmpException.h"
-#include "platform/ByteOrder.h"
-#include "platform/IPv4Address.h"
+#include "wire/ByteOrder.h"
+#include "platform/net/IPv4Address.h"
 
 namespace icmp {
 
+using namespace wire;
+
 namespace {
-// The request's words travel least significant byte first, not in network order.
-using platform::PutLe16;
-using platform::PutLe32;
 
 // A received datagram as it lies in a zeroed buffer: bytes past its length read as zero.
 class Datagram {

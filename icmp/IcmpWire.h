@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 #include "icmp/ReplyStatus.h"
-#include "platform/IcmpLayout.h"
-#include "platform/InternetChecksum.h"
+#include "wire/IcmpLayout.h"
+#include "wire/InternetChecksum.h"
 
 namespace icmp {
 
@@ -14,9 +14,6 @@ inline constexpr std::int32_t kEchoRequestLength = 52;
 // The echo request's own fields, beyond the common ICMP header.
 inline constexpr int kIcmpSendTime = 8;
 inline constexpr int kEchoPayload = 20;
-
-using namespace platform::icmp_layout;
-using platform::InternetChecksum;
 
 // Writes the 52-byte echo request into buffer (which holds at least that many bytes and is
 // zero), checksum included.

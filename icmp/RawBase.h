@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/SocketStack.h"
+#include "platform/net/SocketStack.h"
 
 class TRawBase {
  public:

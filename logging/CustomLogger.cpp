@@ -4,7 +4,7 @@
 #include <condition_variable>
 
 #include "logging/Timestamp.h"
-#include "platform/Paths.h"
+#include "platform/base/Paths.h"
 
 namespace {
 

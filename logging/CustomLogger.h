@@ -8,16 +8,11 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Exception.h"
-#include "platform/Files.h"
-#include "platform/LocalClock.h"
-#include "platform/ViewerWindow.h"
-
-// The platform's root class: only its virtual destructor matters.
-class TObject {
- public:
-  virtual ~TObject() = default;
-};
+#include "platform/base/Exception.h"
+#include "platform/base/TObject.h"
+#include "platform/files/Files.h"
+#include "platform/files/LocalClock.h"
+#include "platform/ui/ViewerWindow.h"
 
 // The viewer window and its text area belong to the window layer, not to the logger.
 using CloseAction = platform::CloseAction;

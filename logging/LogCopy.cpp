@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "logging/CustomLogger.h"
-#include "platform/ShellOpen.h"
+#include "platform/ui/ShellOpen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "logging/CustomLogger.h"
-#include "platform/ViewerWindow.h"
+#include "platform/ui/ViewerWindow.h"
 
 namespace {
 

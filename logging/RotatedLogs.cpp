@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "logging/Timestamp.h"
-#include "platform/Paths.h"
+#include "platform/base/Paths.h"
 
 namespace {
 

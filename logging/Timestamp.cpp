@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/Paths.h"
+#include "platform/base/Paths.h"
 
 namespace {
 

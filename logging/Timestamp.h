@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalClock.h"
+#include "platform/files/LocalClock.h"
 
 // Writes the date and time by a picture, letters not case-sensitive: d dd (day), m mm (month, or
 // minute right after an hour), yy yyyy, h hh (24-hour), n nn (minute), s ss (second), '/' the date

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/LocalClock.h"
+#include "platform/files/LocalClock.h"
 
 struct PicturePart;
 

@@ -1,7 +1,7 @@
 #include "logview/ViewerLogger.h"
 
-#include "platform/Dialogs.h"
-#include "platform/ViewerWindow.h"
+#include "platform/service/Dialogs.h"
+#include "platform/ui/ViewerWindow.h"
 
 ViewerLogger::ViewerLogger(const std::string& logPath) : TCustomLogger(logPath) {
   SetLogFileName(logPath);  // names the copy after the log

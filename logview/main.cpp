@@ -5,11 +5,11 @@
 
 #include "logview/LogFollower.h"
 #include "logview/ViewerLogger.h"
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
-#include "platform/ModulePath.h"
-#include "platform/Paths.h"
-#include "platform/ViewerWindow.h"
+#include "platform/service/Dialogs.h"
+#include "platform/base/Exception.h"
+#include "platform/base/ModulePath.h"
+#include "platform/base/Paths.h"
+#include "platform/ui/ViewerWindow.h"
 
 namespace {
 

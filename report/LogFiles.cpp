@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "logging/RotatedLogs.h"
-#include "platform/Paths.h"
+#include "platform/base/Paths.h"
 
 namespace report {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "logging/CustomLogger.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "report/LogFiles.h"
 
 namespace report {

@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/LocalClock.h"
+#include "platform/files/LocalClock.h"
 #include "report/CurrentState.h"
 #include "report/DayTable.h"
 #include "report/Outages.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalClock.h"
-#include "platform/ModulePath.h"
-#include "platform/Paths.h"
+#include "platform/files/LocalClock.h"
+#include "platform/base/ModulePath.h"
+#include "platform/base/Paths.h"
 #include "report/Report.h"
 
 int main(int argc, char** argv) {

@@ -2,8 +2,8 @@
 
 #include "logging/LogMessages.h"
 #include "logging/Logger.h"
-#include "platform/ModulePath.h"
-#include "platform/Paths.h"
+#include "platform/base/ModulePath.h"
+#include "platform/base/Paths.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
 

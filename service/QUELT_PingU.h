@@ -7,8 +7,8 @@
 
 #include "host/ServiceHost.h"
 #include "icmp/IcmpClient.h"
-#include "platform/IniFile.h"
-#include "platform/Timer.h"
+#include "platform/ini/IniFile.h"
+#include "platform/service/Timer.h"
 
 class TQUELT_PingSrv : public TService {
  public:

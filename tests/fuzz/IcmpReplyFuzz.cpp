@@ -5,13 +5,13 @@
 #include <vector>
 #include "icmp/IcmpWire.h"
 #include "icmp/IcmpException.h"
-#include "platform/ByteOrder.h"
+#include "wire/ByteOrder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   // The first bytes choose the key, so that matching keys are reachable.
   const icmp::ProbeKey key{
-      {data[0], data[1], 100, 2}, platform::Le16(data + 2), static_cast<std::uint16_t>(data[2])};
+      {data[0], data[1], 100, 2}, wire::Le16(data + 2), static_cast<std::uint16_t>(data[2])};
   // A copy of exactly the datagram's length, so any over-read shows.
   std::vector<std::uint8_t> datagram(data + 4, data + size);
   auto n = static_cast<std::int32_t>(datagram.size());

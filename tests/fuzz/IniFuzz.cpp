@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/IniFile.h"
-#include "platform/IniNumber.h"
-#include "platform/common/IniText.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/IniNumber.h"
+#include "platform/ini/common/IniText.h"
 #include "tests/fuzz/Require.h"
 
 namespace {

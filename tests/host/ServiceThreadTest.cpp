@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "platform/base/Exception.h"
 #include "host/ServiceHost.h"
 
 namespace {

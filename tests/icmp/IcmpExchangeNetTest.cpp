@@ -8,8 +8,8 @@
 #include <vector>
 #include "icmp/IcmpWire.h"
 #include "icmp/IcmpClient.h"
-#include "platform/ByteOrder.h"
-#include "platform/TickClock.h"
+#include "wire/ByteOrder.h"
+#include "platform/net/TickClock.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ struct Probe {
 // The ICMP checksum of message made right.
 void SetChecksum(std::vector<std::uint8_t>& message) {
   message[2] = message[3] = 0;
-  platform::PutLe16(&message[2],
-                    icmp::InternetChecksum(message.data(), static_cast<int>(message.size())));
+  wire::PutLe16(&message[2],
+                    wire::InternetChecksum(message.data(), static_cast<int>(message.size())));
 }
 
 // An echo request of size bytes, its payload padded with "E".
@@ -110,7 +110,7 @@ TEST(EchoExchange, UnroutedAddressIsUnreachable) {
   Probe probe("198.18.0.1");
   ExpectOutcome(probe.Run(), ReplyUnreachable, 3, "192.0.2.1");
   // The router quotes our request as it came: with the time to live that the socket gave it.
-  using namespace icmp;
+  using namespace wire;
   EXPECT_EQ(probe.client.ReplyBuffer()[kIpMinHeaderLength + kIcmpHeaderLength + kIpTtl], 128);
 }
 
@@ -238,9 +238,9 @@ TEST(EchoExchange, ReplyWithAWrongChecksumIsPassedOver) {
     Probe probe("192.0.2.2", 500);
     probe.client.ComposeRequest();
     const std::uint8_t* composed = probe.client.RequestBuffer();
-    std::vector<std::uint8_t> reply = EchoRequest(platform::Le16(composed + icmp::kIcmpIdentifier),
-                                                  platform::Le16(composed + icmp::kIcmpSequence));
-    reply[icmp::kIcmpType] = icmp::kIcmpEchoReply;
+    std::vector<std::uint8_t> reply = EchoRequest(wire::Le16(composed + wire::kIcmpIdentifier),
+                                                  wire::Le16(composed + wire::kIcmpSequence));
+    reply[wire::kIcmpType] = wire::kIcmpEchoReply;
     SetChecksum(reply);
     if (c.damaged) reply.back() ^= 0x01;
     probe.client.SendDatagram("192.0.2.2", 0, reply.data(), static_cast<int>(reply.size()));
@@ -258,8 +258,8 @@ TEST(EchoExchange, AnswerLongerThanTheReplyBufferIsAnEchoOfItsWholeLength) {
   probe.client.ComposeRequest();
   const std::uint8_t* composed = probe.client.RequestBuffer();
   std::vector<std::uint8_t> padded =
-      EchoRequest(platform::Le16(composed + icmp::kIcmpIdentifier),
-                  platform::Le16(composed + icmp::kIcmpSequence), 2000);
+      EchoRequest(wire::Le16(composed + wire::kIcmpIdentifier),
+                  wire::Le16(composed + wire::kIcmpSequence), 2000);
   probe.client.SendDatagram("198.51.100.2", 0, padded.data(), 2000);
   probe.client.CollectReply();
   probe.client.CloseSocket();

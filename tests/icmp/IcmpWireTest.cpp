@@ -5,7 +5,7 @@
 #include <vector>
 #include "icmp/IcmpWire.h"
 #include "icmp/IcmpException.h"
-#include "platform/ByteOrder.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(EchoRequest, HasTheDocumentedBytesAndAChecksumThatSumsToZero) {
   expected.resize(20, 0x00);
   expected.resize(52, 0x45);
   EXPECT_EQ(Bytes(buffer, buffer + sizeof buffer), expected);
-  EXPECT_EQ(icmp::InternetChecksum(buffer, icmp::kEchoRequestLength), 0);
+  EXPECT_EQ(wire::InternetChecksum(buffer, icmp::kEchoRequestLength), 0);
 }
 
 TEST(EchoRequest, WritesIdentifierSequenceAndTimeLeastSignificantByteFirst) {
@@ -26,7 +26,7 @@ TEST(EchoRequest, WritesIdentifierSequenceAndTimeLeastSignificantByteFirst) {
   icmp::ComposeEchoRequest(buffer, 0x0102, 0xFFFE, 0x11223344);
   EXPECT_EQ(Bytes(buffer + 4, buffer + 12),
             (Bytes{0x02, 0x01, 0xFE, 0xFF, 0x44, 0x33, 0x22, 0x11}));
-  EXPECT_EQ(icmp::InternetChecksum(buffer, icmp::kEchoRequestLength), 0);
+  EXPECT_EQ(wire::InternetChecksum(buffer, icmp::kEchoRequestLength), 0);
 }
 
 // The checksum stored least significant byte first must give the bytes of the usual
@@ -42,7 +42,7 @@ TEST(InternetChecksum, StoredLittleEndianGivesTheNetworkOrderBytes) {
       {{}, 0xFF, 0xFF},
   };
   for (const Case& c : cases) {
-    std::uint16_t sum = icmp::InternetChecksum(c.data.data(), static_cast<int>(c.data.size()));
+    std::uint16_t sum = wire::InternetChecksum(c.data.data(), static_cast<int>(c.data.size()));
     EXPECT_EQ(sum & 0xFF, c.low);
     EXPECT_EQ(sum >> 8, c.high);
   }
@@ -141,7 +141,7 @@ const icmp::ProbeKey kKey{{198, 51, 100, 2}, 0x0102, 7};
 // The datagram with the checksum of its ICMP message (after a 20-byte header) made right.
 Bytes WithIcmpChecksum(Bytes d) {
   d[22] = d[23] = 0;
-  platform::PutLe16(&d[22], icmp::InternetChecksum(&d[20], static_cast<int>(d.size()) - 20));
+  wire::PutLe16(&d[22], wire::InternetChecksum(&d[20], static_cast<int>(d.size()) - 20));
   return d;
 }
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <thread>
 #include "icmp/IcmpClient.h"
-#include "platform/ByteOrder.h"
-#include "platform/InternetChecksum.h"
-#include "platform/TickClock.h"
+#include "wire/ByteOrder.h"
+#include "wire/InternetChecksum.h"
+#include "platform/net/TickClock.h"
 #include "tests/icmp/NeighbourPing.h"
 
 namespace {
@@ -221,7 +221,7 @@ TEST(PingSocket, UnprivilegedExchangesGiveTheRawSocketsOutcomes) {
          std::vector<std::uint8_t> padded(2000, 0x45);
          std::copy_n(c.RequestBuffer(), c.RequestLength(), padded.begin());
          padded[2] = padded[3] = 0;
-         platform::PutLe16(&padded[2], platform::InternetChecksum(padded.data(), 2000));
+         wire::PutLe16(&padded[2], wire::InternetChecksum(padded.data(), 2000));
          c.SendDatagram("198.51.100.2", 0, padded.data(), 2000);
          c.CollectReply();
          c.CloseSocket();

@@ -1,6 +1,6 @@
 // The copy of the log in the temporary folder, over real files.
 #include "logging/Logger.h"
-#include "platform/Paths.h"
+#include "platform/base/Paths.h"
 #include "tests/logging/LogFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "logging/Logger.h"
 #include "logging/RotatedLogs.h"
 #include "logging/Timestamp.h"
-#include "platform/Paths.h"
+#include "platform/base/Paths.h"
 #include "tests/logging/LogFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "logging/Timestamp.h"
 #include "logging/TimestampReader.h"
-#include "platform/common/LocaleMapping.h"
+#include "platform/files/common/LocaleMapping.h"
 
 namespace {
 

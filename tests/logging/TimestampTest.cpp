@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "logging/Timestamp.h"
-#include "platform/common/LocaleMapping.h"
+#include "platform/files/common/LocaleMapping.h"
 
 namespace {
 

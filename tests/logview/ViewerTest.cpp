@@ -13,7 +13,7 @@
 
 #include "logging/CustomLogger.h"
 #include "logging/Logger.h"
-#include "platform/ViewerWindow.h"
+#include "platform/ui/ViewerWindow.h"
 #include "tests/platform/TempFolder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <netdb.h>
 #include <cerrno>
-#include "platform/posix/ErrnoToWinsock.h"
+#include "platform/net/posix/ErrnoToWinsock.h"
 
 namespace {
 

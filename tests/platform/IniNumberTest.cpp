@@ -1,4 +1,4 @@
-#include "platform/IniNumber.h"
+#include "platform/ini/IniNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "platform/IniFile.h"
-#include "platform/common/IniText.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ini/common/IniText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include "platform/posix/PingGroupRange.h"
+#include "platform/service/posix/PingGroupRange.h"
 
 namespace {
 

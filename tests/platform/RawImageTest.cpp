@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 #include "icmp/IcmpWire.h"
-#include "platform/ByteOrder.h"
-#include "platform/posix/RawImage.h"
+#include "wire/ByteOrder.h"
+#include "platform/net/posix/RawImage.h"
 
 namespace {
 
@@ -35,15 +35,15 @@ std::string Fields(const TReplyStatus& s) {
 
 // Zero when the Internet checksum over the bytes holds.
 std::uint16_t Residue(const std::uint8_t* data, std::size_t length) {
-  return icmp::InternetChecksum(data, static_cast<std::int32_t>(length));
+  return wire::InternetChecksum(data, static_cast<std::int32_t>(length));
 }
 
 TEST(RawImage, EchoReplyDecodesAsTheRawSocketsAndAnswersTheProbe) {
   Bytes reply = SentRequest(7);
-  reply[0] = icmp::kIcmpEchoReply;
+  reply[0] = wire::kIcmpEchoReply;
   reply[2] = reply[3] = 0;
-  platform::PutLe16(&reply[2],
-                    icmp::InternetChecksum(reply.data(), static_cast<int>(reply.size())));
+  wire::PutLe16(&reply[2],
+                    wire::InternetChecksum(reply.data(), static_cast<int>(reply.size())));
   Bytes image = platform::posix::RawEchoImage({kHost, kUs, 63}, reply.data(), reply.size());
 
   ASSERT_EQ(image.size(), 72u);
@@ -52,7 +52,7 @@ TEST(RawImage, EchoReplyDecodesAsTheRawSocketsAndAnswersTheProbe) {
   EXPECT_TRUE(icmp::AnswersProbe(image.data(), 72, kKey));
   TReplyStatus want{.ReceivedLength = 72,
                     .SourceAddress = "198.51.100.2",
-                    .IcmpType = icmp::kIcmpEchoReply,
+                    .IcmpType = wire::kIcmpEchoReply,
                     .SequenceNumber = 7,
                     .RoundTripMs = 25,
                     .ReplyTtl = 63,
@@ -67,9 +67,9 @@ TEST(RawImage, ErrorReportQuotesOurRequestAndAnswersOnlyItsProbe) {
     ReplyKind kind;
     std::size_t quoted;
   } cases[] = {
-      {icmp::kIcmpUnreachable, 0, ReplyUnreachable, 52},
-      {icmp::kIcmpUnreachable, 1, ReplyUnreachable, 8},
-      {icmp::kIcmpTimeExceeded, 0, ReplyTtlExceeded, 52},
+      {wire::kIcmpUnreachable, 0, ReplyUnreachable, 52},
+      {wire::kIcmpUnreachable, 1, ReplyUnreachable, 8},
+      {wire::kIcmpTimeExceeded, 0, ReplyTtlExceeded, 52},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.type) << "/" << int(c.code) << " " << c.quoted);
@@ -97,7 +97,7 @@ TEST(RawImage, ErrorReportQuotesOurRequestAndAnswersOnlyItsProbe) {
 // The second word is the error's own: the next-hop MTU shows where a raw socket has it.
 TEST(RawImage, FragmentationNeededCarriesTheNextHopMtu) {
   Bytes request = SentRequest(7);
-  IcmpErrorReport report{icmp::kIcmpUnreachable, 4, 1400, kHost, 128};
+  IcmpErrorReport report{wire::kIcmpUnreachable, 4, 1400, kHost, 128};
   Bytes image = platform::posix::RawErrorImage({kRouter, kUs, 64}, report, request.data(), 52);
   EXPECT_EQ(Bytes(image.begin() + 24, image.begin() + 28), (Bytes{0, 0, 0x05, 0x78}));
 }

@@ -2,8 +2,8 @@
 // lookup, the error texts and the exception classes.
 #include <gtest/gtest.h>
 
-#include "platform/SocketStack.h"
-#include "platform/WinsockErrors.h"
+#include "platform/net/SocketStack.h"
+#include "platform/net/WinsockErrors.h"
 
 namespace {
 

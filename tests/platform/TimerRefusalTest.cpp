@@ -4,8 +4,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/Exception.h"
-#include "platform/Timer.h"
+#include "platform/base/Exception.h"
+#include "platform/service/Timer.h"
 #include "tests/platform/RunLoop.h"
 
 // Arms the timer while no descriptor is left. The sanitizers' type checks cannot read the

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Timer.h"
+#include "platform/service/Timer.h"
 #include "tests/platform/RunLoop.h"
 
 namespace {

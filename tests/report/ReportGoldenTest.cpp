@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "logging/Logger.h"
-#include "platform/common/LocaleMapping.h"
+#include "platform/files/common/LocaleMapping.h"
 #include "tests/report/ReportFixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "logging/Logger.h"
-#include "platform/ModulePath.h"
-#include "platform/Paths.h"
+#include "platform/base/ModulePath.h"
+#include "platform/base/Paths.h"
 #include "service/QUELT_PingU.h"
 
 namespace {

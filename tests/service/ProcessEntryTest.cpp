@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Exception.h"
-#include "platform/ModulePath.h"
-#include "platform/OSError.h"
-#include "platform/Paths.h"
+#include "platform/base/Exception.h"
+#include "platform/base/ModulePath.h"
+#include "platform/base/OSError.h"
+#include "platform/base/Paths.h"
 #include "service/ProcessEntry.h"
 
 namespace {

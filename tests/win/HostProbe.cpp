@@ -11,11 +11,11 @@
 #include <string>
 
 #include "host/ServiceHost.h"
-#include "platform/Exception.h"
-#include "platform/ModulePath.h"
-#include "platform/OSError.h"
-#include "platform/Paths.h"
-#include "platform/Timer.h"
+#include "platform/base/Exception.h"
+#include "platform/base/ModulePath.h"
+#include "platform/base/OSError.h"
+#include "platform/base/Paths.h"
+#include "platform/service/Timer.h"
 #include "service/ProcessEntry.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/OSError.h"
+#include "platform/base/OSError.h"
 
 namespace {
 

@@ -1,0 +1,151 @@
+#include "platform/files/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+// No sharing: an advisory exclusive lock, taken without waiting, that every open of ours takes.
+File LockedOrClosed(int fd) {
+  if (fd < 0) return File();
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    close(fd);
+    errno = error;
+    return File();
+  }
+  return File(fd);
+}
+
+// The size of an open regular file, or -1 (errno set) for anything else. statx spares the path
+// walk that fstat makes of its empty path here, on every line.
+std::int64_t RegularFileSize(int fd) {
+  struct statx info;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &info) == 0) {
+    if (S_ISREG(info.stx_mode)) return static_cast<std::int64_t>(info.stx_size);
+  } else {
+    struct stat old;
+    if (errno != ENOSYS || fstat(fd, &old) != 0) return -1;
+    if (S_ISREG(old.st_mode)) return old.st_size;
+  }
+  errno = EINVAL;
+  return -1;
+}
+
+// The log, opened with flags, locked, and kept only when it is a regular file. A link at the
+// path is never followed, and O_NONBLOCK keeps a planted FIFO from blocking the open.
+File OpenLogFile(const std::string& path, int flags, std::int64_t* size) {
+  int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  File file = LockedOrClosed(fd);
+  if (!file.IsOpen()) return file;
+  std::int64_t found = RegularFileSize(fd);
+  if (found < 0) {
+    int error = errno;
+    file.Close();
+    errno = error;
+    return File();
+  }
+  if (size != nullptr) *size = found;
+  return file;
+}
+
+}  // namespace
+
+void File::Close() {
+  if (IsOpen()) close(Fd(Release()));
+}
+
+bool File::Seek(std::int64_t position) {
+  return IsOpen() && lseek(Fd(handle_), position, SEEK_SET) == position;
+}
+
+bool File::Truncate(std::int64_t size) {
+  return IsOpen() && ftruncate(Fd(handle_), static_cast<off_t>(size)) == 0;
+}
+
+std::size_t File::Read(void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (IsOpen() && done < count) {
+    ssize_t n = read(Fd(handle_), static_cast<char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::size_t File::Write(const void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (IsOpen() && done < count) {
+    ssize_t n = write(Fd(handle_), static_cast<const char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+File OpenShareNone(const std::string& path, std::int64_t* size) {
+  // Appending: every write goes to the end, where the size says, without a seek.
+  return OpenLogFile(path, O_RDWR | O_CREAT | O_APPEND, size);
+}
+
+File OpenReadShareNone(const std::string& path, std::int64_t* size) {
+  return OpenLogFile(path, O_RDONLY, size);
+}
+
+File OpenToReadShareNone(const std::string& path, std::int64_t* size) {
+  File file = OpenShareNone(path, size);
+  if (file.IsOpen() || (errno != EACCES && errno != EPERM && errno != EROFS)) return file;
+  return OpenReadShareNone(path, size);
+}
+
+File CreateOwnFile(const std::string& path) {
+  // A link planted at the path is not followed, and whatever is there must be a regular file of
+  // ours with no other name before it is emptied; O_NONBLOCK keeps a planted FIFO from blocking.
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return File();
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+      info.st_nlink != 1) {
+    close(fd);
+    errno = EPERM;
+    return File();
+  }
+  File file = LockedOrClosed(fd);
+  if (file.IsOpen() && ftruncate(fd, 0) != 0) return File();
+  return file;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without RENAME_NOREPLACE: a new link fails when the name is taken.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
+std::string TempFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  if (path.back() != '/') path += '/';
+  return path;
+}
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/files/Files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+namespace {
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+File Wrap(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return File();
+  return File(reinterpret_cast<std::intptr_t>(handle));
+}
+
+// Transfers in pieces a DWORD can count.
+constexpr std::size_t kMaxPiece = 1u << 30;
+
+// True for a plain disk file that is no reparse point (symbolic link, junction) and no folder.
+bool PlainDiskFile(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  constexpr DWORD kRefused = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+  return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+         (info.dwFileAttributes & kRefused) == 0;
+}
+
+// The log, opened with access and disposition and kept only when it is a plain disk file: a
+// reparse point at the path is opened itself, never followed, and then refused.
+File OpenLogFile(const std::string& path, DWORD access, DWORD disposition, std::int64_t* size) {
+  HANDLE handle = CreateFileA(path.c_str(), access, 0, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  File file = Wrap(handle);
+  if (!file.IsOpen()) return file;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!PlainDiskFile(handle, info)) {
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return File();
+  }
+  std::int64_t found =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                                info.nFileSizeLow);
+  if (size != nullptr) *size = found;
+  return file;
+}
+
+}  // namespace
+
+void File::Close() {
+  if (IsOpen()) CloseHandle(Handle(Release()));
+}
+
+bool File::Seek(std::int64_t position) {
+  LARGE_INTEGER to;
+  to.QuadPart = position;
+  return IsOpen() && SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
+}
+
+bool File::Truncate(std::int64_t size) {
+  return Seek(size) && SetEndOfFile(Handle(handle_));
+}
+
+std::size_t File::Read(void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (IsOpen() && done < count) {
+    DWORD n = 0;
+    DWORD piece = static_cast<DWORD>(std::min(count - done, kMaxPiece));
+    if (!ReadFile(Handle(handle_), static_cast<char*>(buffer) + done, piece, &n, nullptr) ||
+        n == 0) {
+      break;
+    }
+    done += n;
+  }
+  return done;
+}
+
+std::size_t File::Write(const void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (IsOpen() && done < count) {
+    DWORD n = 0;
+    DWORD piece = static_cast<DWORD>(std::min(count - done, kMaxPiece));
+    if (!WriteFile(Handle(handle_), static_cast<const char*>(buffer) + done, piece, &n, nullptr) ||
+        n == 0) {
+      break;
+    }
+    done += n;
+  }
+  return done;
+}
+
+File OpenShareNone(const std::string& path, std::int64_t* size) {
+  std::int64_t found = 0;
+  File file = OpenLogFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, &found);
+  // Writes go to the end.
+  if (!file.IsOpen() || !file.Seek(found)) return File();
+  if (size != nullptr) *size = found;
+  return file;
+}
+
+File OpenReadShareNone(const std::string& path, std::int64_t* size) {
+  return OpenLogFile(path, GENERIC_READ, OPEN_EXISTING, size);
+}
+
+File OpenToReadShareNone(const std::string& path, std::int64_t* size) {
+  File file = OpenShareNone(path, size);
+  DWORD error = GetLastError();
+  if (file.IsOpen() || (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT)) return file;
+  return OpenReadShareNone(path, size);
+}
+
+File CreateOwnFile(const std::string& path) {
+  // A reparse point (symbolic link, junction) planted at the path is opened itself, not
+  // followed, and then refused, as is anything but a plain disk file with one name.
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  File file = Wrap(handle);
+  if (!file.IsOpen()) return file;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!PlainDiskFile(handle, info) || info.nNumberOfLinks != 1) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return File();
+  }
+  if (!SetEndOfFile(handle)) return File();
+  return file;
+}
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  return MoveFileA(from.c_str(), to.c_str()) != 0;
+}
+
+std::string TempFolder() {
+  // The system's buffer of 199 characters, and a larger one for a longer folder.
+  std::vector<char> buffer(199);
+  DWORD n = GetTempPathA(static_cast<DWORD>(buffer.size()), buffer.data());
+  if (n >= buffer.size()) {
+    buffer.resize(n + 1);
+    n = GetTempPathA(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (n >= buffer.size()) return std::string();
+  }
+  return std::string(buffer.data(), n);
+}
+
+}  // namespace platform

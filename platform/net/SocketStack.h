@@ -1,0 +1,81 @@
+#pragma once
+// The socket stack: a few verbs over Winsock 1.1 (wsock32.dll) on Windows and BSD sockets
+// elsewhere. Levels, options and error numbers use the Winsock 1.1 numbering on both targets.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include "platform/net/IPv4Address.h"
+#include "platform/net/NetException.h"
+
+namespace platform {
+
+inline constexpr std::int32_t SocketTypeRaw = 3;
+inline constexpr std::int32_t LevelIp = 0;
+inline constexpr std::int32_t OptionIpTtl = 7;  // wsock32.dll's number; ws2_32 and Linux differ
+
+using NativeSocket = std::intptr_t;
+inline constexpr NativeSocket InvalidNativeSocket = -1;
+
+// Holds the socket layer for its lifetime: the first living use starts it, the last one stops
+// it. Created and destroyed on one thread, as the layer counts without a lock.
+class SocketStackUse {
+ public:
+  SocketStackUse();
+  ~SocketStackUse();
+  SocketStackUse(const SocketStackUse&) = delete;
+  SocketStackUse& operator=(const SocketStackUse&) = delete;
+};
+
+// "LOCALHOST" in any case is 127.0.0.1, an address stays as it is, anything else is looked up
+// (first IPv4 address; "" stands for the machine's own name, and gives 127.0.0.1 when that does
+// not resolve). A failed lookup raises ESocketError (11001 for a name not found).
+IPv4Address ResolveHost(const std::string& host);
+
+// The Winsock error of the calling thread's last failed socket call.
+std::int32_t LastSocketError();
+
+// Raises ESocketError with LastSocketError() when result is -1.
+void CheckForSocketError(std::int32_t result);
+
+// One socket: allocated or not. Closing is idempotent; destruction closes.
+class TSocketHandle {
+ public:
+  TSocketHandle();
+  ~TSocketHandle();  // closes
+  TSocketHandle(const TSocketHandle&) = delete;
+  TSocketHandle& operator=(const TSocketHandle&) = delete;
+
+  // Closes any socket held, then opens an AF_INET socket; raises EInvalidSocket.
+  void Allocate(std::int32_t type, std::int32_t protocol);
+  // setsockopt with a 32-bit value; failures go through the socket-error check.
+  void SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value);
+  // One sendto of size bytes; raises EPackageSizeTooBig, ESocketError or ENotAllBytesSent.
+  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
+              std::int32_t size);
+  // Waits until a datagram can be read: -2 waits without limit, 0 polls. A failed wait is false;
+  // a socket that is not allocated raises EConnClosedGracefully.
+  bool Readable(std::int32_t milliseconds);
+  // One datagram into buffer: the byte count, or -1 (LastSocketError() says why; a datagram
+  // longer than count is 10040 with its first count bytes in buffer).
+  std::int32_t Recv(void* buffer, std::int32_t count);
+  // Closes the socket, result ignored.
+  void CloseSocket();
+
+  bool HandleAllocated() const { return handle_ != InvalidNativeSocket; }
+  NativeSocket Handle() const { return handle_; }
+
+  // The echo identifier that requests sent through this socket carry on the wire, for one
+  // composed with `composed` (both read least significant byte first): where a system socket
+  // stands in for the raw one, its kernel may write its own in their place.
+  std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const;
+
+  // What a platform keeps beside the handle, opaque here (Linux: the state of an ICMP datagram
+  // socket that stands in for a raw one where the system refuses raw sockets).
+  struct Native;
+
+ private:
+  NativeSocket handle_ = InvalidNativeSocket;
+  std::unique_ptr<Native> native_;
+};
+
+}  // namespace platform

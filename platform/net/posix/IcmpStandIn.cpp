@@ -1,0 +1,156 @@
+#include "platform/net/posix/IcmpStandIn.h"
+
+#include <linux/errqueue.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+#include "wire/ByteOrder.h"
+#include "platform/net/posix/RawImage.h"
+
+namespace platform::posix {
+
+namespace {
+
+IPv4Address BytesOf(const in_addr& address) {
+  IPv4Address bytes;
+  std::memcpy(bytes.data(), &address, bytes.size());
+  return bytes;
+}
+
+// What one recvmsg gave: the ICMP bytes and what its control messages said.
+struct Arrival {
+  std::vector<std::uint8_t> data;
+  bool truncated = false;
+  IcmpArrival ip;
+  const sock_extended_err* error = nullptr;  // into control, for a queued report
+  alignas(cmsghdr) unsigned char control[512];
+};
+
+// One recvmsg that does not wait; false with errno set when nothing came.
+bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
+  arrival.data.assign(room, 0);
+  arrival.error = nullptr;
+  arrival.ip = IcmpArrival{};
+  sockaddr_in from{};
+  iovec part{arrival.data.data(), arrival.data.size()};
+  msghdr message{};
+  message.msg_name = &from;
+  message.msg_namelen = sizeof from;
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = arrival.control;
+  message.msg_controllen = sizeof arrival.control;
+  ssize_t received = recvmsg(fd, &message, flags | MSG_DONTWAIT);
+  if (received < 0) return false;
+  arrival.data.resize(static_cast<std::size_t>(received));
+  arrival.truncated = (message.msg_flags & MSG_TRUNC) != 0;
+  arrival.ip.Source = BytesOf(from.sin_addr);
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level != SOL_IP) continue;
+    if (c->cmsg_type == IP_TTL) {
+      int ttl = 0;
+      std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
+      arrival.ip.Ttl = static_cast<std::uint8_t>(ttl);
+    } else if (c->cmsg_type == IP_PKTINFO) {
+      in_pktinfo info;
+      std::memcpy(&info, CMSG_DATA(c), sizeof info);
+      arrival.ip.Destination = BytesOf(info.ipi_addr);
+    } else if (c->cmsg_type == IP_RECVERR) {
+      arrival.error = reinterpret_cast<const sock_extended_err*>(CMSG_DATA(c));
+    }
+  }
+  return true;
+}
+
+// The report's raw image; false for an error of our own system, which no raw socket would see.
+bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uint8_t>& image) {
+  const sock_extended_err* error = arrival.error;
+  if (error == nullptr || error->ee_origin != SO_EE_ORIGIN_ICMP) return false;
+  sockaddr_in offender;
+  std::memcpy(&offender, SO_EE_OFFENDER(error), sizeof offender);
+  arrival.ip.Source = BytesOf(offender.sin_addr);
+  IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.Destination,
+                          state.Ttl};
+  image = RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
+  return true;
+}
+
+void SetOption(int fd, int option, bool& ok) {
+  int on = 1;
+  ok = ok && setsockopt(fd, SOL_IP, option, &on, sizeof on) == 0;
+}
+
+}  // namespace
+
+int OpenIcmpStandIn(IcmpStandIn& state) {
+  int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
+  if (fd < 0) return -1;
+  bool ok = true;
+  SetOption(fd, IP_RECVTTL, ok);
+  SetOption(fd, IP_PKTINFO, ok);
+  SetOption(fd, IP_RECVERR, ok);
+  // Bound at once, so that the identifier the kernel writes into our requests is known.
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  socklen_t length = sizeof local;
+  ok = ok && bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
+       getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0;
+  if (!ok) {
+    int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  // The port is the identifier, in the same byte order on the wire.
+  const auto* port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
+  state = IcmpStandIn{};
+  state.Identifier = wire::Le16(port);
+  return fd;
+}
+
+bool ClearPendingError(int fd) {
+  int pending = 0;
+  socklen_t length = sizeof pending;
+  getsockopt(fd, SOL_SOCKET, SO_ERROR, &pending, &length);
+  // With the pending error gone, an error condition means a report in the queue.
+  pollfd entry{fd, 0, 0};
+  return poll(&entry, 1, 0) == 1 && (entry.revents & POLLERR) != 0;
+}
+
+std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer,
+                          std::int32_t count) {
+  const auto room = static_cast<std::size_t>(count);
+  std::vector<std::uint8_t> image;
+  Arrival arrival;
+  int ownError = 0;
+  // Reports of our own system's errors are passed over; a few tries cover errors that arrive
+  // while we read.
+  for (int attempt = 0; attempt < 4 && image.empty(); ++attempt) {
+    ClearPendingError(fd);
+    if (ReadArrival(fd, MSG_ERRQUEUE, room, arrival)) {
+      if (!ErrorImage(arrival, state, image) && arrival.error != nullptr)
+        ownError = static_cast<int>(arrival.error->ee_errno);
+    } else if (ReadArrival(fd, 0, room, arrival)) {
+      image = RawEchoImage(arrival.ip, arrival.data.data(), arrival.data.size());
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // Nothing left but an error of our own system: the receive failed with it.
+      errno = ownError != 0 ? ownError : EAGAIN;
+      return -1;
+    }
+  }
+  if (image.empty()) return -1;
+  std::copy_n(image.begin(), std::min(image.size(), room), buffer);
+  // Winsock fails a datagram that does not fit, leaving its first bytes in the buffer.
+  if (arrival.truncated || image.size() > room) {
+    errno = EMSGSIZE;
+    return -1;
+  }
+  return static_cast<std::int32_t>(image.size());
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,29 @@
+#pragma once
+// An ICMP datagram socket standing in for a raw ICMP socket: opening it, and receiving from it
+// the bytes that the raw socket would have received. errno says why a call failed.
+#include <cstdint>
+#include "platform/net/IPv4Address.h"
+
+namespace platform::posix {
+
+// What the stand-in needs to show its traffic as a raw socket would.
+struct IcmpStandIn {
+  std::uint16_t Identifier = 0;  // the kernel's own echo identifier, words read LSB first
+  IPv4Address Destination{};     // of the last send, which an error quotes
+  std::uint8_t Ttl = 64;         // of our requests, which an error quotes
+};
+
+// Opens and binds an ICMP datagram socket that reports time to live, our address and queued
+// ICMP errors with what it receives; fills state. The descriptor, or -1.
+int OpenIcmpStandIn(IcmpStandIn& state);
+
+// Clears the error that an ICMP error left pending on the socket, which would otherwise fail
+// the next send or receive; the report itself stays queued. True when a report is queued.
+bool ClearPendingError(int fd);
+
+// One datagram as a raw socket would have shown it, a queued error report first: its byte
+// count, or -1 (EMSGSIZE when it is longer than count, its first count bytes in buffer).
+std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer,
+                          std::int32_t count);
+
+}  // namespace platform::posix

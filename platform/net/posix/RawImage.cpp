@@ -1,0 +1,73 @@
+#include "platform/net/posix/RawImage.h"
+
+#include <algorithm>
+
+#include "wire/ByteOrder.h"
+#include "wire/IcmpLayout.h"
+#include "wire/InternetChecksum.h"
+
+namespace platform::posix {
+
+namespace {
+using namespace wire;
+
+constexpr std::size_t kIpHeader = kIpMinHeaderLength;  // ours carry no options
+constexpr std::size_t kIcmpHeader = kIcmpHeaderLength;
+constexpr std::uint8_t kFragmentationNeeded = 4;  // the code of an unreachable with an MTU
+
+// The checksum field of a header or message, over length bytes from data.
+void PutChecksum(std::uint8_t* at, const std::uint8_t* data, std::size_t length) {
+  // Little-endian: the bytes of the network-order sum.
+  PutLe16(at, InternetChecksum(data, static_cast<std::int32_t>(length)));
+}
+
+// An IPv4 header for an ICMP payload of length bytes, written into zeroed bytes.
+void PutIpv4Header(std::uint8_t* at, std::size_t length, std::uint8_t ttl,
+                   const IPv4Address& source, const IPv4Address& destination) {
+  at[kIpVersionAndLength] = 0x45;  // version 4, five words
+  PutBe16(at + kIpTotalLength, static_cast<std::uint16_t>(kIpHeader + length));
+  at[kIpTtl] = ttl;
+  at[kIpProtocol] = kProtocolIcmp;
+  std::copy(source.begin(), source.end(), at + kIpSource);
+  std::copy(destination.begin(), destination.end(), at + kIpDestination);
+  PutChecksum(at + kIpChecksum, at, kIpHeader);
+}
+
+// The second word of an ICMP error carries the report's detail where the type has one.
+void PutErrorDetail(std::uint8_t* at, const IcmpErrorReport& report) {
+  if (report.Type == kIcmpUnreachable && report.Code == kFragmentationNeeded) {
+    PutBe16(at + 2, static_cast<std::uint16_t>(report.Info));
+  } else if (report.Type == kIcmpParameterProblem) {
+    at[0] = static_cast<std::uint8_t>(report.Info);
+  } else if (report.Type == kIcmpRedirect) {
+    PutBe16(at, static_cast<std::uint16_t>(report.Info >> 16));
+    PutBe16(at + 2, static_cast<std::uint16_t>(report.Info));
+  }
+}
+}  // namespace
+
+std::vector<std::uint8_t> RawEchoImage(const IcmpArrival& arrival, const std::uint8_t* message,
+                                       std::size_t length) {
+  std::vector<std::uint8_t> image(kIpHeader + length);
+  PutIpv4Header(image.data(), length, arrival.Ttl, arrival.Source, arrival.Destination);
+  std::copy(message, message + length, image.begin() + kIpHeader);
+  return image;
+}
+
+std::vector<std::uint8_t> RawErrorImage(const IcmpArrival& arrival, const IcmpErrorReport& report,
+                                        const std::uint8_t* quoted, std::size_t length) {
+  const std::size_t icmpLength = kIcmpHeader + kIpHeader + length;
+  std::vector<std::uint8_t> image(kIpHeader + icmpLength);
+  PutIpv4Header(image.data(), icmpLength, arrival.Ttl, arrival.Source, arrival.Destination);
+  std::uint8_t* icmp = image.data() + kIpHeader;
+  icmp[kIcmpType] = report.Type;
+  icmp[kIcmpCode] = report.Code;
+  PutErrorDetail(icmp + 4, report);  // the second word
+  std::uint8_t* inner = icmp + kIcmpHeader;
+  PutIpv4Header(inner, length, report.QuotedTtl, arrival.Destination, report.QuotedDestination);
+  std::copy(quoted, quoted + length, inner + kIpHeader);
+  PutChecksum(icmp + kIcmpChecksum, icmp, icmpLength);
+  return image;
+}
+
+}  // namespace platform::posix

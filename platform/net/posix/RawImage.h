@@ -1,0 +1,37 @@
+#pragma once
+// What an ICMP datagram socket receives, turned into the bytes that a raw ICMP socket would have
+// received for it: the IPv4 header in front, and for an error the ICMP error message that quotes
+// our request. Pure functions, no socket.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+#include "platform/net/IPv4Address.h"
+
+namespace platform::posix {
+
+// The IPv4 datagram that carried an ICMP message to us, as the kernel describes it.
+struct IcmpArrival {
+  IPv4Address Source{};       // the echoing host, or the router that reported an error
+  IPv4Address Destination{};  // our own address
+  std::uint8_t Ttl = 0;
+};
+
+// An ICMP error about one of our requests, as IP_RECVERR reports it.
+struct IcmpErrorReport {
+  std::uint8_t Type = 0;
+  std::uint8_t Code = 0;
+  std::uint32_t Info = 0;              // next-hop MTU, pointer or gateway, by type
+  IPv4Address QuotedDestination{};  // where the request went
+  std::uint8_t QuotedTtl = 0;          // the time to live it left with
+};
+
+// An IPv4 header and the ICMP message of length bytes that it carried.
+std::vector<std::uint8_t> RawEchoImage(const IcmpArrival& arrival, const std::uint8_t* message,
+                                       std::size_t length);
+
+// An IPv4 header, the ICMP error message and the datagram it quotes: an IPv4 header of ours and
+// the length bytes of our request that came back.
+std::vector<std::uint8_t> RawErrorImage(const IcmpArrival& arrival, const IcmpErrorReport& report,
+                                        const std::uint8_t* quoted, std::size_t length);
+
+}  // namespace platform::posix

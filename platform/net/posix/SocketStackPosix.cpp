@@ -1,0 +1,203 @@
+// The socket stack over BSD sockets.
+#include <netdb.h>
+#include <linux/icmp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include "platform/net/SocketStack.h"
+#include "platform/net/WinsockErrors.h"
+#include "platform/net/common/SocketAddress.h"
+#include "platform/net/common/SocketStackDetail.h"
+#include "platform/net/posix/ErrnoToWinsock.h"
+#include "platform/net/posix/IcmpStandIn.h"
+
+namespace platform {
+
+namespace {
+// Winsock keeps the last error per thread; so do we, already in its numbering.
+thread_local std::int32_t lastSocketError = 0;
+
+void SetSocketError(std::int32_t code) { lastSocketError = code; }
+void SetSocketErrorFromErrno() { SetSocketError(posix::WinsockFromErrno(errno)); }
+
+// The first IPv4 address of a name; false with the socket error set when there is none.
+bool LookupName(const char* name, IPv4Address& address) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  int result = getaddrinfo(name, nullptr, &hints, &found);
+  if (result != 0 || found == nullptr) {
+    SetSocketError(result != 0 ? posix::WinsockFromResolver(result, errno) : kWSANO_DATA);
+    return false;
+  }
+  const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+  std::memcpy(address.data(), &in->sin_addr, address.size());
+  freeaddrinfo(found);
+  return true;
+}
+
+int NativeFd(NativeSocket handle) { return static_cast<int>(handle); }
+}  // namespace
+
+namespace detail {
+
+// BSD sockets need no start and no stop.
+void StartStack() {}
+void StopStack() {}
+
+bool LookupHost(const std::string& name, IPv4Address& address) {
+  if (!name.empty()) return LookupName(name.c_str(), address);
+  // As Winsock's lookup of "": the machine's own name, or its loopback address when that name
+  // does not resolve.
+  char own[256] = {};
+  if (gethostname(own, sizeof own - 1) != 0 || own[0] == '\0' || !LookupName(own, address))
+    address = {127, 0, 0, 1};
+  return true;
+}
+
+}  // namespace detail
+
+std::int32_t LastSocketError() { return lastSocketError; }
+
+// Present while an ICMP datagram socket stands in for the raw one.
+struct TSocketHandle::Native {
+  posix::IcmpStandIn standIn;
+};
+
+TSocketHandle::TSocketHandle() = default;
+TSocketHandle::~TSocketHandle() { CloseSocket(); }
+
+std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const {
+  return native_ ? native_->standIn.Identifier : composed;
+}
+
+void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
+  CloseSocket();
+  // Winsock's SOCK_RAW is 3 as on Linux; the other types share their numbers as well.
+  int fd = socket(AF_INET, type, protocol);
+  if (fd >= 0 && type == SOCK_RAW && protocol == IPPROTO_ICMP) {
+    // The client passes over every echo request; the kernel keeps them out of the queue (on
+    // loopback it would otherwise wake us for our own request). A failure costs nothing.
+    icmp_filter filter{1u << ICMP_ECHO};
+    setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+  }
+  // Without the privilege for a raw socket, an ICMP datagram socket does the echo exchange
+  // where the system allows it; the raw socket's refusal is the error when it does not.
+  int refusal = errno;
+  if (fd < 0 && (refusal == EPERM || refusal == EACCES) && type == SOCK_RAW &&
+      protocol == IPPROTO_ICMP) {
+    auto standIn = std::make_unique<Native>();
+    fd = posix::OpenIcmpStandIn(standIn->standIn);
+    if (fd >= 0) native_ = std::move(standIn);
+    errno = refusal;
+  }
+  if (fd < 0) {
+    SetSocketErrorFromErrno();
+    throw EInvalidSocket();
+  }
+  handle_ = fd;
+}
+
+void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
+  int nativeLevel = -1, nativeOption = -1;
+  if (level == LevelIp && option == OptionIpTtl) {
+    nativeLevel = IPPROTO_IP;
+    nativeOption = IP_TTL;
+  }
+  int result;
+  if (nativeLevel < 0) {
+    SetSocketError(kWSAENOPROTOOPT);
+    result = -1;
+  } else {
+    result = setsockopt(NativeFd(handle_), nativeLevel, nativeOption, &value, sizeof value);
+    if (result != 0) SetSocketErrorFromErrno();
+    if (result == 0 && native_) native_->standIn.Ttl = static_cast<std::uint8_t>(value);
+  }
+  CheckForSocketError(result == 0 ? 0 : -1);
+}
+
+void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
+                           std::int32_t size) {
+  const auto destination = detail::SocketAddress(address, port);
+  auto send = [&] {
+    return sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,
+                  reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+  };
+  // An ICMP error left pending on a stand-in fails its next send; its report is read as a
+  // datagram instead. Once more if one came in just now.
+  if (native_) posix::ClearPendingError(NativeFd(handle_));
+  ssize_t sent = send();
+  if (sent < 0 && native_ && posix::ClearPendingError(NativeFd(handle_))) sent = send();
+  if (sent < 0) SetSocketErrorFromErrno();
+  if (sent >= 0 && native_) native_->standIn.Destination = address;
+  if (sent < 0) {
+    if (LastSocketError() == kWSAEMSGSIZE) throw EPackageSizeTooBig();
+    CheckForSocketError(-1);
+  }
+  if (sent != size) throw ENotAllBytesSent();
+}
+
+bool TSocketHandle::Readable(std::int32_t milliseconds) {
+  if (!HandleAllocated()) throw EConnClosedGracefully();
+  // Winsock's select refuses a negative time; only -2 means no limit.
+  if (milliseconds < 0 && milliseconds != -2) return false;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  pollfd entry{NativeFd(handle_), POLLIN, 0};
+  for (;;) {
+    int wait = -1;
+    if (milliseconds != -2) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      wait = left > 0 ? static_cast<int>(left) : 0;
+    }
+    int result = poll(&entry, 1, wait);
+    // A signal is no reason to cut the wait short: wait on for the time that is left.
+    if (result < 0 && errno == EINTR) continue;
+    if (result != 1) return false;
+    if ((entry.revents & POLLIN) != 0) return true;
+    // A stand-in's error reports are datagrams too; a pending error without one is not.
+    if (native_ && (entry.revents & POLLERR) != 0) {
+      if (posix::ClearPendingError(NativeFd(handle_))) return true;
+      continue;
+    }
+    return false;
+  }
+}
+
+std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
+  if (native_) {
+    std::int32_t n = posix::ReceiveAsRaw(NativeFd(handle_), native_->standIn,
+                                         static_cast<std::uint8_t*>(buffer), count);
+    if (n < 0) SetSocketErrorFromErrno();
+    return n;
+  }
+  iovec part{buffer, static_cast<std::size_t>(count)};
+  msghdr message{};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  ssize_t received = recvmsg(NativeFd(handle_), &message, 0);
+  if (received < 0) {
+    SetSocketErrorFromErrno();
+    return -1;
+  }
+  // Winsock fails a datagram that does not fit, leaving its first bytes in the buffer.
+  if ((message.msg_flags & MSG_TRUNC) != 0) {
+    SetSocketError(kWSAEMSGSIZE);
+    return -1;
+  }
+  return static_cast<std::int32_t>(received);
+}
+
+void TSocketHandle::CloseSocket() {
+  if (!HandleAllocated()) return;
+  int fd = NativeFd(handle_);
+  handle_ = InvalidNativeSocket;
+  native_.reset();
+  close(fd);  // never connected, so there is nothing to shut down
+}
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#include "platform/service/ServicePlatform.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <csignal>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/service/posix/SystemdNotify.h"
+#include "platform/base/posix/WholeFile.h"
+
+namespace platform {
+
+namespace {
+
+// The service entry thread's "I have ended" to the dispatcher, apart from the control signals.
+int WakeSignal() { return SIGRTMIN; }
+
+sigset_t DispatcherSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : {SIGTERM, SIGINT, SIGUSR1, SIGUSR2, SIGHUP, SIGPWR, WakeSignal()}) {
+    sigaddset(&set, signal);
+  }
+  return set;
+}
+
+std::uint32_t ControlCode(int signal) {
+  switch (signal) {
+    case SIGUSR1:
+      return kControlPause;
+    case SIGUSR2:
+      return kControlContinue;
+    case SIGHUP:
+      return kControlInterrogate;
+    case SIGPWR:
+      return kControlShutdown;
+    default:
+      return kControlStop;  // SIGTERM, SIGINT
+  }
+}
+
+// What the dispatcher shares with the service entry thread. Control signals wait in the kernel
+// until the service accepts controls, as the SCM holds controls back while a start is pending.
+struct Dispatcher {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool accepting = false;
+  bool ended = false;
+  ServiceController controller;  // guarded by lock
+
+  static Dispatcher& Get() {
+    static Dispatcher dispatcher;
+    return dispatcher;
+  }
+};
+
+const char* StateName(CurrentStatus state) {
+  switch (state) {
+    case CurrentStatus::csStopped:
+      return "stopped";
+    case CurrentStatus::csStartPending:
+      return "start pending";
+    case CurrentStatus::csStopPending:
+      return "stop pending";
+    case CurrentStatus::csRunning:
+      return "running";
+    case CurrentStatus::csContinuePending:
+      return "continue pending";
+    case CurrentStatus::csPausePending:
+      return "pause pending";
+    case CurrentStatus::csPaused:
+      return "paused";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+void PrepareHostProcess() {
+  sigset_t set = DispatcherSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  // An ignored signal is discarded even while blocked: a shell starts background jobs with
+  // SIGINT ignored, nohup ignores SIGHUP. Blocked, the default action never runs.
+  for (int signal : {SIGTERM, SIGINT, SIGUSR1, SIGUSR2, SIGHUP, SIGPWR}) {
+    std::signal(signal, SIG_DFL);
+  }
+}
+
+std::vector<std::string> HostArguments() {
+  std::string all = posix::ReadWholeFile("/proc/self/cmdline").value_or("");
+  std::vector<std::string> arguments;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\0', start);
+    if (end == std::string::npos) end = all.size();
+    arguments.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  if (!arguments.empty()) arguments.erase(arguments.begin());
+  return arguments;
+}
+
+DispatcherResult RunServiceDispatcher(const std::string&,
+                                      const std::function<void()>& serviceEntry) {
+  Dispatcher& dispatcher = Dispatcher::Get();
+  pthread_t self = pthread_self();
+  std::thread entry([&] {
+    serviceEntry();
+    {
+      std::lock_guard<std::mutex> guard(dispatcher.lock);
+      dispatcher.ended = true;
+    }
+    dispatcher.changed.notify_all();
+    pthread_kill(self, WakeSignal());
+  });
+  {
+    std::unique_lock<std::mutex> guard(dispatcher.lock);
+    dispatcher.changed.wait(guard, [&] { return dispatcher.accepting || dispatcher.ended; });
+  }
+  sigset_t set = DispatcherSignals();
+  for (;;) {
+    siginfo_t info;
+    int signal = sigwaitinfo(&set, &info);
+    if (signal < 0) continue;  // EINTR
+    if (signal == WakeSignal()) {
+      std::lock_guard<std::mutex> guard(dispatcher.lock);
+      if (dispatcher.ended) break;
+      continue;
+    }
+    ServiceController controller;
+    {
+      std::lock_guard<std::mutex> guard(dispatcher.lock);
+      controller = dispatcher.controller;
+    }
+    try {
+      if (controller) controller(ControlCode(signal));
+    } catch (...) {
+      // Like the system's dispatcher, this one outlives a handler that failed.
+    }
+  }
+  entry.join();
+  return {};
+}
+
+int RegisterServiceController(const std::string&, ServiceController controller,
+                              std::uintptr_t& handle) {
+  Dispatcher& dispatcher = Dispatcher::Get();
+  std::lock_guard<std::mutex> guard(dispatcher.lock);
+  dispatcher.controller = std::move(controller);
+  handle = 1;
+  return 0;
+}
+
+int ReportServiceStatus(std::uintptr_t, const ServiceStatus& status) {
+  Dispatcher& dispatcher = Dispatcher::Get();
+  if (status.ControlsAccepted != 0) {
+    {
+      std::lock_guard<std::mutex> guard(dispatcher.lock);
+      dispatcher.accepting = true;
+    }
+    dispatcher.changed.notify_all();
+  }
+  std::string message = std::string("STATUS=") + StateName(status.CurrentState);
+  if (status.CurrentState == CurrentStatus::csRunning) message = "READY=1\n" + message;
+  if (status.CurrentState == CurrentStatus::csStopPending) message = "STOPPING=1\n" + message;
+  return NotifySystemd(message);
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/service/posix/UnitFile.h"
+
+#include <cerrno>
+#include <string>
+
+#include "platform/base/OSError.h"
+#include "platform/base/Paths.h"
+
+namespace platform::posix {
+
+namespace {
+
+// The length of the UTF-8 sequence that a lead byte starts; 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xc2) return 0;
+  if (lead < 0xe0) return 2;
+  if (lead < 0xf0) return 3;
+  return lead < 0xf5 ? 4 : 0;
+}
+
+// Whether the bytes are well-formed UTF-8: systemd ignores unit lines that are not.
+bool IsUtf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = SequenceLength(byte);
+    if (length == 0 || i + length > text.size()) return false;
+    char32_t code = length == 1 ? byte : byte & (0x7f >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3f);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8.
+    static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || (code >= 0xd800 && code < 0xe000) || code > 0x10ffff) return false;
+    i += length;
+  }
+  return true;
+}
+
+// systemd refuses an executable path with quotes, backslashes or control characters, and would
+// end the directive at a line break.
+bool SystemdCanRun(const std::string& path) {
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '\\') {
+      return false;
+    }
+  }
+  return IsUtf8(path);
+}
+
+// A quoted path word. Only specifiers need escaping: "$" stays as it is, since systemd takes an
+// executable's path and the paths of the sandbox directives literally.
+std::string QuotedPath(const std::string& path) {
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// The unit names no user, so the service runs as root, group 0, with only what pinging needs:
+// the raw socket's capability where group 0 may not open ping sockets, else none.
+std::string CapabilityLine(bool rawSocket) {
+  return rawSocket ? "CapabilityBoundingSet=CAP_NET_RAW\n" : "CapabilityBoundingSet=\n";
+}
+
+}  // namespace
+
+std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
+  const std::string& executable = registration.executablePath;
+  if (!SystemdCanRun(executable)) {
+    throw EOSError(OSErrorMessage(EINVAL) +
+                       "\r\nsystemd cannot run the executable by this path: install from a "
+                       "folder whose path is UTF-8 without quotes, backslashes or control "
+                       "characters",
+                   EINVAL);
+  }
+  // The folder holds the log and QUELT.ini; the system log is a local socket, and names may
+  // need a name server over IPv4 or IPv6.
+  return "[Unit]\n"
+         "Description=" +
+         registration.displayName +
+         "\n"
+         "After=network.target\n"
+         "\n"
+         "[Service]\n"
+         "Type=notify\n"
+         "ExecStart=" +
+         QuotedPath(executable) + "\n" + CapabilityLine(rawSocket) +
+         "NoNewPrivileges=yes\n"
+         "ProtectSystem=strict\n"
+         "ProtectHome=read-only\n"
+         "ReadWritePaths=" +
+         QuotedPath(ExtractFilePath(executable)) +
+         "\n"
+         "PrivateTmp=yes\n"
+         "PrivateDevices=yes\n"
+         "PrivateMounts=yes\n"
+         "PrivateIPC=yes\n"
+         "ProtectClock=yes\n"
+         "ProtectKernelTunables=yes\n"
+         "ProtectKernelModules=yes\n"
+         "ProtectKernelLogs=yes\n"
+         "ProtectControlGroups=yes\n"
+         "ProtectHostname=yes\n"
+         "ProtectProc=invisible\n"
+         "ProcSubset=pid\n"
+         "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX\n"
+         "RestrictNamespaces=yes\n"
+         "RestrictRealtime=yes\n"
+         "RestrictSUIDSGID=yes\n"
+         "LockPersonality=yes\n"
+         "MemoryDenyWriteExecute=yes\n"
+         "SystemCallArchitectures=native\n"
+         "SystemCallFilter=@system-service\n"
+         "SystemCallFilter=~@privileged @resources\n"
+         "\n"
+         "[Install]\n"
+         "WantedBy=multi-user.target\n";
+}
+
+}  // namespace platform::posix

@@ -1,0 +1,137 @@
+#include "platform/service/ServicePlatform.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+
+#include "platform/base/OSError.h"
+#include "platform/service/win32/EventSources.h"
+
+namespace platform {
+namespace {
+
+// The system calls the service's entry and its control handler without a context argument, so
+// the one service of the process is reached through these two.
+std::atomic<const std::function<void()>*> serviceEntry{nullptr};
+std::mutex controllerLock;
+ServiceController serviceController;
+
+void WINAPI ServiceMainTrampoline(DWORD, LPSTR*) {
+  const std::function<void()>* entry = serviceEntry.load();
+  try {
+    if (entry != nullptr) (*entry)();
+  } catch (...) {
+    // The host's entry reports its own failures; nothing may cross into the dispatcher.
+  }
+}
+
+void WINAPI ControlHandlerTrampoline(DWORD code) {
+  ServiceController controller;
+  {
+    std::lock_guard<std::mutex> guard(controllerLock);
+    controller = serviceController;
+  }
+  try {
+    if (controller) controller(code);
+  } catch (...) {
+    // A control handler must return at once and must not throw into the system.
+  }
+}
+
+// A logoff sends CTRL_LOGOFF_EVENT to a service process; the service lives on.
+BOOL WINAPI ConsoleControl(DWORD event) { return event == CTRL_LOGOFF_EVENT ? TRUE : FALSE; }
+
+struct ScCloser {
+  void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
+};
+using ScHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ScCloser>;
+
+SC_HANDLE Manager(std::uintptr_t handle) { return reinterpret_cast<SC_HANDLE>(handle); }
+
+}  // namespace
+
+void PrepareHostProcess() { SetConsoleCtrlHandler(ConsoleControl, TRUE); }
+
+std::vector<std::string> HostArguments() {
+  // The C run time has split GetCommandLineA by the system's quoting rules already.
+  return std::vector<std::string>(__argv + (__argc > 0 ? 1 : 0), __argv + __argc);
+}
+
+DispatcherResult RunServiceDispatcher(const std::string& serviceName,
+                                      const std::function<void()>& entry) {
+  serviceEntry = &entry;
+  std::string name = serviceName;
+  SERVICE_TABLE_ENTRYA table[] = {{name.data(), ServiceMainTrampoline}, {nullptr, nullptr}};
+  BOOL ok = StartServiceCtrlDispatcherA(table);
+  int error = ok ? 0 : static_cast<int>(GetLastError());
+  serviceEntry = nullptr;
+  if (ok) return {};
+  // The dispatcher fails with no code only where it was not started by the SCM (Wine does not
+  // set one), which is what ERROR_FAILED_SERVICE_CONTROLLER_CONNECT says.
+  if (error == 0) error = ERROR_FAILED_SERVICE_CONTROLLER_CONNECT;
+  return {true, error};
+}
+
+int RegisterServiceController(const std::string& serviceName, ServiceController controller,
+                              std::uintptr_t& handle) {
+  {
+    std::lock_guard<std::mutex> guard(controllerLock);
+    serviceController = std::move(controller);
+  }
+  SERVICE_STATUS_HANDLE status =
+      RegisterServiceCtrlHandlerA(serviceName.c_str(), ControlHandlerTrampoline);
+  if (status == nullptr) return static_cast<int>(GetLastError());
+  handle = reinterpret_cast<std::uintptr_t>(status);
+  return 0;
+}
+
+int ReportServiceStatus(std::uintptr_t handle, const ServiceStatus& status) {
+  SERVICE_STATUS report{};
+  report.dwServiceType = status.ServiceType;
+  report.dwCurrentState = static_cast<DWORD>(status.CurrentState);
+  report.dwControlsAccepted = status.ControlsAccepted;
+  report.dwWin32ExitCode = status.Win32ExitCode;
+  report.dwServiceSpecificExitCode = status.ServiceSpecificExitCode;
+  report.dwCheckPoint = status.CheckPoint;
+  report.dwWaitHint = status.WaitHint;
+  if (!SetServiceStatus(reinterpret_cast<SERVICE_STATUS_HANDLE>(handle), &report))
+    return static_cast<int>(GetLastError());
+  return 0;
+}
+
+ServiceManager::ServiceManager() {
+  SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+  if (manager == nullptr) RaiseLastOSError();
+  handle_ = reinterpret_cast<std::uintptr_t>(manager);
+}
+
+ServiceManager::~ServiceManager() { CloseServiceHandle(Manager(handle_)); }
+
+void ServiceManager::Install(const ServiceRegistration& registration) {
+  std::string command = "\"" + registration.executablePath + "\"";
+  ScHandle service(CreateServiceA(
+      Manager(handle_), registration.name.c_str(), registration.displayName.c_str(),
+      SERVICE_ALL_ACCESS, registration.serviceType, registration.startType,
+      registration.errorControl, command.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+  if (!service) RaiseLastOSError();
+  // Without its event sources the service's entries cannot be read: such an install fails whole.
+  try {
+    RegisterEventSources(registration.eventSources, registration.executablePath);
+  } catch (...) {
+    DeleteService(service.get());
+    throw;
+  }
+}
+
+void ServiceManager::Uninstall(const std::string& serviceName,
+                               const std::vector<std::string>& eventSources) {
+  ScHandle service(OpenServiceA(Manager(handle_), serviceName.c_str(), SERVICE_ALL_ACCESS));
+  if (!service) RaiseLastOSError();
+  if (!DeleteService(service.get())) RaiseLastOSError();
+  UnregisterEventSources(eventSources);
+}
+
+}  // namespace platform
