@@ -37,12 +37,12 @@ void TService::ReportStatus() {
   CurrentStatus state = status_;
   bool failed = startFailed_;
   ServiceStatus report{kServiceWin32OwnProcess,
-                        state,
-                        state == CurrentStatus::csStartPending ? 0 : kAcceptedControls,
-                        failed ? kErrorServiceSpecificError : 0,
-                        failed ? kStartFailedExitCode : 0,
-                        0,
-                        WaitHint};
+                       state,
+                       state == CurrentStatus::csStartPending ? 0 : kAcceptedControls,
+                       failed ? kErrorServiceSpecificError : 0,
+                       failed ? kStartFailedExitCode : 0,
+                       0,
+                       WaitHint};
   SendStatus(report);
 }
 

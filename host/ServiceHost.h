@@ -108,7 +108,7 @@ class TService {
 
  private:
   friend class TServiceThread;
-  void ReportStatus();                    // the current state with the settings, to SendStatus
+  void ReportStatus();                   // the current state with the settings, to SendStatus
   void SetStatus(CurrentStatus status);  // remembers and reports
 
   TServiceApplication& owner_;

@@ -27,7 +27,7 @@ int ShowLog(const std::string& path) {
   if (start == 0) start = LogFollower::EndOf(path);  // not read: only what comes from now on
   // Lines are mirrored from the follower's thread; the viewer layer carries them to the window.
   LogFollower follower(path, start,
-                        [&logger](const std::string& line) { logger.WriteLine(line, true); });
+                       [&logger](const std::string& line) { logger.WriteLine(line, true); });
   follower.Start(250ms);
   platform::RunViewerLoop();
   return 0;

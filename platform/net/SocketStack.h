@@ -50,8 +50,7 @@ class TSocketHandle {
   // setsockopt with a 32-bit value; failures go through the socket-error check.
   void SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value);
   // One sendto of size bytes; raises EPackageSizeTooBig, ESocketError or ENotAllBytesSent.
-  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
-              std::int32_t size);
+  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer, std::int32_t size);
   // Waits until a datagram can be read: -2 waits without limit, 0 polls. A failed wait is false;
   // a socket that is not allocated raises EConnClosedGracefully.
   bool Readable(std::int32_t milliseconds);

@@ -1,10 +1,10 @@
 #pragma once
 // What each platform supplies to the portable service host (host/ServiceHost.h): the
 // process preparation, the control dispatcher, control-handler registration, status reports and
-// the service manager for installing. Windows: the SCM (platform/service/win32/). Linux: the process is
-// the service, signals are the control codes, systemd hears the states (platform/service/posix/).
-// The functions that report system errors return the error code (0 = success); the portable host
-// turns it into the event-log text.
+// the service manager for installing. Windows: the SCM (platform/service/win32/). Linux: the
+// process is the service, signals are the control codes, systemd hears the states
+// (platform/service/posix/). The functions that report system errors return the error code (0 =
+// success); the portable host turns it into the event-log text.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -59,14 +59,15 @@ struct ServiceRegistration {
   std::uint32_t serviceType;   // SERVICE_WIN32_OWN_PROCESS
   std::uint32_t startType;     // SERVICE_AUTO_START
   std::uint32_t errorControl;  // SERVICE_ERROR_NORMAL
-  std::vector<std::string> eventSources;  // the names its entries come under (Windows registers them)
+  // The names its entries come under (Windows registers them).
+  std::vector<std::string> eventSources;
 };
 
 // The local service manager, opened for installing and uninstalling. Windows: OpenSCManagerA
 // with SC_MANAGER_ALL_ACCESS, CreateServiceA / OpenServiceA + DeleteService, every handle
 // closed also after a failure; the service's event sources are registered after the service and
-// removed after it, and an install that cannot register them deletes the service again. Linux: the systemd unit folder (QUELT_UNIT_DIR, default
-// /etc/systemd/system) and the unit <name>.service.
+// removed after it, and an install that cannot register them deletes the service again. Linux: the
+// systemd unit folder (QUELT_UNIT_DIR, default /etc/systemd/system) and the unit <name>.service.
 class ServiceManager {
  public:
   ServiceManager();  // EOSError when the manager cannot be opened (folder not writable)

@@ -4,8 +4,9 @@
 // TTimer's rules are portable (platform/service/common/Timer.cpp): the timer is armed only while
 // Enabled is true, Interval is not 0 and OnTimer is set; changing any of them re-evaluates the
 // timer at once; assigning the current value does nothing. Each platform supplies the system
-// timer behind it (platform/service/posix/Timer.cpp: a timerfd in the loop's epoll set; platform/service/win32:
-// a waitable timer the loop waits on beside its messages) and the loop (RunMessageLoop).
+// timer behind it (platform/service/posix/Timer.cpp: a timerfd in the loop's epoll set;
+// platform/service/win32: a waitable timer the loop waits on beside its messages) and the loop
+// (RunMessageLoop).
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // The log viewer's window layer: top-level windows that each hold one read-only text control, and
-// the loop that runs them. FLTK on Linux (platform/ui/posix), a Win32 window with an EDIT control on
-// Windows (platform/ui/win32).
+// the loop that runs them. FLTK on Linux (platform/ui/posix), a Win32 window with an EDIT control
+// on Windows (platform/ui/win32).
 //
 // Windows live on the thread that creates the first of them (the viewer thread). Every call
 // below belongs on that thread, except RunOnViewerThread and OnViewerThread.

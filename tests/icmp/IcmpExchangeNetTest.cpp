@@ -45,7 +45,7 @@ struct Probe {
 void SetChecksum(std::vector<std::uint8_t>& message) {
   message[2] = message[3] = 0;
   wire::PutLe16(&message[2],
-                    wire::InternetChecksum(message.data(), static_cast<int>(message.size())));
+                wire::InternetChecksum(message.data(), static_cast<int>(message.size())));
 }
 
 // An echo request of size bytes, its payload padded with "E".
@@ -257,9 +257,8 @@ TEST(EchoExchange, AnswerLongerThanTheReplyBufferIsAnEchoOfItsWholeLength) {
   Probe probe("198.51.100.2");
   probe.client.ComposeRequest();
   const std::uint8_t* composed = probe.client.RequestBuffer();
-  std::vector<std::uint8_t> padded =
-      EchoRequest(wire::Le16(composed + wire::kIcmpIdentifier),
-                  wire::Le16(composed + wire::kIcmpSequence), 2000);
+  std::vector<std::uint8_t> padded = EchoRequest(wire::Le16(composed + wire::kIcmpIdentifier),
+                                                 wire::Le16(composed + wire::kIcmpSequence), 2000);
   probe.client.SendDatagram("198.51.100.2", 0, padded.data(), 2000);
   probe.client.CollectReply();
   probe.client.CloseSocket();

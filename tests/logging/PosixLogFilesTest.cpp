@@ -137,7 +137,8 @@ TEST(PosixLogFiles, TailOfALogTheReaderMayNotWrite) {
   const std::string lines = NumberedLines(300);
   std::ofstream(log, std::ios::binary) << lines;
   ASSERT_EQ(chmod(log.c_str(), 0644), 0);
-  const std::string expected = NumberedLines(199, 102).substr(0, NumberedLines(199, 102).size() - 1);
+  const std::string expected =
+      NumberedLines(199, 102).substr(0, NumberedLines(199, 102).size() - 1);
   pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);

@@ -15,12 +15,13 @@ SmallDisk::SmallDisk() {
     missing_ = "mounting a file system needs root";
     return;
   }
-  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
     missing_ = std::string("no mount namespace of our own: ") + std::strerror(errno);
     return;
   }
-  std::string point = std::filesystem::temp_directory_path() /
-                      ("qp-small-disk-" + std::to_string(getpid()));
+  std::string point =
+      std::filesystem::temp_directory_path() / ("qp-small-disk-" + std::to_string(getpid()));
   std::filesystem::create_directories(point);
   if (mount("qp-small-disk", point.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=6m,mode=0755") !=
       0) {

@@ -56,7 +56,8 @@ TEST(WinLogFiles, LogRefusesALinkAtItsName) {
   std::ofstream(victim, std::ios::binary) << "victim";
   // Wine 8 reports success without making a link: look for the link itself.
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
-  if (CreateSymbolicLinkA(log.c_str(), victim.c_str(), 0)) attributes = GetFileAttributesA(log.c_str());
+  if (CreateSymbolicLinkA(log.c_str(), victim.c_str(), 0))
+    attributes = GetFileAttributesA(log.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     GTEST_SKIP() << "no symbolic link can be made here";
   }

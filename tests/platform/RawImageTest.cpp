@@ -42,8 +42,7 @@ TEST(RawImage, EchoReplyDecodesAsTheRawSocketsAndAnswersTheProbe) {
   Bytes reply = SentRequest(7);
   reply[0] = wire::kIcmpEchoReply;
   reply[2] = reply[3] = 0;
-  wire::PutLe16(&reply[2],
-                    wire::InternetChecksum(reply.data(), static_cast<int>(reply.size())));
+  wire::PutLe16(&reply[2], wire::InternetChecksum(reply.data(), static_cast<int>(reply.size())));
   Bytes image = platform::posix::RawEchoImage({kHost, kUs, 63}, reply.data(), reply.size());
 
   ASSERT_EQ(image.size(), 72u);

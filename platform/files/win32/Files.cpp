@@ -37,9 +37,8 @@ File OpenLogFile(const std::string& path, DWORD access, DWORD disposition, std::
     SetLastError(ERROR_CANT_ACCESS_FILE);
     return File();
   }
-  std::int64_t found =
-      static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
-                                info.nFileSizeLow);
+  std::int64_t found = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
   if (size != nullptr) *size = found;
   return file;
 }
@@ -56,9 +55,7 @@ bool File::Seek(std::int64_t position) {
   return IsOpen() && SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
 }
 
-bool File::Truncate(std::int64_t size) {
-  return Seek(size) && SetEndOfFile(Handle(handle_));
-}
+bool File::Truncate(std::int64_t size) { return Seek(size) && SetEndOfFile(Handle(handle_)); }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
   std::size_t done = 0;

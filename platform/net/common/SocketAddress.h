@@ -11,7 +11,8 @@ namespace platform::detail {
 inline sockaddr_in SocketAddress(const IPv4Address& address, std::int32_t port) {
   sockaddr_in destination{};
   destination.sin_family = AF_INET;
-  wire::PutBe16(reinterpret_cast<std::uint8_t*>(&destination.sin_port), static_cast<std::uint16_t>(port));
+  wire::PutBe16(reinterpret_cast<std::uint8_t*>(&destination.sin_port),
+                static_cast<std::uint16_t>(port));
   std::memcpy(&destination.sin_addr, address.data(), address.size());
   return destination;
 }

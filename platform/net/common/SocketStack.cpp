@@ -6,7 +6,7 @@
 
 ESocketError::ESocketError(std::int32_t code)
     : ENetException("Socket Error # " + std::to_string(code) + "\r\n" +
-                   platform::WinsockErrorText(code)),
+                    platform::WinsockErrorText(code)),
       SocketErrorCode(code) {}
 
 namespace platform {

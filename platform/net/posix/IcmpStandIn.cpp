@@ -75,7 +75,7 @@ bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uin
   std::memcpy(&offender, SO_EE_OFFENDER(error), sizeof offender);
   arrival.ip.Source = BytesOf(offender.sin_addr);
   IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.Destination,
-                          state.Ttl};
+                         state.Ttl};
   image = RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
   return true;
 }

@@ -20,9 +20,9 @@ struct IcmpArrival {
 struct IcmpErrorReport {
   std::uint8_t Type = 0;
   std::uint8_t Code = 0;
-  std::uint32_t Info = 0;              // next-hop MTU, pointer or gateway, by type
+  std::uint32_t Info = 0;           // next-hop MTU, pointer or gateway, by type
   IPv4Address QuotedDestination{};  // where the request went
-  std::uint8_t QuotedTtl = 0;          // the time to live it left with
+  std::uint8_t QuotedTtl = 0;       // the time to live it left with
 };
 
 // An IPv4 header and the ICMP message of length bytes that it carried.

@@ -73,9 +73,10 @@ void TTimer::DestroyNative(Native* native) noexcept {
   {
     std::lock_guard<std::mutex> guard(registryLock);
     auto& timers = Registry();
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [&](const TimerWait& wait) { return wait.handle == owned->handle; }),
-                 timers.end());
+    timers.erase(
+        std::remove_if(timers.begin(), timers.end(),
+                       [&](const TimerWait& wait) { return wait.handle == owned->handle; }),
+        timers.end());
   }
   CloseHandle(owned->handle);
 }
