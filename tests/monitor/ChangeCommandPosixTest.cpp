@@ -49,7 +49,7 @@ TEST(ChangeCommandPosixTest, ProgramGetsNoDescriptorNoBlockedSignalAndAnEmptyInp
   EXPECT_EQ(recorded.count("leaked"), 0u);
   EXPECT_EQ(recorded["blocked"], "0000000000000000");
   EXPECT_EQ(recorded["stdin"], "");
-  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{});
 }
 
 TEST(ChangeCommandPosixTest, PathIsNeverReadByAShell) {
@@ -58,13 +58,13 @@ TEST(ChangeCommandPosixTest, PathIsNeverReadByAShell) {
   std::filesystem::create_directory(odd);
   ChangeLog log;
   {
-    ChangeCommand command(WriteScript(odd, "record", Script::Record), odd, log.Sink());
+    ChangeCommand command(WriteScript(odd, "touch", Script::Touch), odd, log.Sink());
     command.Announce(Notice("h"));
-    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(odd + "/recorded"); }));
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(odd + "/ran"); }));
   }
   EXPECT_FALSE(std::filesystem::exists(folder.PathOf("shell-ran")));
   EXPECT_FALSE(std::filesystem::exists(odd + "/shell-ran"));
-  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{});
 }
 
 TEST(ChangeCommandPosixTest, KillAtTheLimitAlsoEndsWhatTheProgramStarted) {

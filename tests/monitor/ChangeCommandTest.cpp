@@ -34,6 +34,7 @@ TEST_F(ChangeCommandTest, ProgramGetsTheChangeInItsVariablesAndRunsInTheWorkingF
     command.Announce(Notice("192.0.2.10"));
     ASSERT_TRUE(Eventually([&] { return Exists("recorded"); }));
   }
+  SCOPED_TRACE(ReadAll(File("recorded")));
   std::map<std::string, std::string> recorded;
   std::size_t ours = 0;
   for (const std::string& line : LinesOf(File("recorded"))) {
@@ -49,8 +50,9 @@ TEST_F(ChangeCommandTest, ProgramGetsTheChangeInItsVariablesAndRunsInTheWorkingF
   EXPECT_EQ(recorded["QUELT_PREVIOUS_SECONDS"], "42");
   EXPECT_EQ(recorded["QUELT_OUTCOME"], "Timeout occurred before a response was received");
   EXPECT_EQ(recorded["mark"], "kept");
-  EXPECT_TRUE(std::filesystem::equivalent(recorded["folder"], Folder())) << recorded["folder"];
-  EXPECT_TRUE(log_.Entries().empty());
+  EXPECT_EQ(std::filesystem::path(recorded["folder"]).lexically_normal(),
+            std::filesystem::path(Folder()).parent_path().lexically_normal());
+  EXPECT_EQ(log_.Texts(), std::vector<std::string>{});
 }
 
 TEST_F(ChangeCommandTest, RunPastItsLimitIsKilledWhileAnnounceReturnsAtOnce) {
@@ -60,7 +62,7 @@ TEST_F(ChangeCommandTest, RunPastItsLimitIsKilledWhileAnnounceReturnsAtOnce) {
   ASSERT_TRUE(Eventually([&] { return Exists("started"); }));
   // The first still runs (nothing logged yet), and the next change is queued without waiting.
   command.Announce(Notice("second"));
-  EXPECT_TRUE(log_.Entries().empty());
+  EXPECT_EQ(log_.Texts(), std::vector<std::string>{});
 
   auto entries = log_.WaitFor(2);
   ASSERT_EQ(entries.size(), 2u);
@@ -96,7 +98,7 @@ TEST_F(ChangeCommandTest, FailedRunGivesOneEntryNamingTheProgram) {
       log.WaitFor(1);
     }
     auto entries = log.Entries();
-    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
     EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
     EXPECT_TRUE(entries[0].text.starts_with("The change command \"" + program + c.says))
         << entries[0].text;
@@ -162,7 +164,7 @@ TEST_F(ChangeCommandTest, StopLetsTheRunningOneFinishWithinItsGraceAndDropsTheWa
   auto entries = log_.WaitFor(1);
   std::ofstream(File("gate")).put('\n');
   stop.join();
-  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log_.Texts());
   EXPECT_EQ(entries[0].text, "The change command \"" + program +
                                  "\" was not run for 1 waiting change: the service stopped");
   EXPECT_EQ(LinesOf(File("finished")), std::vector<std::string>{"h1"});
@@ -177,7 +179,7 @@ TEST_F(ChangeCommandTest, StopKillsARunPastItsGrace) {
     ASSERT_TRUE(Eventually([&] { return Exists("started"); }));
   }
   auto entries = log_.Entries();
-  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log_.Texts());
   EXPECT_EQ(entries[0].level, CommandLogLevel::Warning);
   EXPECT_EQ(entries[0].text, "The change command \"" + program +
                                  "\" for the change to down of h at 2026-12-20T16:11:37+01:00 "

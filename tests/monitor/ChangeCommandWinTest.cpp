@@ -12,21 +12,23 @@ namespace {
 
 TEST(ChangeCommandWinTest, BatchFileInAFolderOfCmdsSpecialCharactersRuns) {
   TempFolder folder;
-  std::string odd = folder.PathOf("R&D (x) ^y; !z");
+  // Read by cmd as it stands, the name would make the folder "injected".
+  std::string odd = folder.PathOf("R&D (x) ^y; !z &mkdir injected& w");
   std::filesystem::create_directory(odd);
-  std::string script = WriteScript(odd, "record", Script::Record);
+  std::string script = WriteScript(odd, "touch", Script::Touch);
   for (const char* extension : {".cmd", ".bat"}) {
     SCOPED_TRACE(extension);
-    std::string program = odd + "\\record" + extension;
+    std::string program = odd + "\\touch" + extension;
     if (program != script) std::filesystem::copy_file(script, program);
-    std::filesystem::remove(odd + "\\recorded");
+    std::filesystem::remove(odd + "\\ran");
     ChangeLog log;
     {
       ChangeCommand command(program, odd, log.Sink());
       command.Announce(Notice("h"));
-      ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(odd + "\\recorded"); }));
+      ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(odd + "\\ran"); }));
     }
-    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(odd + "\\injected"));
   }
 }
 
@@ -41,7 +43,7 @@ TEST(ChangeCommandWinTest, BatchPathWithAPercentSignIsRefused) {
     log.WaitFor(1);
   }
   auto entries = log.Entries();
-  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
   EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
   EXPECT_EQ(entries[0].text,
             "The change command \"" + program +

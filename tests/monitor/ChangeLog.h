@@ -29,6 +29,13 @@ class ChangeLog {
     };
   }
 
+  // The texts alone, which a failed expectation shows.
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const auto& entry : Entries()) texts.push_back(entry.text);
+    return texts;
+  }
+
   std::vector<LoggedEntry> Entries() {
     std::lock_guard lock(lock_);
     return entries_;

@@ -8,6 +8,7 @@ enum class Script {
   Record,  // writes "recorded": its QUELT_ variables, "folder=" its working folder, "mark="
            // QP_CHANGE_MARK
   Loop,    // writes "started", then runs until it is killed
+  Touch,   // writes "ran"
   Exit3,   // ends with exit status 3
   Talk,    // lines on standard output and standard error, the last one without a line end
   Gated,   // appends its QUELT_HOST to "order", waits for the file "gate", appends it to "finished"

@@ -23,6 +23,8 @@ const char* Text(Script script) {
              "sleep 120 &\n"
              "echo $! >child\n"
              "wait\n";
+    case Script::Touch:
+      return "echo ran >ran\n";
     case Script::Exit3:
       return "exit 3\n";
     case Script::Talk:

@@ -10,7 +10,7 @@ namespace {
 const char* Text(Script script) {
   switch (script) {
     case Script::Record:
-      return "set QUELT_ >recorded.tmp\r\n"
+      return "set QUELT_>recorded.tmp\r\n"
              "echo folder=%CD%>>recorded.tmp\r\n"
              "echo mark=%QP_CHANGE_MARK%>>recorded.tmp\r\n"
              "move /y recorded.tmp recorded >nul\r\n";
@@ -18,11 +18,13 @@ const char* Text(Script script) {
       return "echo started>started\r\n"
              ":loop\r\n"
              "goto loop\r\n";
+    case Script::Touch:
+      return "echo ran>ran\r\n";
     case Script::Exit3:
       return "exit /b 3\r\n";
     case Script::Talk:
       return "echo one\r\n"
-             "(echo two)1>&2\r\n";
+             "echo two>&2\r\n";
     case Script::Gated:
       return "echo %QUELT_HOST%>>order\r\n"
              ":wait\r\n"

@@ -138,6 +138,10 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
           static_cast<unsigned char>(c) < 0x20 ? "a control character" : std::string(1, c);
       return notStarted("its path holds " + shown + ", which cmd.exe would not take literally");
     }
+    // cmd.exe would start and only say so in its output: a missing file is told as such.
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      return notStarted(SystemErrorText(static_cast<int>(GetLastError())));
+    }
     char system[MAX_PATH];
     UINT length = GetSystemDirectoryA(system, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
