@@ -125,6 +125,22 @@ TEST_F(ChangeCommandTest, OutputLinesReachTheLogOneEntryEach) {
   EXPECT_EQ(texts, expected);
 }
 
+TEST_F(ChangeCommandTest, OutputPastTheLineLimitIsCountedInOneEntry) {
+  std::string program = WriteScript(Folder(), "chatty", Script::Chatty);
+  {
+    ChangeCommand command(program, Folder(), log_.Sink());
+    command.Announce(Notice("h"));
+    log_.WaitFor(ChangeCommand::kOutputLineLimit + 1);
+  }
+  auto texts = log_.Texts();
+  ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 1);
+  const std::string named = "The change command \"" + program +
+                            "\" for the change to down of h at 2026-12-20T16:11:37+01:00";
+  EXPECT_EQ(texts[0], named + " wrote: 1");
+  EXPECT_EQ(texts[99], named + " wrote: 100");
+  EXPECT_EQ(texts[100], named + " wrote 50 more lines, left out here");
+}
+
 TEST_F(ChangeCommandTest, ChangesRunOneAtATimeInOrderAndTheLast16AreKept) {
   std::string program = WriteScript(Folder(), "gated", Script::Gated);
   ChangeCommand command(program, Folder(), log_.Sink());

@@ -11,6 +11,7 @@ enum class Script {
   Touch,   // writes "ran"
   Exit3,   // ends with exit status 3
   Talk,    // lines on standard output and standard error, the last one without a line end
+  Chatty,  // writes the lines 1 to 150
   Gated,   // appends its QUELT_HOST to "order", waits for the file "gate", appends it to "finished"
 };
 

@@ -31,6 +31,8 @@ const char* Text(Script script) {
       return "echo one\n"
              "echo two >&2\n"
              "printf 'three'\n";
+    case Script::Chatty:
+      return "seq 150\n";
     case Script::Gated:
       return "echo \"$QUELT_HOST\" >>order\n"
              "while [ ! -e gate ]; do sleep 0.02; done\n"

@@ -25,6 +25,8 @@ const char* Text(Script script) {
     case Script::Talk:
       return "echo one\r\n"
              "echo two>&2\r\n";
+    case Script::Chatty:
+      return "for /l %%i in (1,1,150) do echo %%i\r\n";
     case Script::Gated:
       return "echo %QUELT_HOST%>>order\r\n"
              ":wait\r\n"
