@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
+#include <type_traits>
+#include <vector>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -94,7 +97,7 @@ bool MakeOutputPipe(Handle& reading, Handle& writing) {
                      std::to_string(GetTickCount()) + "-" + std::to_string(++serial);
   Handle server(CreateNamedPipeA(
       name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-      PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr));
+      PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 4096, 4096, 0, nullptr));
   if (!server.Get()) return false;
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   Handle client(CreateFileA(name.c_str(), GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr));
@@ -167,17 +170,35 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
   // A job of its own, so that a kill also ends what the program started. Where the service's own
   // job forbids one (before Windows 8), the program alone is killed.
   Handle job(CreateJobObjectA(nullptr, nullptr));
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input.Get();
-  startup.hStdOutput = outputEnd.Get();
-  startup.hStdError = outputEnd.Get();
+  // The program inherits its three standard handles and nothing else of the service's (its
+  // sockets are inheritable by default).
+  HANDLE inheritedHandles[] = {input.Get(), outputEnd.Get()};
+  SIZE_T listSize = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+  std::vector<char> listBytes(listSize);
+  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBytes.data());
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &listSize)) {
+    return notStarted(SystemErrorText(static_cast<int>(GetLastError())));
+  }
+  std::unique_ptr<std::remove_pointer_t<LPPROC_THREAD_ATTRIBUTE_LIST>,
+                  decltype(&DeleteProcThreadAttributeList)>
+      listOwner(list, &DeleteProcThreadAttributeList);
+  if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inheritedHandles,
+                                 sizeof inheritedHandles, nullptr, nullptr)) {
+    return notStarted(SystemErrorText(static_cast<int>(GetLastError())));
+  }
+  STARTUPINFOEXA startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = input.Get();
+  startup.StartupInfo.hStdOutput = outputEnd.Get();
+  startup.StartupInfo.hStdError = outputEnd.Get();
+  startup.lpAttributeList = list;
   PROCESS_INFORMATION started{};
   const char* folder = launch.workingFolder.empty() ? nullptr : launch.workingFolder.c_str();
   if (!CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                      CREATE_SUSPENDED | CREATE_NO_WINDOW, environment.data(), folder, &startup,
-                      &started)) {
+                      CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+                      environment.data(), folder, &startup.StartupInfo, &started)) {
     return notStarted(SystemErrorText(static_cast<int>(GetLastError())));
   }
   Handle process(started.hProcess), thread(started.hThread);
