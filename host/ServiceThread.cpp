@@ -2,6 +2,7 @@
 
 #include "host/ExceptionMessage.h"
 #include "host/ServiceHost.h"
+#include "platform/base/ScopeExit.h"
 
 namespace {
 
@@ -128,10 +129,7 @@ void TServiceThread::ProcessRequest(std::uint32_t code) {
       case kControlShutdown: {
         service_.SetStatus(CurrentStatus::csStopPending);
         // A shutdown cannot be refused: the thread ends even when the handler raises.
-        struct EndAnyway {
-          TService& service;
-          ~EndAnyway() { service.stopRequested_ = true; }
-        } endAnyway{service_};
+        platform::ScopeExit endAnyway([this] { service_.stopRequested_ = true; });
         if (service_.OnShutdown) service_.OnShutdown(service_);
         break;
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include "icmp/IcmpWire.h"
+#include "platform/base/ScopeExit.h"
 #include "platform/net/TickClock.h"
 #include "platform/net/WinsockErrors.h"
 
@@ -15,12 +16,8 @@ TIcmpClient::TIcmpClient()
 
 void TIcmpClient::ProbeHost() {
   // Also when a step fails: a socket kept would hand the next probe what queued meanwhile.
-  struct SocketCloser {
-    TRawBase& raw;
-    ~SocketCloser() { raw.CloseSocket(); }
-  };
   ComposeRequest();
-  SocketCloser closer{*this};
+  platform::ScopeExit closer([this] { CloseSocket(); });
   TransmitRequest();
   CollectReply();
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 #include "wire/ByteOrder.h"
+#include "platform/base/posix/UniqueFd.h"
 #include "platform/net/posix/RawImage.h"
 
 namespace platform::posix {
@@ -88,29 +89,24 @@ void SetOption(int fd, int option, bool& ok) {
 }  // namespace
 
 int OpenIcmpStandIn(IcmpStandIn& state) {
-  int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
-  if (fd < 0) return -1;
+  UniqueFd fd(socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP));
+  if (!fd) return -1;
   bool ok = true;
-  SetOption(fd, IP_RECVTTL, ok);
-  SetOption(fd, IP_PKTINFO, ok);
-  SetOption(fd, IP_RECVERR, ok);
+  SetOption(fd.Get(), IP_RECVTTL, ok);
+  SetOption(fd.Get(), IP_PKTINFO, ok);
+  SetOption(fd.Get(), IP_RECVERR, ok);
   // Bound at once, so that the identifier the kernel writes into our requests is known.
   sockaddr_in local{};
   local.sin_family = AF_INET;
   socklen_t length = sizeof local;
-  ok = ok && bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
-       getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0;
-  if (!ok) {
-    int error = errno;
-    close(fd);
-    errno = error;
-    return -1;
-  }
+  ok = ok && bind(fd.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
+       getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&local), &length) == 0;
+  if (!ok) return -1;
   // The port is the identifier, in the same byte order on the wire.
   const auto* port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
   state = IcmpStandIn{};
   state.Identifier = wire::Le16(port);
-  return fd;
+  return fd.Release();
 }
 
 bool ClearPendingError(int fd) {
