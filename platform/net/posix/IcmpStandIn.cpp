@@ -50,17 +50,17 @@ bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
   if (received < 0) return false;
   arrival.data.resize(static_cast<std::size_t>(received));
   arrival.truncated = (message.msg_flags & MSG_TRUNC) != 0;
-  arrival.ip.Source = BytesOf(from.sin_addr);
+  arrival.ip.source = BytesOf(from.sin_addr);
   for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
     if (c->cmsg_level != SOL_IP) continue;
     if (c->cmsg_type == IP_TTL) {
       int ttl = 0;
       std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
-      arrival.ip.Ttl = static_cast<std::uint8_t>(ttl);
+      arrival.ip.ttl = static_cast<std::uint8_t>(ttl);
     } else if (c->cmsg_type == IP_PKTINFO) {
       in_pktinfo info;
       std::memcpy(&info, CMSG_DATA(c), sizeof info);
-      arrival.ip.Destination = BytesOf(info.ipi_addr);
+      arrival.ip.destination = BytesOf(info.ipi_addr);
     } else if (c->cmsg_type == IP_RECVERR) {
       arrival.error = reinterpret_cast<const sock_extended_err*>(CMSG_DATA(c));
     }
@@ -74,9 +74,9 @@ bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uin
   if (error == nullptr || error->ee_origin != SO_EE_ORIGIN_ICMP) return false;
   sockaddr_in offender;
   std::memcpy(&offender, SO_EE_OFFENDER(error), sizeof offender);
-  arrival.ip.Source = BytesOf(offender.sin_addr);
-  IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.Destination,
-                         state.Ttl};
+  arrival.ip.source = BytesOf(offender.sin_addr);
+  IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.destination,
+                         state.ttl};
   image = RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
   return true;
 }
@@ -105,7 +105,7 @@ int OpenIcmpStandIn(IcmpStandIn& state) {
   // The port is the identifier, in the same byte order on the wire.
   const auto* port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
   state = IcmpStandIn{};
-  state.Identifier = wire::Le16(port);
+  state.identifier = wire::Le16(port);
   return fd.Release();
 }
 
