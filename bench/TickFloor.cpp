@@ -2,8 +2,8 @@
 // make, with no code of its own around them. Every second, woken by a periodic timerfd through
 // epoll: the line naming the host (open with create, the lock for no sharing, size and type,
 // write, close), a fresh raw socket with the ICMP filter and the time to live, the echo request
-// sent, the reply awaited and received, the socket closed, and the outcome's line the same way
-// as the first. ratio-footprint.sh runs it beside the service.
+// sent, the reply awaited and received, the outcome's line the same way as the first, and the
+// socket closed, in the service's order. ratio-footprint.sh runs it beside the service.
 // usage: bench_tickfloor LOGFILE
 #include <fcntl.h>
 #include <linux/icmp.h>
@@ -56,9 +56,9 @@ std::uint16_t Checksum(const std::uint8_t* bytes, int length) {
   return static_cast<std::uint16_t>(~sum);
 }
 
-// One echo to the host; true when its reply came within 5 s.
-bool Probe(const sockaddr_in& host, std::uint16_t identifier, std::uint16_t sequence,
-           std::uint8_t* room) {
+// One echo to the host, and the line of its outcome.
+void Probe(const char* log, const sockaddr_in& host, std::uint16_t identifier,
+           std::uint16_t sequence, std::uint8_t* room) {
   std::uint8_t request[kRequestLength] = {8, 0, 0, 0};
   request[4] = static_cast<std::uint8_t>(identifier);
   request[5] = static_cast<std::uint8_t>(identifier >> 8);
@@ -70,7 +70,7 @@ bool Probe(const sockaddr_in& host, std::uint16_t identifier, std::uint16_t sequ
   request[3] = static_cast<std::uint8_t>(sum);
 
   int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
-  if (fd < 0) return false;
+  if (fd < 0) return;
   icmp_filter filter{1u << ICMP_ECHO};
   setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
   int ttl = 128;
@@ -90,8 +90,9 @@ bool Probe(const sockaddr_in& host, std::uint16_t identifier, std::uint16_t sequ
       answered = icmp[0] == 0 && std::memcmp(icmp + 4, request + 4, 4) == 0;
     }
   }
+  WriteLine(log,
+            answered ? "An Echo was received" : "Timeout occurred before a response was received");
   close(fd);
-  return answered;
 }
 
 }  // namespace
@@ -121,8 +122,6 @@ int main(int argc, char** argv) {
     std::uint64_t expirations = 0;
     if (read(timer, &expirations, sizeof expirations) != sizeof expirations) continue;
     WriteLine(log, "Odesilam echo: 127.0.0.1");
-    bool answered = Probe(host, identifier, sequence, room);
-    WriteLine(
-        log, answered ? "An Echo was received" : "Timeout occurred before a response was received");
+    Probe(log, host, identifier, sequence, room);
   }
 }
