@@ -17,9 +17,9 @@
 // Settings that write 05.01.2026 08:05:09, as glibc's de_DE does: the fixtures' locale.
 inline platform::FormatSettings FixtureSettings() {
   platform::FormatSettings s;
-  s.ShortDateFormat = "dd/mm/yyyy";
-  s.DateSeparator = '.';
-  s.HourLeadingZero = true;
+  s.shortDateFormat = "dd/mm/yyyy";
+  s.dateSeparator = '.';
+  s.hourLeadingZero = true;
   return s;
 }
 
