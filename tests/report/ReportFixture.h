@@ -45,7 +45,8 @@ class ReportFolder : public TempFolder {
   // A report as the program runs it on these arguments, with file names inside the folder
   // (the arguments "@name" stand for PathOf(name)).
   ReportRun Run(std::vector<std::string> args,
-                const platform::FormatSettings& settings = FixtureSettings()) const {
+                const platform::FormatSettings& settings = FixtureSettings(),
+                const report::LocalZone& zone = report::LocalZone::Utc()) const {
     for (std::string& arg : args) {
       if (!arg.empty() && arg[0] == '@') arg = PathOf(arg.substr(1));
     }
@@ -59,7 +60,7 @@ class ReportFolder : public TempFolder {
     }
     std::ostringstream out, err;
     run.status =
-        report::RunReport(options, settings, PathOf("QUELT_PingSrv.log"), "report", out, err);
+        report::RunReport(options, settings, zone, PathOf("QUELT_PingSrv.log"), "report", out, err);
     run.out = out.str();
     run.err = err.str();
     return run;
