@@ -60,10 +60,28 @@ std::vector<std::string> InTimeOrder(const std::vector<std::string>& paths) {
   return ordered;
 }
 
-bool ReadNamedFiles(const std::vector<std::string>& paths, const FileHandler& onFile,
-                    const FileFailure& onFailure) {
+bool ReadNamedFiles(const std::vector<std::string>& paths, const FirstLineTime& firstLine,
+                    const FileHandler& onFile, const FileFailure& onFailure) {
+  struct Timed {
+    std::optional<Seconds> first;
+    std::string path;
+  };
+  std::vector<Timed> files;
   for (const std::string& path : InTimeOrder(paths)) {
-    if (!ReadOne(path, onFile, onFailure)) return false;
+    platform::SharedReadFile file;
+    std::string error;
+    if (!file.Open(path, error)) {
+      onFailure(path, error);
+      return false;
+    }
+    files.push_back({firstLine(file), path});
+  }
+  std::stable_sort(files.begin(), files.end(), [](const Timed& a, const Timed& b) {
+    if (!a.first || !b.first) return a.first.has_value() && !b.first.has_value();
+    return *a.first < *b.first;
+  });
+  for (const Timed& file : files) {
+    if (!ReadOne(file.path, onFile, onFailure)) return false;
   }
   return true;
 }

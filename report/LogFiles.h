@@ -2,11 +2,13 @@
 // Which files a report reads, in time order, and their lines.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/files/SharedRead.h"
+#include "report/LocalTime.h"
 
 namespace report {
 
@@ -24,9 +26,14 @@ using FileHandler = std::function<bool(const std::string& path, platform::Shared
 // A file that cannot be opened: its path and the system's reason.
 using FileFailure = std::function<void(const std::string& path, const std::string& error)>;
 
-// Reads the files named, in time order. False after a file that cannot be opened.
-bool ReadNamedFiles(const std::vector<std::string>& paths, const FileHandler& onFile,
-                    const FileFailure& onFailure);
+// The time of a file's first line that can be read; none without one.
+using FirstLineTime = std::function<std::optional<Seconds>(platform::SharedReadFile& file)>;
+
+// Reads the files named, in time order: by the time of their first line, whatever their names
+// say; those without a line that can be read after them in the order of InTimeOrder. False after
+// a file that cannot be opened.
+bool ReadNamedFiles(const std::vector<std::string>& paths, const FirstLineTime& firstLine,
+                    const FileHandler& onFile, const FileFailure& onFailure);
 
 // Reads a live log whole with its rotated siblings, oldest first, also when the writer moves the
 // log aside meanwhile: the log is opened before its siblings are looked for again, and a sibling

@@ -62,7 +62,22 @@ bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, Line
   };
   bool read;
   if (!options.files.empty()) {
-    read = ReadNamedFiles(options.files, onFile, onFailure);
+    // From the file's first block: the service's lines are short.
+    auto firstLine = [&](platform::SharedReadFile& file) -> std::optional<Seconds> {
+      std::string block(64 * 1024, '\0'), error;
+      std::int64_t got = file.Read(block.data(), block.size(), error);
+      LineParser firstParser = parser;
+      std::string_view text(block.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+      for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+           text.remove_prefix(end + 1)) {
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        LogLine parsed;
+        if (firstParser.Parse(line, parsed)) return parsed.at;
+      }
+      return std::nullopt;
+    };
+    read = ReadNamedFiles(options.files, firstLine, onFile, onFailure);
   } else {
     std::string log = options.log.empty() ? defaultLog : options.log;
     LookAtLiveLog(log);
