@@ -66,7 +66,7 @@ bool ReadDate(const std::string& text, Day& day) {
   return true;
 }
 
-int LocalZone::OffsetAt(Seconds instant) const {
+int LocalZone::OffsetFromRule(Seconds instant) const {
   instant = std::clamp(instant, kEarliest, kLatest);
   if (instant >= from_ && instant < to_) return offset_;
   // The zone's rules change the offset at most once a day: the offset at both ends of the UTC
@@ -90,11 +90,8 @@ int LocalZone::OffsetAt(Seconds instant) const {
   return offset_;
 }
 
-Day LocalZone::DayOf(Seconds instant) const { return WallClockDay(WallClock(instant)); }
-
-Seconds LocalZone::InstantOf(Seconds wallClock, Seconds after) const {
+Seconds LocalZone::InstantAcrossAChange(Seconds wallClock, Seconds after) const {
   Day day = WallClockDay(wallClock);
-  if (plainDayKnown_ && day == plainDay_) return wallClock - plainOffset_;
   // The offsets in force a day before and a day after: the instants the time may name.
   int before = OffsetAt(wallClock - kSecondsPerDay), later = OffsetAt(wallClock + kSecondsPerDay);
   Seconds early = wallClock - before, late = wallClock - later;

@@ -35,12 +35,15 @@ class LocalZone {
 
   // The wall-clock time at an instant, as seconds since 1970-01-01 00:00:00 on that clock.
   Seconds WallClock(Seconds instant) const { return instant + OffsetAt(instant); }
-  Day DayOf(Seconds instant) const;
+  Day DayOf(Seconds instant) const { return FloorDay(WallClock(instant)); }
   // The first instant of a local day.
   Seconds StartOf(Day day) const { return InstantOf(day * kSecondsPerDay, kEarliest); }
   // The instant a wall-clock time names: of two, the first that is not before `after` (lines
   // follow each other in time), else the later; in a skipped hour, as if the clock had not moved.
-  Seconds InstantOf(Seconds wallClock, Seconds after) const;
+  Seconds InstantOf(Seconds wallClock, Seconds after) const {
+    if (plainDayKnown_ && FloorDay(wallClock) == plainDay_) return wallClock - plainOffset_;
+    return InstantAcrossAChange(wallClock, after);
+  }
 
   std::string DateTimeText(Seconds instant) const;  // 2026-01-05 13:05:09, wall clock
 
@@ -48,7 +51,15 @@ class LocalZone {
   static constexpr Seconds kLatest = 7258118400;     // 2200-01-01
 
  private:
-  int OffsetAt(Seconds instant) const;
+  static Day FloorDay(Seconds wallClock) {
+    return wallClock >= 0 ? wallClock / kSecondsPerDay : -((-wallClock - 1) / kSecondsPerDay) - 1;
+  }
+  // Called once a line per second of the log: the usual case without a call.
+  int OffsetAt(Seconds instant) const {
+    return instant >= from_ && instant < to_ ? offset_ : OffsetFromRule(instant);
+  }
+  int OffsetFromRule(Seconds instant) const;
+  Seconds InstantAcrossAChange(Seconds wallClock, Seconds after) const;
 
   OffsetRule rule_;
   // The offset holds over [from_, to_): the last span asked for, within one UTC day.
