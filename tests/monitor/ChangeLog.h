@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "monitor/ChangeCommand.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 struct LoggedEntry {
   monitor::CommandLogLevel level;

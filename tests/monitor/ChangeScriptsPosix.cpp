@@ -10,13 +10,14 @@ namespace {
 const char* Text(Script script) {
   switch (script) {
     case Script::Record:
+      // The mask is read by sed of itself: the shell blocks every signal for a moment of its forks.
       return "{\n"
              "  env | grep '^QUELT_'\n"
              "  echo \"folder=$(pwd)\"\n"
              "  echo \"mark=$QP_CHANGE_MARK\"\n"
              "  echo \"stdin=$(cat)\"\n"
              "  if [ -e /proc/$$/fd/47 ]; then echo leaked=47; fi\n"
-             "  sed -n 's/^SigBlk:[[:space:]]*/blocked=/p' /proc/$$/status\n"
+             "  sed -n 's/^SigBlk:[[:space:]]*/blocked=/p' /proc/self/status\n"
              "} >recorded.tmp && mv recorded.tmp recorded\n";
     case Script::Loop:
       return "echo started >started\n"
