@@ -57,7 +57,8 @@ TEST_F(ChangeCommandTest, ProgramGetsTheChangeInItsVariablesAndRunsInTheWorkingF
 
 TEST_F(ChangeCommandTest, RunPastItsLimitIsKilledWhileAnnounceReturnsAtOnce) {
   std::string program = WriteScript(Folder(), "loop", Script::Loop);
-  ChangeCommand command(program, Folder(), log_.Sink(), ChangeCommandLimits{1s, 3s});
+  // Long enough for the check below while the first one still runs, even under Wine under load.
+  ChangeCommand command(program, Folder(), log_.Sink(), ChangeCommandLimits{3s, 3s});
   command.Announce(Notice("first"));
   ASSERT_TRUE(Eventually([&] { return Exists("started"); }));
   // The first still runs (nothing logged yet), and the next change is queued without waiting.
@@ -69,9 +70,9 @@ TEST_F(ChangeCommandTest, RunPastItsLimitIsKilledWhileAnnounceReturnsAtOnce) {
   EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
   EXPECT_EQ(entries[0].text, "The change command \"" + program +
                                  "\" for the change to down of first at 2026-12-20T16:11:37+01:00 "
-                                 "ran longer than 1 s and was killed");
+                                 "ran longer than 3 s and was killed");
   EXPECT_NE(entries[1].text.find("of second at"), std::string::npos) << entries[1].text;
-  EXPECT_NE(entries[1].text.find("ran longer than 1 s and was killed"), std::string::npos);
+  EXPECT_NE(entries[1].text.find("ran longer than 3 s and was killed"), std::string::npos);
 }
 
 // Each failure that ends a run is one error entry naming the program; a clean end is none.
