@@ -14,29 +14,16 @@
 #include <cstring>
 
 #include "platform/base/OSError.h"
+#include "platform/base/posix/UniqueFd.h"
 #include "platform/service/common/OutputLines.h"
 
 extern char** environ;
 
 namespace platform {
 
+using posix::UniqueFd;
+
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { Close(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return fd_; }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 // The spawn's attribute and file-action objects, destroyed whatever happens.
 struct SpawnSetup {
@@ -86,7 +73,7 @@ int WaitFor(pid_t child) {
 }  // namespace
 
 struct ProgramRunner::Native {
-  Fd interrupt{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+  UniqueFd interrupt{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
   std::atomic<bool> interrupted{false};
 };
 
@@ -112,7 +99,7 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
     return {ProgramEnd::Kind::NotStarted, 0, SystemErrorText(errno)};
   }
-  Fd output(pipeEnds[0]), outputEnd(pipeEnds[1]);
+  UniqueFd output(pipeEnds[0]), outputEnd(pipeEnds[1]);
 
   std::string path = ResolvedPath(launch);
   std::vector<std::string> entries = Environment(launch);
@@ -144,12 +131,12 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
   pid_t child = 0;
   int failure = ::posix_spawn(&child, path.c_str(), &setup.actions, &setup.attr, argv, envp.data());
   if (failure != 0) return {ProgramEnd::Kind::NotStarted, 0, SystemErrorText(failure)};
-  outputEnd.Close();
+  outputEnd.Reset();
   ::fcntl(output.Get(), F_SETFL, ::fcntl(output.Get(), F_GETFL) | O_NONBLOCK);
 
   // A descriptor that becomes readable when the child ends; without one (an old kernel) the
   // child is asked every 50 ms.
-  Fd exitFd(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+  UniqueFd exitFd(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
 
   OutputLines lines(onLine);
   char buffer[4096];
