@@ -142,6 +142,19 @@ TEST_F(ChangeCommandTest, OutputPastTheLineLimitIsCountedInOneEntry) {
   EXPECT_EQ(texts[100], named + " wrote 50 more lines, left out here");
 }
 
+TEST_F(ChangeCommandTest, ProgramThatWritesWithoutEndIsKilledAtItsLimit) {
+  std::string program = WriteScript(Folder(), "flood", Script::Flood);
+  {
+    ChangeCommand command(program, Folder(), log_.Sink(), ChangeCommandLimits{1s, 3s});
+    command.Announce(Notice("h"));
+    log_.WaitFor(ChangeCommand::kOutputLineLimit + 2);
+  }
+  auto texts = log_.Texts();
+  ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 2);
+  EXPECT_TRUE(texts[100].ends_with(" more lines, left out here")) << texts[100];
+  EXPECT_TRUE(texts[101].ends_with(" ran longer than 1 s and was killed")) << texts[101];
+}
+
 TEST_F(ChangeCommandTest, ChangesRunOneAtATimeInOrderAndTheLast16AreKept) {
   std::string program = WriteScript(Folder(), "gated", Script::Gated);
   ChangeCommand command(program, Folder(), log_.Sink());

@@ -12,6 +12,7 @@ enum class Script {
   Exit3,   // ends with exit status 3
   Talk,    // lines on standard output and standard error, the last one without a line end
   Chatty,  // writes the lines 1 to 150
+  Flood,   // writes "started", then lines without end
   Gated,   // appends its QUELT_HOST to "order", waits for the file "gate", appends it to "finished"
 };
 

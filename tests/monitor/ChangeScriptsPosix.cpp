@@ -34,6 +34,9 @@ const char* Text(Script script) {
              "printf 'three'\n";
     case Script::Chatty:
       return "seq 150\n";
+    case Script::Flood:
+      return "echo started >started\n"
+             "exec yes\n";
     case Script::Gated:
       return "echo \"$QUELT_HOST\" >>order\n"
              "while [ ! -e gate ]; do sleep 0.02; done\n"

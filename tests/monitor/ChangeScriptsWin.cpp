@@ -27,6 +27,11 @@ const char* Text(Script script) {
              "echo two>&2\r\n";
     case Script::Chatty:
       return "for /l %%i in (1,1,150) do echo %%i\r\n";
+    case Script::Flood:
+      return "echo started>started\r\n"
+             ":flood\r\n"
+             "echo y\r\n"
+             "goto flood\r\n";
     case Script::Gated:
       return "echo %QUELT_HOST%>>order\r\n"
              ":wait\r\n"

@@ -141,17 +141,20 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
   OutputLines lines(onLine);
   char buffer[4096];
   bool outputOpen = true;
-  // Reads what the pipe holds now; false at its end.
+  // Reads what the pipe holds now, but no more than 64 KiB, so that a program that writes
+  // without end still meets its time limit; false at the pipe's end.
   auto readOutput = [&] {
-    for (;;) {
+    for (int chunk = 0; chunk < 16;) {
       ssize_t got = ::read(output.Get(), buffer, sizeof buffer);
       if (got > 0) {
         lines.Feed(buffer, static_cast<std::size_t>(got));
+        ++chunk;
         continue;
       }
       if (got < 0 && errno == EINTR) continue;
       return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
+    return true;
   };
 
   ProgramEnd end;
@@ -196,7 +199,7 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
 
   if (killed) return end;
   if (WIFSIGNALED(status)) {
-    const char* name = ::strsignal(WTERMSIG(status));
+    const char* name = ::sigdescr_np(WTERMSIG(status));
     return {ProgramEnd::Kind::Signalled, WTERMSIG(status), name ? name : ""};
   }
   return {ProgramEnd::Kind::Exited, WEXITSTATUS(status), {}};

@@ -236,6 +236,12 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
   for (;;) {
     HANDLE waits[3] = {process.Get(), native_->interrupt.Get(), readDone.Get()};
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    // A program that writes without end keeps its read done: the limit is checked here too.
+    if (left <= 0 && WaitForSingleObject(process.Get(), 0) != WAIT_OBJECT_0) {
+      end.kind = ProgramEnd::Kind::TimedOut;
+      killed = true;
+      break;
+    }
     DWORD result = WaitForMultipleObjects(reading ? 3 : 2, waits, FALSE,
                                           left > 0 ? static_cast<DWORD>(left) : 0);
     if (result == WAIT_OBJECT_0) break;
@@ -251,9 +257,10 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
     if (!inJob || !TerminateJobObject(job.Get(), 1)) TerminateProcess(process.Get(), 1);
     WaitForSingleObject(process.Get(), 5000);
   }
-  // What the program wrote is in the pipe by now; a writer it left running is not waited for.
-  while (reading) {
-    if (WaitForSingleObject(readDone.Get(), 200) != WAIT_OBJECT_0) {
+  // What the program wrote is in the pipe by now (its 4 KiB at most); a writer it left running is
+  // not waited for.
+  for (int chunk = 0; reading; ++chunk) {
+    if (chunk == 16 || WaitForSingleObject(readDone.Get(), 200) != WAIT_OBJECT_0) {
       CancelIo(output.Get());
       DWORD ignored = 0;
       GetOverlappedResult(output.Get(), &overlapped, &ignored, TRUE);
