@@ -1,4 +1,6 @@
 // A .cmd or .bat runs through cmd.exe, which reads nothing of its path as a command of its own.
+#include <windows.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +32,27 @@ TEST(ChangeCommandWinTest, BatchFileInAFolderOfCmdsSpecialCharactersRuns) {
     EXPECT_EQ(log.Texts(), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(odd + "\\injected"));
   }
+}
+
+TEST(ChangeCommandWinTest, ExecutableRunsByItself) {
+  char system[MAX_PATH];
+  UINT length = GetSystemDirectoryA(system, MAX_PATH);
+  ASSERT_GT(length, 0u);
+  std::string program = std::string(system, length) + "\\hostname.exe";
+  TempFolder folder;
+  ChangeLog log;
+  {
+    ChangeCommand command(program, folder.PathOf(""), log.Sink());
+    command.Announce(Notice("h"));
+    log.WaitFor(1);
+  }
+  auto entries = log.Entries();
+  ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
+  EXPECT_EQ(entries[0].level, CommandLogLevel::Information);
+  EXPECT_TRUE(entries[0].text.starts_with("The change command \"" + program +
+                                          "\" for the change to down of h at "
+                                          "2026-12-20T16:11:37+01:00 wrote: "))
+      << entries[0].text;
 }
 
 TEST(ChangeCommandWinTest, BatchPathWithAPercentSignIsRefused) {
