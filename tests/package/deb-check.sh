@@ -5,18 +5,13 @@
 # viewer's X11 libraries in the viewer's dependencies alone, and lintian without an error or a
 # warning for either.
 # usage: deb-check.sh DEB_DIR SERVICE REPORT VIEWER (the programs' file names)
-set -uo pipefail
+source "$(dirname "$0")/../lib/testlib.sh"
 dir=$1 service=$2 report=$3 viewer=$4
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
 
 mapfile -t debs < <(cd "$dir" && ls -- *.deb 2>/dev/null)
 expect="quelt-ping-viewer_1.0.0_amd64.deb quelt-ping_1.0.0_amd64.deb"
 [[ "${debs[*]}" == "$(tr ' ' '\n' <<<"$expect" | sort | paste -sd' ')" ]] ||
-  { echo "FAIL: packages in $dir: [${debs[*]}], wanted [$expect]"; exit 1; }
+  fatal "packages in $dir: [${debs[*]}], wanted [$expect]"
 
 opt=./opt/quelt-ping
 files() {  # package file...
@@ -38,9 +33,9 @@ files quelt-ping "-rw-r--r-- root/root $opt/QUELT.ini.example" \
 files quelt-ping-viewer "-rwxr-xr-x root/root $opt/$viewer"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 deb=$dir/quelt-ping_1.0.0_amd64.deb
-dpkg-deb -e "$deb" "$work/control" || fail "no control part"
+dpkg-deb -e "$deb" "$work/control" || fatal "no control part"
 for script in postinst prerm postrm; do
   [[ -x $work/control/$script ]] || fail "no executable $script"
 done
@@ -53,7 +48,6 @@ for line in "Description=Quelter Ping" "Type=notify" "ExecStart=\"/opt/quelt-pin
 done
 
 # A server gets no X11: the service's package needs the C and C++ run times only.
-expect_eq() { [[ $2 == "$3" ]] || fail "$1: got [$2], wanted [$3]"; }
 names() { dpkg-deb -f "$1" Depends | sed -E 's/ *\([^)]*\)//g; s/ //g' | tr ',' '\n' | sort | paste -sd' '; }
 expect_eq "quelt-ping: depends" "$(names "$deb")" "libc6 libgcc-s1 libstdc++6"
 expect_eq "quelt-ping: suggests" "$(dpkg-deb -f "$deb" Suggests)" "quelt-ping-viewer"
@@ -68,5 +62,4 @@ for deb in "$dir"/*.deb; do
   rc=${PIPESTATUS[0]}
   ((rc == 0)) || fail "lintian: errors or warnings for $(basename "$deb") (exit $rc)"
 done
-((failed)) && exit 1
-echo "passed"
+finish

@@ -7,12 +7,12 @@
 # usage: deb-chroot.sh DEB_DIR
 dir=$1
 debs=("$dir"/quelt-ping_*.deb "$dir"/quelt-ping-viewer_*.deb)
-((${#debs[@]} == 2)) && [[ -f ${debs[0]} && -f ${debs[1]} ]] ||
-  { echo "FAIL: not the two packages in $dir"; exit 1; }
+source "$(dirname "$0")/../lib/testlib.sh"
+((${#debs[@]} == 2)) && [[ -f ${debs[0]} && -f ${debs[1]} ]] || fatal "not the two packages in $dir"
 source "$(dirname "$0")/../systemd/lib.sh" quelt-pingsrv ""
 
 ct_init "${QP_NET:-qp}-chroot"
-[[ -z $(ls -A "$CT_ROOT/proc") ]] || { echo "FAIL: the copy has a /proc"; exit 1; }
+[[ -z $(ls -A "$CT_ROOT/proc") ]] || fatal "the copy has a /proc"
 opt=/opt/quelt-ping
 link=/etc/systemd/system/multi-user.target.wants/$UNIT.service
 inside() {

@@ -8,16 +8,15 @@
 dir=$1
 debs=("$dir"/quelt-ping_*.deb)
 deb=${debs[0]}
-((${#debs[@]} == 1)) && [[ -f $deb ]] || { echo "FAIL: not one service package in $dir"; exit 1; }
+source "$(dirname "$0")/../lib/testlib.sh"
+((${#debs[@]} == 1)) && [[ -f $deb ]] || fatal "not one service package in $dir"
 source "$(dirname "$0")/../systemd/lib.sh" quelt-pingsrv ""
 
 ct_image "${QP_NET:-qp}-image" systemd,systemd-sysv,dbus,quelt-ping "$deb"
 opt=/opt/quelt-ping
 log=$opt/quelt-pingsrv.log
-if [[ $MMDEBSTRAP_STATUS != 0 ]]; then
-  fail "build: mmdebstrap ended with $MMDEBSTRAP_STATUS: $(tail -5 "$MMDEBSTRAP_LOG")"
-  finish
-fi
+[[ $MMDEBSTRAP_STATUS == 0 ]] ||
+  fatal "build: mmdebstrap ended with $MMDEBSTRAP_STATUS: $(tail -5 "$MMDEBSTRAP_LOG")"
 expect_eq "build: package state" \
   "$(dpkg-query --admindir="$CT_ROOT/var/lib/dpkg" -W -f='${db:Status-Abbrev}' quelt-ping)" "ii "
 expect_eq "build: the enabling link" \
@@ -26,13 +25,10 @@ expect_eq "build: the enabling link" \
 [[ -e $CT_ROOT$log ]] && fail "build: the service ran while the image was built"
 expect_eq "build: QUELT.ini" "$(cmp "$CT_ROOT$opt/QUELT.ini.example" "$CT_ROOT$opt/QUELT.ini" 2>&1)" ""
 
-ct_boot || exit 1
+ct_boot || fatal "no boot"
 ct_wait_for "the service after the first boot" 20 systemctl is-active "$UNIT"
 host=$(sed -n 's/^IP=//p' "$CT_ROOT$opt/QUELT.ini")
-deadline=$((SECONDS + 30))
-until ct_messages "$log" | grep -A1 -xF "Odesilam echo: $host" | grep -qxF "An Echo was received"; do
-  ((SECONDS < deadline)) || { fail "boot: no echo from $host: $(ct_messages "$log" | tail -3)"; break; }
-  sleep 0.5
-done
+echoed() { ct_messages "$log" | grep -A1 -xF "Odesilam echo: $host" | grep -qxF "An Echo was received"; }
+wait_until 30 echoed || fail "boot: no echo from $host: $(ct_messages "$log" | tail -3)"
 expect_eq "boot: first line" "$(ct_messages "$log" | head -1)" "Program execute"
 finish

@@ -11,7 +11,8 @@
 dir=$1 cpack_config=$2
 service_deb=$dir/quelt-ping_1.0.0_amd64.deb
 viewer_deb=$dir/quelt-ping-viewer_1.0.0_amd64.deb
-[[ -f $service_deb && -f $viewer_deb ]] || { echo "FAIL: not the two packages in $dir"; exit 1; }
+source "$(dirname "$0")/../lib/testlib.sh"
+[[ -f $service_deb && -f $viewer_deb ]] || fatal "not the two packages in $dir"
 # The container has no repository: the packages' dependencies are in its root file system.
 CT_EXTRA_PACKAGES=$(for deb in "$service_deb" "$viewer_deb"; do dpkg-deb -f "$deb" Depends; done |
   sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/ //g' | tr ',' '\n' | grep -v '^quelt-ping' | sort -u |
@@ -20,9 +21,9 @@ source "$(dirname "$0")/../systemd/lib.sh" quelt-pingsrv ""
 
 # The lower version: the same build packed as 0.9.0.
 cpack --config "$cpack_config" -G DEB -R 0.9.0 -B "$T/old" >"$T/cpack.log" 2>&1 ||
-  { echo "FAIL: no package of a lower version: $(tail -3 "$T/cpack.log")"; exit 1; }
+  fatal "no package of a lower version: $(tail -3 "$T/cpack.log")"
 old_deb=$T/old/quelt-ping_0.9.0_amd64.deb
-[[ -f $old_deb ]] || { echo "FAIL: no $old_deb"; exit 1; }
+[[ -f $old_deb ]] || fatal "no $old_deb"
 
 ct_init "${QP_NET:-qp}-deb"
 opt=/opt/quelt-ping
@@ -43,17 +44,13 @@ ct_boot || exit 1
 apt_may_fail() { CT_RUN_TIMEOUT=120 ct_run apt-get -y -q "$@" >"$T/apt.log" 2>&1; }
 apt() {
   apt_may_fail "$@" && return 0
-  fail "apt-get $1: $(tail -5 "$T/apt.log")"
-  finish
+  fatal "apt-get $1: $(tail -5 "$T/apt.log")"
 }
 # The log shows a ping of HOST answered within the wait.
 answered() {  # label host
-  local deadline=$((SECONDS + 30))
-  until ct_messages "$log" | grep -A1 -xF "Odesilam echo: $2" | grep -qxF "An Echo was received"; do
-    ((SECONDS < deadline)) || { fail "$1: no echo from $2: $(ct_messages "$log" | tail -3)"; return 1; }
-    sleep 0.5
-  done
+  wait_until 30 echoed "$2" || fail "$1: no echo from $2: $(ct_messages "$log" | tail -3)"
 }
+echoed() { ct_messages "$log" | grep -A1 -xF "Odesilam echo: $1" | grep -qxF "An Echo was received"; }
 state() {  # label enabled|disabled active|inactive
   expect_eq "$1: enabled" "$(ct_run systemctl is-enabled "$UNIT")" "$2"
   expect_eq "$1: active" "$(ct_run systemctl is-active "$UNIT")" "$3"
