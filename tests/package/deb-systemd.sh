@@ -5,7 +5,8 @@
 # stopped, disabled and running, enabled and running, a running service on the new program; a
 # drop-in and a full edit in /etc, and edited settings, survive. `apt-get remove` stops the
 # service, which logs "Program exit", and keeps QUELT.ini and the logs; an installation after
-# it is a first one again; the viewer installs beside the service; `apt-get purge` leaves
+# it starts the service again, unless the administrator disabled it; the viewer installs beside
+# the service; `apt-get purge` leaves
 # nothing but /opt; a unit of the same name that runs another copy is never taken over. As root.
 # usage: deb-systemd.sh DEB_DIR CPACK_CONFIG
 dir=$1 cpack_config=$2
@@ -130,6 +131,12 @@ for program in quelt-pingsrv quelt-report quelt-logview; do
   missing=$(ct_run ldd "$opt/$program" | grep 'not found')
   expect_eq "install: libraries $program lacks" "$missing" ""
 done
+
+# The administrator's disable outlives a removal.
+ct_run systemctl disable "$UNIT" 2>/dev/null
+apt remove quelt-ping-viewer quelt-ping
+apt install "$new"
+state "install after remove, disabled" disabled inactive
 
 # A log the service once moved aside goes with the purge too.
 touch "$CT_ROOT$opt/quelt-pingsrv_261220_093000.log"
