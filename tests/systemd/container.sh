@@ -3,7 +3,7 @@
 #
 #   ct_rootfs         builds the cached root file system unless it is there (ct_init calls it)
 #   ct_init NAME      a fresh copy of the cached root file system (built once, under a lock)
-#   ct_image NAME SUITE-PACKAGES DEB...
+#   ct_image NAME PACKAGES DEB...
 #                     instead of ct_init: an image that mmdebstrap builds afresh, offline, from
 #                     the cached root file system's packages and the given package files
 #   ct_boot           boots the copy; returns once systemd says running or degraded
