@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 
 #include "logging/CustomLogger.h"
 #include "logging/LogMessages.h"
+#include "platform/base/OSError.h"
 #include "platform/files/Files.h"
 #include "report/LogFiles.h"
 
@@ -132,7 +132,11 @@ bool WriteOut(const ReportOptions& options, const ReportData& data, std::ostream
     WriteText(data, out);
   }
   if (out.flush()) return true;
-  reason = errno != 0 ? std::strerror(errno) : "the stream refused it";
+  // The system's own word for the failed write (on Windows the C runtime's errno for a closed
+  // pipe says only "Invalid argument").
+  int code = platform::LastSystemError();
+  reason = code != 0 ? platform::SystemErrorText(code) : "the stream refused it";
+  if (!reason.empty() && reason.back() == '.') reason.pop_back();  // a sentence goes on after it
   return false;
 }
 
