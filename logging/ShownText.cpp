@@ -1,5 +1,20 @@
 #include "logging/ShownText.h"
 
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// A cut that falls inside a character of UTF-8 (the Linux log's code page) takes the whole
+// character away: its start alone would make the viewer take all of the text as Latin-1.
+void DropSplitCharacter(char next, std::string& out) {
+  if (!IsContinuation(next)) return;
+  std::size_t keep = out.size();
+  while (keep > out.size() - 3 && IsContinuation(out[keep - 1])) --keep;
+  if (static_cast<unsigned char>(out[keep - 1]) >= 0xC0) out.resize(keep - 1);
+}
+
+}  // namespace
+
 void ShownText::EndLine(std::string& out) {
   out.append("\r\n", 2);
   length_ = 0;
@@ -29,7 +44,11 @@ void ShownText::Add(std::string_view bytes, std::string& out) {
       length_ = 0;
       nulsOnly_ = false;
     } else {
-      if (length_ < kLongestShownLine) out.push_back(c);
+      if (length_ < kLongestShownLine) {
+        out.push_back(c);
+      } else if (length_ == kLongestShownLine) {
+        DropSplitCharacter(c, out);
+      }
       ++length_;
     }
   }

@@ -36,6 +36,10 @@ TEST(ShownText, NulRunsEndALineAndVeryLongLinesAreCut) {
       {"a longer line", longest + "yyyy\r\nb\r\n", longest + "\r\nb\r\n"},
       {"a longer line ending in a lone CR", longest + "y\r", longest + "\r"},
       {"a longer line cut by NULs", longest + "yy\0\0b"s, longest + "\r\nb"},
+      {"a cut inside a character", longest.substr(1) + "\xC3\xA4", longest.substr(1)},
+      {"a cut inside a longer character", longest.substr(2) + "\xE2\x82\xAC", longest.substr(2)},
+      {"a cut after a character", longest.substr(2) + "\xC3\xA4\xE2\x82\xAC",
+       longest.substr(2) + "\xC3\xA4"},
   };
   for (const auto& c : cases) {
     for (std::size_t piece : {std::size_t{1}, std::size_t{3}, c.bytes.size() + 1}) {
