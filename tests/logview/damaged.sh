@@ -42,9 +42,11 @@ fi
 VIEWER_PID=$!
 lv_viewer_window
 
-shows() { lv_viewer_text >"$LV_DIR/shown.txt" && cmp -s "$LV_DIR/shown.txt" "$LV_DIR/expected.txt"; }
+shows() {
+  lv_viewer_text >"$LV_DIR/shown.txt" && cmp -s "$LV_DIR/shown.txt" "$LV_DIR/expected.txt"
+}
 wt_wait_until 20 shows ||
-  wt_fail "the viewer does not show every line, the long one cut (see $LV_DIR/shown.txt, expected.txt)"
+  wt_fail "not every line shown, or the long one not cut (see $LV_DIR/shown.txt, expected.txt)"
 
 # Lines appended after another power cut are followed.
 {
@@ -52,7 +54,8 @@ wt_wait_until 20 shows ||
   printf '20.12.2026 11:00:00 Program execute\r\n'
 } >>"$LOG"
 printf '20.12.2026 11:00:00 Program execute\n' >>"$LV_DIR/expected.txt"
-wt_wait_until 20 shows || wt_fail "the line after the second run of NULs is not shown (see $LV_DIR/shown.txt)"
+wt_wait_until 20 shows ||
+  wt_fail "the line after the second run of NULs is not shown (see $LV_DIR/shown.txt)"
 
 import -window "$WID" "$LV_DIR/viewer.png" 2>/dev/null || wt_fail "no screenshot"
 xdotool windowfocus --sync "$WID" key --clearmodifiers Escape 2>/dev/null

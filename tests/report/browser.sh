@@ -4,8 +4,8 @@
 # writes is the expected one byte for byte (so both targets write the same), the browser's DOM
 # holds the day and outage rows that the CSV holds, and screenshots at a desktop's and a phone's
 # width show the strips in their colours. The page and the screenshots stay in the test's folder.
-set -uo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../lib/testlib.sh"
 WINE=
 if [[ ${1:-} == --wine ]]; then
   WINE=$2
@@ -14,13 +14,9 @@ fi
 REPORT=$1
 FIXTURES=$HERE/fixtures
 DIR=$QP_REPORT_WORK/browser
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 rm -rf "$DIR"
 mkdir -p "$DIR/profile"
-command -v chromium >/dev/null || fail "no chromium: scripts/setup installs it"
+command -v chromium >/dev/null || fatal "no chromium: scripts/setup installs it"
 cp "$FIXTURES/page.log" "$REPORT" "$DIR/"
 EXE=$DIR/$(basename "$REPORT")
 
@@ -28,7 +24,7 @@ EXE=$DIR/$(basename "$REPORT")
 report() {
   (cd "$DIR" && timeout 60 ${WINE:+"$HERE/../win/wine-run.sh" "$WINE"} "$EXE" \
     --locale de_DE.UTF-8 --order time "$@" page.log) >"$DIR/out.raw" 2>"$DIR/err" ||
-    fail "the report $*: $(cat "$DIR/err")"
+    fatal "the report $*: $(cat "$DIR/err")"
   tr -d '\r' <"$DIR/out.raw" >"$DIR/out"
 }
 
@@ -50,7 +46,8 @@ report --csv outages
 cp "$DIR/out" "$DIR/outages.csv"
 
 # The rows of a table of the browser's DOM, one a line, cells joined by commas.
-browse --dump-dom "file://$DIR/page.html" >"$DIR/dom.html" || fail "chromium could not load the page"
+browse --dump-dom "file://$DIR/page.html" >"$DIR/dom.html" ||
+  fatal "chromium could not load the page"
 rows() {  # TABLE-ID
   awk -v id="$1" '
     index($0, "<table id=\"" id "\"") { inside = 1 }
@@ -69,12 +66,13 @@ shown() {  # KIND
 rows days >"$DIR/dom-days.txt"
 shown days <"$DIR/days.csv" >"$DIR/csv-days.txt"
 [[ -s $DIR/dom-days.txt ]] || fail "no day rows in the DOM (see $DIR/dom.html)"
-diff "$DIR/csv-days.txt" "$DIR/dom-days.txt" >"$DIR/diff" || fail "day rows differ from the CSV (see $DIR/diff)"
+diff "$DIR/csv-days.txt" "$DIR/dom-days.txt" >"$DIR/days.diff" ||
+  fail "day rows differ from the CSV (see $DIR/days.diff)"
 rows outages >"$DIR/dom-outages.txt"
 shown outages <"$DIR/outages.csv" >"$DIR/csv-outages.txt"
 [[ -s $DIR/dom-outages.txt ]] || fail "no outage rows in the DOM"
-diff "$DIR/csv-outages.txt" "$DIR/dom-outages.txt" >"$DIR/diff" ||
-  fail "outage rows differ from the CSV (see $DIR/diff)"
+diff "$DIR/csv-outages.txt" "$DIR/dom-outages.txt" >"$DIR/outages.diff" ||
+  fail "outage rows differ from the CSV (see $DIR/outages.diff)"
 grep -q "<title>Availability of 198.51.100.2, 2026-01-05 00:00:00 to 2026-01-06 23:30:10</title>" \
   "$DIR/dom.html" || fail "the title lacks the host or the period"
 
@@ -84,8 +82,8 @@ screenshot() {
   local name=$1 width=$2 height=$3 colour count
   shift 3
   browse "--window-size=$width,$height" "--screenshot=$DIR/$name.png" "file://$DIR/page.html" \
-    >/dev/null || fail "chromium could not take the $name screenshot"
-  [[ -s $DIR/$name.png ]] || fail "no $name screenshot"
+    >/dev/null || fatal "chromium could not take the $name screenshot"
+  [[ -s $DIR/$name.png ]] || fatal "no $name screenshot"
   convert "$DIR/$name.png" -format %c histogram:info:- >"$DIR/$name.colours"
   for colour in "$@"; do
     count=$(awk -v c="#$colour" 'toupper($3) == c { sub(":", "", $1); print $1 }' "$DIR/$name.colours")
@@ -95,4 +93,4 @@ screenshot() {
 # Echo, time-out, unreachable, TTL exceeded, failed attempt; a phone shows the first hours.
 screenshot desktop 1280 900 2CA02C D62728 FF7F0E 9467BD 404040
 screenshot phone 390 900 2CA02C D62728
-echo "report browser: all passed"
+finish "the page in chromium (screenshots in $DIR)"

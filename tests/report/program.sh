@@ -106,7 +106,12 @@ direct() {
 direct --locale de_DE.UTF-8 midnight.log >/dev/full 2>"$DIR/err"
 expect_status 1 "a full disk" $?
 grep -q "cannot write the report: " "$DIR/err" || fail "a full disk: $(cat "$DIR/err")"
-awk 'BEGIN { for (i = 0; i < 4000; i++) printf "05.01.2026 %02d:%02d:%02d Odesilam echo: 198.51.100.2\r\n05.01.2026 %02d:%02d:%02d %s\r\n", i / 360, i / 6 % 60, i % 6 * 10, i / 360, i / 6 % 60, i % 6 * 10, i % 2 ? "An Echo was received" : "Timeout occurred before a response was received" }' >"$APP/flap.log"
+awk 'BEGIN {
+  for (i = 0; i < 4000; i++) {
+    stamp = sprintf("05.01.2026 %02d:%02d:%02d", i / 360, i / 6 % 60, i % 6 * 10)
+    printf "%s Odesilam echo: 198.51.100.2\r\n", stamp
+    printf "%s %s\r\n", stamp, i % 2 ? "An Echo was received" : "Timeout occurred before a response was received"
+  } }' >"$APP/flap.log"
 direct --locale de_DE.UTF-8 --csv outages flap.log 2>"$DIR/err" | head -c 1 >/dev/null
 expect_status 1 "a closed pipe" "${PIPESTATUS[0]}"
 grep -q "cannot write the report: " "$DIR/err" || fail "a closed pipe: $(cat "$DIR/err")"
