@@ -92,15 +92,15 @@ wait_exit() {
 # process_ended PID: true once the process is gone.
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
 
-# reachable_folder: prints a new folder, removed at the end, that every user may reach (and
-# whose content its owner alone may change): for what a test runs as another user, since the
+# reachable_folder VAR: a new folder in VAR, removed at the end, that every user may pass and
+# read (its owner alone may change it): for what a test runs as another user, since the
 # checkout may lie in a folder that others cannot pass.
 reachable_folder() {
   local dir
   dir=$(mktemp -d "/tmp/qp-$(basename "$0" .sh).XXXXXX") || fatal "no temporary folder"
   chmod 0755 "$dir"
   at_exit rm -rf "$dir"
-  echo "$dir"
+  printf -v "$1" '%s' "$dir"
 }
 
 # log_lines LOG: every line of a log as its seconds since midnight, a tab and its message. The

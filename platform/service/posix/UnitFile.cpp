@@ -65,17 +65,23 @@ std::string QuotedPath(const std::string& path) {
   return quoted + "\"";
 }
 
-// The unit names no user, so the service runs as root, group 0, with only what pinging needs:
-// the raw socket's capability where group 0 may not open ping sockets, else none. The folder
-// holds the log and QUELT.ini; the system log is a local socket, and names may need a name
-// server over IPv4 or IPv6.
+// A host is pinged once the network is up. A crash restarts the service 10 s later; five starts
+// within two minutes are a crash loop, which ends in failed. The unit names no user, so the
+// service runs as root, group 0, with only what pinging needs: the raw socket's capability where
+// group 0 may not open ping sockets, else none. The folder holds the log and QUELT.ini; the
+// system log is a local socket, and names may need a name server over IPv4 or IPv6.
 constexpr const char* kUnitTemplate = R"([Unit]
 Description=${description}
-After=network.target
+Wants=network-online.target
+After=network-online.target
+StartLimitIntervalSec=120
+StartLimitBurst=5
 
 [Service]
 Type=notify
 ExecStart=${executable}
+Restart=on-failure
+RestartSec=10
 CapabilityBoundingSet=${capabilities}
 NoNewPrivileges=yes
 ProtectSystem=strict
