@@ -6,8 +6,8 @@
 # drop-in and a full edit in /etc, and edited settings, survive. `apt-get remove` stops the
 # service, which logs "Program exit", and keeps QUELT.ini and the logs; an installation after
 # it starts the service again, unless the administrator disabled it; the viewer installs beside
-# the service; `apt-get purge` leaves
-# nothing but /opt; a unit of the same name that runs another copy is never taken over. As root.
+# the service; `apt-get purge` leaves nothing but /opt; a unit of the same name that runs
+# another copy is never taken over. As root.
 # usage: deb-systemd.sh DEB_DIR CPACK_CONFIG
 dir=$1 cpack_config=$2
 service_deb=$dir/quelt-ping_1.0.0_amd64.deb
@@ -38,7 +38,7 @@ tree() {
   (cd "$CT_ROOT" && find etc lib usr opt var/lib/systemd/deb-systemd-helper-* 2>/dev/null | sort)
 }
 before=$(tree)
-ct_boot || exit 1
+ct_boot || fatal "no boot"
 
 # Nothing can be fetched (loopback only): the dependencies are there already. A failed step
 # ends the test, as every later one would fail for it.
