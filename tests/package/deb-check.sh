@@ -29,6 +29,8 @@ $(diff <(echo "$want") <(echo "$got"))"
 files quelt-ping "-rw-r--r-- root/root $opt/QUELT.ini.example" \
   "-rw-r--r-- root/root $opt/README.md" "-rwxr-xr-x root/root $opt/$service" \
   "-rwxr-xr-x root/root $opt/$report" \
+  "-rw-r--r-- root/root $opt/monitoring/quelt-ping-dashboard.json" \
+  "-rw-r--r-- root/root $opt/monitoring/quelt-ping-rules.yml" \
   "-rw-r--r-- root/root ./lib/systemd/system/QUELT_PingSrv.service"
 files quelt-ping-viewer "-rwxr-xr-x root/root $opt/$viewer"
 
