@@ -40,7 +40,7 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
     if (install) {
       manager.Install({service.Name, displayName, platform::RequiredExecutablePath(),
                        TService::kServiceWin32OwnProcess, TService::kServiceAutoStart,
-                       TService::kServiceErrorNormal, eventSources});
+                       TService::kServiceErrorNormal, eventSources, service_->WritableFolders()});
     } else {
       manager.Uninstall(service.Name, eventSources);
     }
@@ -78,8 +78,9 @@ std::string TServiceApplication::EventSource() {
   return platform::ExtractFileName(platform::ExecutablePath());
 }
 
-void TServiceApplication::ReportToEventLog(const std::string& text) const {
-  platform::ReportErrorEvent(EventSource(), text);
+void TServiceApplication::ReportToEventLog(const std::string& text,
+                                           const std::vector<platform::EventField>& fields) const {
+  platform::ReportErrorEvent(EventSource(), text, fields);
 }
 
 void TServiceApplication::HandleException(std::exception_ptr error) const {
@@ -87,6 +88,7 @@ void TServiceApplication::HandleException(std::exception_ptr error) const {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
   } catch (...) {
-    ReportToEventLog(host::ExceptionMessage(std::current_exception()));
+    ReportToEventLog(host::ExceptionMessage(std::current_exception()),
+                     service_ ? service_->TickEventFields() : std::vector<platform::EventField>{});
   }
 }

@@ -12,7 +12,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/service/EventLog.h"
 #include "platform/service/ServiceStatus.h"
 
 class TService;
@@ -91,6 +93,13 @@ class TService {
   // One error entry under the service's name.
   virtual void ReportToEventLog(const std::string& text) const;
 
+  // The fields of the entry that an exception leaving a tick makes (the host pinged); none by
+  // default. Called on the main thread after the tick.
+  virtual std::vector<platform::EventField> TickEventFields() { return {}; }
+
+  // Folders beside the executable's own that the installed service must be able to write.
+  virtual std::vector<std::string> WritableFolders() { return {}; }
+
   // The function that the system calls with each control code: by default one that hands the
   // code to PostControl, which is all a module needs.
   virtual ServiceController ControlHandler();
@@ -153,7 +162,8 @@ class TServiceApplication {
   int ExitCode() const;
 
   // One error entry under the executable's file name.
-  virtual void ReportToEventLog(const std::string& text) const;
+  virtual void ReportToEventLog(const std::string& text,
+                                const std::vector<platform::EventField>& fields = {}) const;
 
   // The message loop's handler for an exception that left a tick: EAbort is dropped, any other
   // becomes an event-log entry holding its message.

@@ -1,5 +1,6 @@
 #pragma once
 // The local date and time, and the locale's settings for writing them, as the platform gives them.
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -23,6 +24,14 @@ inline bool SameSecond(const LocalDateTime& a, const LocalDateTime& b) {
 
 // The current local date and time (local time zone, from the system clock).
 LocalDateTime NowLocal();
+
+// The local date and time at a Unix time (whole seconds), with the local time's offset from UTC
+// then, in seconds east of Greenwich (+3600 for 16:11 local at 15:11 UTC).
+struct ZonedDateTime {
+  LocalDateTime local;
+  int utcOffsetSeconds = 0;
+};
+ZonedDateTime LocalAt(std::int64_t unixSeconds);
 
 // What the locale says about writing a date and a time. The short date is a picture in which each
 // slash stands for DateSeparator; the long time is composed from the other fields.

@@ -68,6 +68,17 @@ std::string CapabilityLine(bool rawSocket) {
   return rawSocket ? "CapabilityBoundingSet=CAP_NET_RAW\n" : "CapabilityBoundingSet=\n";
 }
 
+// The folders the configuration names beyond the executable's (the metrics file's). "-": one
+// that is missing when the service starts does not keep it from starting; a path systemd could
+// not take as it is is left out, and the service's writes there fail with an entry of their own.
+std::string WritableFoldersLines(const ServiceRegistration& registration) {
+  std::string lines;
+  for (const std::string& folder : registration.writableFolders) {
+    if (SystemdCanRun(folder)) lines += "ReadWritePaths=-" + QuotedPath(folder) + "\n";
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
@@ -95,8 +106,7 @@ std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
          "ProtectSystem=strict\n"
          "ProtectHome=read-only\n"
          "ReadWritePaths=" +
-         QuotedPath(ExtractFilePath(executable)) +
-         "\n"
+         QuotedPath(ExtractFilePath(executable)) + "\n" + WritableFoldersLines(registration) +
          "PrivateTmp=yes\n"
          "PrivateDevices=yes\n"
          "PrivateMounts=yes\n"
