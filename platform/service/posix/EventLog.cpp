@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/uio.h>
 #include <syslog.h>
+#include <unistd.h>
 
 #include <mutex>
 
@@ -30,9 +31,11 @@ int Priority(EventLevel level) {
   return LOG_ERR;
 }
 
-// False when there is no journal to take it (no library, no journal socket).
+// False when there is no journal to take it (no library, no journal socket). The library would
+// drop an entry without a word where the journal's socket is missing, so that is looked at first.
 bool SendToJournal(const std::string& source, int priority, const std::string& text,
                    const std::vector<EventField>& fields) {
+  if (access("/run/systemd/journal/socket", F_OK) != 0) return false;
   static const JournalSendv send = LoadJournal();
   if (send == nullptr) return false;
   std::vector<std::string> items = {"MESSAGE=" + text, "PRIORITY=" + std::to_string(priority),
