@@ -120,15 +120,15 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
   std::string source = Name;
   auto events = [source](platform::EventLevel level, std::uint32_t eventId, const std::string& text,
                          const std::vector<platform::EventField>& fields) {
-    platform::ReportEvent(source, level, eventId, text, fields);
+    platform::ReportSystemEvent(source, level, eventId, text, fields);
   };
   monitor::HostMonitor::ChangeHook hook;
   if (!settings.onChange.empty()) {
-    hook =
-        MakeChangeHook(settings.onChange, platform::ExtractFilePath(executablePath),
-                       [source, host](platform::EventLevel level, const std::string& text) {
-                         platform::ReportEvent(source, level, 0, text, monitor::HostFields(host));
-                       });
+    hook = MakeChangeHook(settings.onChange, platform::ExtractFilePath(executablePath),
+                          [source, host](platform::EventLevel level, const std::string& text) {
+                            platform::ReportSystemEvent(source, level, 0, text,
+                                                        monitor::HostFields(host));
+                          });
   }
   monitor_ =
       std::make_unique<monitor::HostMonitor>(std::move(settings), host, Timer->Interval(),

@@ -15,19 +15,19 @@ struct EventField {
   std::string name, value;
 };
 
-// Writes one entry under the named event source. Windows: RegisterEventSourceA once per source,
-// then ReportEventA of the level's type, category 0, the event ID and the text as the one string,
-// byte for byte (the message table shows it). Linux: the journal (libsystemd loaded at run time)
-// with MESSAGE, PRIORITY (3 error, 4 warning, 5 information), SYSLOG_IDENTIFIER = the source and
-// the fields; syslog(3) with the source as ident where there is no journal. The Linux text is
-// plain text: line breaks as LF, none at the end.
-void ReportEvent(const std::string& source, EventLevel level, std::uint32_t eventId,
-                 const std::string& text, const std::vector<EventField>& fields = {});
+// Writes one entry under the named event source (not ReportEvent: windows.h makes that a macro).
+// Windows: RegisterEventSourceA once per source, then ReportEventA of the level's type, category 0,
+// the event ID and the text as the one string, byte for byte (the message table shows it). Linux:
+// the journal (libsystemd loaded at run time) with MESSAGE, PRIORITY (3 error, 4 warning, 5
+// information), SYSLOG_IDENTIFIER = the source and the fields; syslog(3) with the source as ident
+// where there is no journal. The Linux text is plain text: line breaks as LF, none at the end.
+void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_t eventId,
+                       const std::string& text, const std::vector<EventField>& fields = {});
 
 // An error entry with event ID 0 whose only string is text.
 inline void ReportErrorEvent(const std::string& source, const std::string& text,
                              const std::vector<EventField>& fields = {}) {
-  ReportEvent(source, EventLevel::Error, 0, text, fields);
+  ReportSystemEvent(source, EventLevel::Error, 0, text, fields);
 }
 
 // The text as the Linux system log gets it: CR LF and a lone CR become LF, and line breaks at

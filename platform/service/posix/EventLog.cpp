@@ -48,8 +48,8 @@ bool SendToJournal(const std::string& source, int priority, const std::string& t
 
 }  // namespace
 
-void ReportEvent(const std::string& source, EventLevel level, std::uint32_t,
-                 const std::string& text, const std::vector<EventField>& fields) {
+void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_t,
+                       const std::string& text, const std::vector<EventField>& fields) {
   std::string plain = PlainEventText(text);
   int priority = Priority(level);
   if (SendToJournal(source, priority, plain, fields)) return;

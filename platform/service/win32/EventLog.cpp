@@ -46,8 +46,8 @@ WORD EventType(EventLevel level) {
 
 }  // namespace
 
-void ReportEvent(const std::string& source, EventLevel level, std::uint32_t eventId,
-                 const std::string& text, const std::vector<EventField>&) {
+void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_t eventId,
+                       const std::string& text, const std::vector<EventField>&) {
   static EventSources sources;
   HANDLE handle = sources.Get(source);
   if (handle == nullptr) return;  // the event log is where failures go; nowhere is left to tell
