@@ -21,7 +21,7 @@ wt_wait_until 20 wt_state_is 1 || wt_fail "not stopped: state $(wt_state)"
 wt_run /uninstall /silent || wt_fail "uninstall exited $?"
 
 ticks=$(wt_count "$unreachable")
-series() { sed -nE "s/^$1\{host=\"unreachable.test\"$2\} (.*)$/\1/p" "$prom"; }
+series() { sed -nE "s/^$1\{host=\"unreachable.test\"${2:-}\} (.*)$/\1/p" "$prom"; }
 wt_expect_eq "up" 0 "$(series quelt_ping_up)"
 wt_expect_eq "changes" 1 "$(series quelt_ping_state_changes_total)"
 wt_expect_eq "probes" "$ticks" "$(series quelt_ping_probes_total)"
