@@ -25,11 +25,15 @@ constexpr long long kTimerSlackMs = 2;
 struct Probe {
   TIcmpClient client;
   std::vector<TReplyStatus> replies;
+  std::chrono::microseconds roundTrip{-1};  // as the client gives it inside OnReply
 
   explicit Probe(const std::string& host, std::int32_t timeout = 3000) {
     client.SetHost(host);
     client.SetReceiveTimeout(timeout);
-    client.OnReply = [this](TIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
+    client.OnReply = [this](TIcmpClient& sender, const TReplyStatus& s) {
+      replies.push_back(s);
+      roundTrip = sender.RoundTrip();
+    };
   }
 
   TReplyStatus Run() {
@@ -77,7 +81,12 @@ void ExpectOutcome(const TReplyStatus& s, ReplyKind kind, int type, const char* 
 
 TEST(EchoExchange, AnsweringHostGivesAnEchoThroughTheRouter) {
   Probe probe("198.51.100.2");
+  auto start = Clock::now();
   TReplyStatus s = probe.Run();
+  // The monotonic round trip, from the send to the arrival: within the probe, and never 0.
+  EXPECT_GT(probe.roundTrip.count(), 0);
+  EXPECT_LE(probe.roundTrip,
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
   ExpectOutcome(s, ReplyEcho, 0, "198.51.100.2");
   EXPECT_EQ(s.SequenceNumber, 0);
   EXPECT_EQ(s.ReceivedLength, 72);
@@ -102,6 +111,7 @@ TEST(EchoExchange, SilentHostTimesOutAfterTheReceiveTimeout) {
   EXPECT_EQ(s.SourceAddress, "0.0.0.0");
   EXPECT_EQ(s.IcmpType, 0);
   EXPECT_EQ(s.RoundTripMs, 0u);
+  EXPECT_EQ(probe.roundTrip.count(), 0);
   EXPECT_EQ(s.ReplyTtl, 0);
   EXPECT_EQ(s.SequenceNumber, 1);  // one more than the unanswered request's
 }
