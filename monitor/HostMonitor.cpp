@@ -2,6 +2,7 @@
 
 #include "monitor/IsoTime.h"
 #include "monitor/MetricsFile.h"
+#include "platform/files/TextEncoding.h"
 
 namespace monitor {
 namespace {
@@ -31,7 +32,7 @@ HostMonitor::HostMonitor(MonitorSettings settings, std::string host, std::uint32
       events_(std::move(events)),
       onChange_(std::move(onChange)),
       state_(settings_.thresholds, startMs) {
-  metrics_.host = host_;
+  metrics_.host = platform::SystemTextToUtf8(host_);
   metrics_.intervalMs = intervalMs;
   metrics_.stateSinceMs = startMs;
 }

@@ -16,7 +16,7 @@ inline constexpr int kRttBuckets = 17;
 inline constexpr std::int64_t kFirstBucketMicroseconds = 100;
 
 struct Metrics {
-  std::string host;  // as configured; escaped when written
+  std::string host;  // as configured, in UTF-8; escaped when written
   bool up = true;
   std::uint64_t probes = 0;
   std::array<std::uint64_t, kOutcomeCount> outcomes{};  // by Outcome
