@@ -1,6 +1,5 @@
 #pragma once
 // The local date and time, and the locale's settings for writing them, as the platform gives them.
-#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -25,25 +24,17 @@ inline bool SameSecond(const LocalDateTime& a, const LocalDateTime& b) {
 // The current local date and time (local time zone, from the system clock).
 LocalDateTime NowLocal();
 
-// The local date and time at a Unix time (whole seconds), with the local time's offset from UTC
-// then, in seconds east of Greenwich (+3600 for 16:11 local at 15:11 UTC).
-struct ZonedDateTime {
-  LocalDateTime local;
-  int utcOffsetSeconds = 0;
-};
-ZonedDateTime LocalAt(std::int64_t unixSeconds);
-
 // What the locale says about writing a date and a time. The short date is a picture in which each
-// slash stands for DateSeparator; the long time is composed from the other fields.
+// slash stands for dateSeparator; the long time is composed from the other fields.
 struct FormatSettings {
-  std::string ShortDateFormat = "m/d/yy";
-  char DateSeparator = '/';
-  char TimeSeparator = ':';
-  bool TwelveHour = false;       // hours 12, 1..11 with a designator
-  bool HourLeadingZero = false;  // "08" rather than "8"
-  bool DesignatorFirst = false;  // "AM 8:05:09" rather than "8:05:09 AM"
-  std::string TimeAMString = "AM";
-  std::string TimePMString = "PM";
+  std::string shortDateFormat = "m/d/yy";
+  char dateSeparator = '/';
+  char timeSeparator = ':';
+  bool twelveHour = false;       // hours 12, 1..11 with a designator
+  bool hourLeadingZero = false;  // "08" rather than "8"
+  bool designatorFirst = false;  // "AM 8:05:09" rather than "8:05:09 AM"
+  std::string timeAmString = "AM";
+  std::string timePmString = "PM";
 };
 
 // The settings of the locale in force for the process, read once, when first asked for.

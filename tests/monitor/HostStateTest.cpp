@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "monitor/IsoTime.h"
+#include "platform/files/LocalZone.h"
 
 namespace {
 
@@ -81,27 +82,26 @@ TEST(HostState, NeverGivesANegativeDurationWhenTheClockGoesBack) {
   EXPECT_EQ(change->previousSeconds, 0);
 }
 
-TEST(IsoTime, WritesTheLocalTimeWithItsOffset) {
+TEST(IsoTime, WritesTheTimeAtItsOffset) {
+  const std::int64_t when = 1'797'779'497;  // 2026-12-20T15:11:37Z
   struct Case {
-    platform::ZonedDateTime time;
+    std::int64_t unixSeconds;
+    int offset;
     const char* text;
   } cases[] = {
-      {{{2026, 12, 20, 16, 11, 37, 0}, 3600}, "2026-12-20T16:11:37+01:00"},
-      {{{2026, 1, 5, 8, 5, 9, 0}, -(5 * 3600 + 30 * 60)}, "2026-01-05T08:05:09-05:30"},
-      {{{2026, 7, 1, 0, 0, 0, 0}, 0}, "2026-07-01T00:00:00+00:00"},
+      {when, 3600, "2026-12-20T16:11:37+01:00"},
+      {when, -(5 * 3600 + 30 * 60), "2026-12-20T09:41:37-05:30"},
+      {when, 0, "2026-12-20T15:11:37+00:00"},
+      {when, 9 * 3600, "2026-12-21T00:11:37+09:00"},  // the next day there
+      {1'709'164'800, 0, "2024-02-29T00:00:00+00:00"},
+      {0, -3600, "1969-12-31T23:00:00-01:00"},
   };
-  for (const Case& c : cases) EXPECT_EQ(monitor::IsoLocalTime(c.time), c.text);
+  for (const Case& c : cases) EXPECT_EQ(monitor::IsoTime(c.unixSeconds, c.offset), c.text);
 }
 
-// The system's own conversion: the offset is the local time's distance from UTC then.
-TEST(IsoTime, AgreesWithTheUtcTimeOfTheSameInstant) {
-  const std::int64_t when = 1'797'779'497;  // 2026-12-20T15:11:37Z
-  platform::ZonedDateTime local = platform::LocalAt(when);
-  std::int64_t localSeconds = when + local.utcOffsetSeconds;
-  EXPECT_EQ(localSeconds % 60, local.local.second);
-  EXPECT_EQ(localSeconds / 60 % 60, local.local.minute);
-  EXPECT_EQ(localSeconds / 3600 % 24, local.local.hour);
-  EXPECT_EQ(monitor::IsoLocalTime(when).size(), 25u);
+TEST(IsoTime, TakesTheLocalZonesOffsetAtThatTime) {
+  const std::int64_t when = 1'797'779'497;
+  EXPECT_EQ(monitor::IsoLocalTime(when), monitor::IsoTime(when, platform::LocalUtcOffset(when)));
 }
 
 TEST(DurationText, SaysTheDurationInUnitsForPeople) {

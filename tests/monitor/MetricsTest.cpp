@@ -9,7 +9,7 @@
 #include "monitor/HostMonitor.h"
 #include "monitor/IsoTime.h"
 #include "monitor/MetricsFile.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 # turns off and on), scraped after known ticks; promtool's check of the file; the change entries
 # in the system log; the log's lines as without the monitor. As root.
 if [[ -z ${QP_METRICS_NETNS:-} ]]; then
-  [[ $EUID -eq 0 ]] || { echo "skipped: needs root (network namespace, raw sockets)"; exit 77; }
+  source "$(dirname "$0")/../lib/testlib.sh"
+  need_root "a network namespace, raw sockets"
   for tool in prometheus-node-exporter promtool curl; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/setup)"; exit 77; }
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup)"
   done
   exec timeout 200 unshare -n env QP_METRICS_NETNS=1 bash "$0" "$@"
 fi
@@ -29,13 +30,9 @@ scrape() { curl -sf --max-time 5 "http://127.0.0.1:$PORT/metrics"; }
 # The value of one series in the exporter's answer, by its name and labels as written there.
 value() { scrape | awk -v s="$1" '$1 == s { print $2 }'; }
 host='host="127.0.0.1"'
+has_value() { [[ $(value "$1") == "$2" ]]; }
 wait_value() {  # series value timeout-seconds
-  local deadline=$((SECONDS + $3))
-  while ((SECONDS <= deadline)); do
-    [[ $(value "$1") == "$2" ]] && return 0
-    sleep 0.2
-  done
-  fail "timed out waiting for $1 to be $2 (last: $(value "$1"))"
+  wait_until "$3" has_value "$1" "$2" || fail "timed out waiting for $1 to be $2 (last: $(value "$1"))"
 }
 # Every count at once: probes = the outcomes' sum, and the histogram counts the echoes.
 check_counts() {  # label

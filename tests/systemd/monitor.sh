@@ -18,7 +18,7 @@ ct_boot || exit 1
 
 ct_switch "$folder" /install /silent
 expect_eq "install: exit" "$RC" 0
-grep -qx "ReadWritePaths=-\"$metrics/\"" "$CT_ROOT$UNIT_FILE" ||
+grep -qx "ReadWritePaths=\"$folder/\" -\"$metrics/\"" "$CT_ROOT$UNIT_FILE" ||
   fail "the unit does not let the service write $metrics: $(grep ReadWritePaths "$CT_ROOT$UNIT_FILE")"
 check_unit install
 ct_run systemctl start "$UNIT" || fail "start: $(ct_run systemctl status "$UNIT")"

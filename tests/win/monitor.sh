@@ -11,32 +11,32 @@ mkdir "$WT_APP/metrics"
 prom=$WT_APP/metrics/quelt.prom
 unreachable="The address for the ICMP message is not available"
 
-wt_run /install /silent || wt_fail "install exited $?"
-wt_sc start "$WT_SERVICE" >/dev/null || wt_fail "sc start failed"
-wt_wait_until 20 wt_state_is 4 || wt_fail "not running: state $(wt_state)"
+wt_run /install /silent || fatal "install exited $?"
+wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
+wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
 three_ticks() { (($(wt_count "$unreachable") >= 3)); }
-wt_wait_until 30 three_ticks || wt_fail "no outcomes: $(wt_messages | tail -3)"
-wt_sc stop "$WT_SERVICE" >/dev/null || wt_fail "sc stop failed"
-wt_wait_until 20 wt_state_is 1 || wt_fail "not stopped: state $(wt_state)"
-wt_run /uninstall /silent || wt_fail "uninstall exited $?"
+wait_until 30 three_ticks || fatal "no outcomes: $(wt_messages | tail -3)"
+wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
+wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wt_run /uninstall /silent || fatal "uninstall exited $?"
 
 ticks=$(wt_count "$unreachable")
 series() { sed -nE "s/^$1\{host=\"unreachable.test\"${2:-}\} (.*)$/\1/p" "$prom"; }
-wt_expect_eq "up" 0 "$(series quelt_ping_up)"
-wt_expect_eq "changes" 1 "$(series quelt_ping_state_changes_total)"
-wt_expect_eq "probes" "$ticks" "$(series quelt_ping_probes_total)"
-wt_expect_eq "unreachable" "$ticks" "$(series quelt_ping_outcomes_total ',outcome="unreachable"')"
-wt_expect_eq "interval" 1 "$(series quelt_ping_interval_seconds)"
-wt_expect_eq "CRs" 0 "$(grep -c $'\r' "$prom")"
+expect_eq "up" "$(series quelt_ping_up)" 0
+expect_eq "changes" "$(series quelt_ping_state_changes_total)" 1
+expect_eq "probes" "$(series quelt_ping_probes_total)" "$ticks"
+expect_eq "unreachable" "$(series quelt_ping_outcomes_total ',outcome="unreachable"')" "$ticks"
+expect_eq "interval" "$(series quelt_ping_interval_seconds)" 1
+expect_eq "CRs" "$(grep -c $'\r' "$prom")" 0
 if command -v promtool >/dev/null; then
-  findings=$(promtool check metrics <"$prom" 2>&1) || wt_fail "promtool: $findings"
-  wt_expect_eq "promtool's findings" "" "$findings"
+  findings=$(promtool check metrics <"$prom" 2>&1) || fail "promtool: $findings"
+  expect_eq "promtool's findings" "$findings" ""
 fi
-wt_expect_eq "the metrics folder" "quelt.prom" "$(ls -A "$WT_APP/metrics")"
+expect_eq "the metrics folder" "$(ls -A "$WT_APP/metrics")" "quelt.prom"
 
 # Type 2 (warning), category 0, event ID 1, one string: once, for the one change.
-wt_expect_eq "down entries" 1 "$(wt_event_kinds | grep -cx '0x0002 0x0000 0x00000001 0x0001')"
+expect_eq "down entries" "$(wt_event_kinds | grep -cx '0x0002 0x0000 0x00000001 0x0001')" 1
 others=$(wt_messages | grep -vxF -e "Program execute" -e "Program exit" \
   -e "Odesilam echo: unreachable.test" -e "$unreachable")
-wt_expect_eq "other log lines" "" "$others"
-echo "PASS: $ticks ticks"
+expect_eq "other log lines" "$others" ""
+finish "$ticks ticks"

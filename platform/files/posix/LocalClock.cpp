@@ -27,15 +27,6 @@ LocalDateTime NowLocal() {
           static_cast<int>(now.tv_nsec / 1000000)};
 }
 
-ZonedDateTime LocalAt(std::int64_t unixSeconds) {
-  time_t when = static_cast<time_t>(unixSeconds);
-  tm local{};
-  localtime_r(&when, &local);
-  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-           local.tm_sec, 0},
-          static_cast<int>(local.tm_gmtoff)};
-}
-
 namespace {
 
 // The LC_TIME items of a locale, without touching the process's own locale; "" names the

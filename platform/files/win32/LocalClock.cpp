@@ -14,36 +14,6 @@ LocalDateTime NowLocal() {
 
 namespace {
 
-// 100-nanosecond units since 1601, the system's file time.
-constexpr std::int64_t kUnixEpochFileSeconds = 11644473600;
-constexpr std::int64_t kFileUnitsPerSecond = 10000000;
-
-std::int64_t FileSeconds(const SYSTEMTIME& time) {
-  FILETIME file{};
-  SystemTimeToFileTime(&time, &file);
-  ULARGE_INTEGER units;
-  units.LowPart = file.dwLowDateTime;
-  units.HighPart = file.dwHighDateTime;
-  return static_cast<std::int64_t>(units.QuadPart) / kFileUnitsPerSecond;
-}
-
-}  // namespace
-
-ZonedDateTime LocalAt(std::int64_t unixSeconds) {
-  ULARGE_INTEGER units;
-  units.QuadPart =
-      static_cast<ULONGLONG>((unixSeconds + kUnixEpochFileSeconds) * kFileUnitsPerSecond);
-  FILETIME file{units.LowPart, units.HighPart};
-  SYSTEMTIME utc{}, local{};
-  FileTimeToSystemTime(&file, &utc);
-  // The rules of the zone in force at that time, daylight saving time included.
-  if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) local = utc;
-  return {{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, 0},
-          static_cast<int>(FileSeconds(local) - FileSeconds(utc))};
-}
-
-namespace {
-
 std::string LocaleItem(LCID locale, LCTYPE item) {
   char buffer[100];
   int n = GetLocaleInfoA(locale, item, buffer, sizeof buffer);
