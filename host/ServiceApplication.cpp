@@ -65,7 +65,8 @@ platform::ServiceRegistration TServiceApplication::Registration(
           TService::kServiceWin32OwnProcess,
           TService::kServiceAutoStart,
           TService::kServiceErrorNormal,
-          {service.Name, platform::ExtractFileName(executablePath)}};
+          {service.Name, platform::ExtractFileName(executablePath)},
+          service_->WritableFolders(executablePath)};
 }
 
 void TServiceApplication::RunServices() {
@@ -89,8 +90,9 @@ std::string TServiceApplication::EventSource() {
   return platform::ExtractFileName(platform::ExecutablePath());
 }
 
-void TServiceApplication::ReportToEventLog(const std::string& text) const {
-  platform::ReportErrorEvent(EventSource(), text);
+void TServiceApplication::ReportToEventLog(const std::string& text,
+                                           const std::vector<platform::EventField>& fields) const {
+  platform::ReportErrorEvent(EventSource(), text, fields);
 }
 
 void TServiceApplication::HandleException(std::exception_ptr error) const {
@@ -98,6 +100,7 @@ void TServiceApplication::HandleException(std::exception_ptr error) const {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
   } catch (...) {
-    ReportToEventLog(host::ExceptionMessage(std::current_exception()));
+    ReportToEventLog(host::ExceptionMessage(std::current_exception()),
+                     service_ ? service_->TickEventFields() : std::vector<platform::EventField>{});
   }
 }

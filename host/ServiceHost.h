@@ -12,8 +12,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/service/ServicePlatform.h"
+#include "platform/service/EventLog.h"
 #include "platform/service/ServiceStatus.h"
 
 class TService;
@@ -98,6 +100,16 @@ class TService {
   // One error entry under the service's name.
   virtual void ReportToEventLog(const std::string& text) const;
 
+  // The fields of the entry that an exception leaving a tick makes (the host pinged); none by
+  // default. Called on the main thread after the tick.
+  virtual std::vector<platform::EventField> TickEventFields() { return {}; }
+
+  // Folders beside the executable's own that the service installed from executablePath must be
+  // able to write.
+  virtual std::vector<std::string> WritableFolders(const std::string& /*executablePath*/) {
+    return {};
+  }
+
   // The function that the system calls with each control code: by default one that hands the
   // code to PostControl, which is all a module needs.
   virtual ServiceController ControlHandler();
@@ -164,7 +176,8 @@ class TServiceApplication {
   int ExitCode() const;
 
   // One error entry under the executable's file name.
-  virtual void ReportToEventLog(const std::string& text) const;
+  virtual void ReportToEventLog(const std::string& text,
+                                const std::vector<platform::EventField>& fields = {}) const;
 
   // The message loop's handler for an exception that left a tick: EAbort is dropped, any other
   // becomes an event-log entry holding its message.

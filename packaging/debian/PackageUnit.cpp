@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
   application.CreateModule(QUELT_PingSrv);
   // The package cannot know the ping group range of the systems it lands on: its unit keeps the
   // raw socket's capability, which pings under any range.
-  std::string text = platform::posix::UnitText(application.Registration(argv[1]), true);
+  platform::ServiceRegistration registration = application.Registration(argv[1]);
+  // Debian's node exporter reads its textfile collector's folder: a METRICS file there works
+  // without a drop-in (a missing folder keeps nothing from starting).
+  registration.writableFolders = {"/var/lib/prometheus/node-exporter/"};
+  std::string text = platform::posix::UnitText(registration, true);
   std::ofstream unit(argv[2], std::ios::binary | std::ios::trunc);
   unit << text;
   unit.close();

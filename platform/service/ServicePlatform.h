@@ -62,6 +62,9 @@ struct ServiceRegistration {
   std::uint32_t errorControl;  // SERVICE_ERROR_NORMAL
   // The names its entries come under (Windows registers them).
   std::vector<std::string> eventSources;
+  // Folders beside the executable's own that the service writes (the metrics file's); Linux:
+  // the unit lets it write them.
+  std::vector<std::string> writableFolders = {};
 };
 
 // The local service manager, opened for installing and uninstalling. Windows: OpenSCManagerA
