@@ -5,7 +5,8 @@
 # change outlives 30 s and is killed while the ticks stay on time, and the up change runs after
 # it with its own values; the script's output and the kill reach the system log. As root.
 if [[ -z ${QP_ONCHANGE_NETNS:-} ]]; then
-  [[ $EUID -eq 0 ]] || { echo "skipped: needs root (network namespace, raw sockets)"; exit 77; }
+  source "$(dirname "$0")/../lib/testlib.sh"
+  need_root "a network namespace, raw sockets"
   exec timeout 200 unshare -n env QP_ONCHANGE_NETNS=1 bash "$0" "$@"
 fi
 source "$(dirname "$0")/lib.sh"
