@@ -153,7 +153,7 @@ TEST(RawSocket, OpenSocketKeepsAnAllocatedHandle) {
   TRawClient raw;
   raw.SetProtocol(1);
   auto handle = raw.OpenSocket().Handle();
-  EXPECT_NE(handle, platform::InvalidNativeSocket);
+  EXPECT_NE(handle, platform::kInvalidNativeSocket);
   EXPECT_EQ(raw.OpenSocket().Handle(), handle);
 }
 

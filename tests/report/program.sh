@@ -94,6 +94,25 @@ run "$APP" --version
 expect_status 0 "--version" $?
 grep -q "Quelter Ping" "$DIR/out" || fail "--version: $(cat "$DIR/out")"
 
+# The repeated hour of autumn under the zone's own rules: the outage lasts its real 40 minutes.
+cp "$FIXTURES/autumn.log" "$APP/"
+TZ=Europe/Prague run "$APP" --locale de_DE.UTF-8 autumn.log
+expect_status 0 "the repeated autumn hour" $?
+expect_out autumn.txt "the repeated autumn hour in Europe/Prague"
+
+# Anything that is no regular file, at the log's name or named, is refused at once: a FIFO, a
+# device that never ends, a folder.
+mkdir -p "$DIR/fifo/folder.log"
+mkfifo "$DIR/fifo/$LOG_NAME" "$DIR/fifo/named.log"
+if [[ -n $WINE ]]; then device=NUL; else device=/dev/zero; fi
+for args in "" "named.log" "$device" "folder.log"; do
+  run "$DIR/fifo" $args
+  rc=$?
+  ((rc != 124)) || fail "'$args' was waited on"
+  expect_status 1 "'$args', no regular file" $rc
+  grep -q "cannot read" "$DIR/err" || fail "'$args', no regular file: $(cat "$DIR/err")"
+done
+
 # The first look as the viewer takes it: a missing log is created empty...
 run "$DIR/empty"
 expect_status 0 "no log yet" $?
