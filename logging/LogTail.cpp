@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "logging/CustomLogger.h"
+#include "platform/base/ScopeExit.h"
 
 namespace {
 
@@ -12,14 +13,11 @@ constexpr std::int64_t kScanBlock = 64 * 1024;
 }  // namespace
 
 std::int32_t TCustomLogger::ReadTail(std::string& text) {
-  CallScope scope(*this);
-  if (!scope || !OpenLogLocked(OpenFor::Reading)) return 0;
-  struct Close {
-    TCustomLogger& logger;
-    ~Close() { logger.CloseLogLocked(); }
-  } close{*this};
+  Hold held(guard_);
+  if (!OpenLogLocked(OpenFor::Reading)) return 0;
+  platform::ScopeExit close([this] { CloseLogLocked(); });
 
-  const std::int64_t size = LogSize;  // taken by OpenLog; nobody can write while we hold it
+  const std::int64_t size = logSize_;  // taken by OpenLog; nobody can write while we hold it
   if (size <= 0) return 0;
 
   // Backwards over positions size - 1 down to 1 (position 0 is never examined), a block at a

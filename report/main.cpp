@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files/LocalClock.h"
+#include "platform/files/LocalZone.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "report/Report.h"
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
   std::string serviceLog =
       platform::ExtractFilePath(platform::ExecutablePath()) + QP_SERVICE_LOG_NAME;
   try {
-    return report::RunReport(options, settings, serviceLog, program, std::cout, std::cerr);
+    report::LocalZone zone(platform::LocalUtcOffset);
+    return report::RunReport(options, settings, zone, serviceLog, program, std::cout, std::cerr);
   } catch (const std::exception& failure) {
     std::cerr << program << ": " << failure.what() << "\n";
     return 1;

@@ -14,19 +14,19 @@ platform::FormatSettings Locale(std::uint8_t choice) {
   platform::FormatSettings s;  // m/d/yy, 24-hour
   switch (choice % 4) {
     case 1:  // 01/05/2026 01:05:09 PM
-      s.ShortDateFormat = "mm/dd/yyyy";
-      s.TwelveHour = s.HourLeadingZero = true;
+      s.shortDateFormat = "mm/dd/yyyy";
+      s.twelveHour = s.hourLeadingZero = true;
       break;
     case 2:  // 05.01.2026 13:05:09
-      s.ShortDateFormat = "dd/mm/yyyy";
-      s.DateSeparator = '.';
-      s.HourLeadingZero = true;
+      s.shortDateFormat = "dd/mm/yyyy";
+      s.dateSeparator = '.';
+      s.hourLeadingZero = true;
       break;
     case 3:  // 2026/1/5 dop. 1:05:09, designator first
-      s.ShortDateFormat = "yyyy/m/d";
-      s.TwelveHour = s.DesignatorFirst = true;
-      s.TimeAMString = "dop.";
-      s.TimePMString = "odp.";
+      s.shortDateFormat = "yyyy/m/d";
+      s.twelveHour = s.designatorFirst = true;
+      s.timeAmString = "dop.";
+      s.timePmString = "odp.";
       break;
   }
   return s;
@@ -38,12 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   using namespace report;
   Period period;
-  DayTable days(period);
-  Outages outages(period);
+  LocalZone zone = LocalZone::Utc();
+  DayTable days(period, zone);
+  Outages outages(period, zone);
   CurrentState state;
-  Timeline timeline(period);
+  Timeline timeline(period, zone);
   TickStream stream({&days, &outages, &state, &timeline});
-  LineParser parser(Locale(data[0]));
+  LineParser parser(Locale(data[0]), zone);
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -56,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   stream.Finish();
 
   ReportData model;
-  model.from = stream.FirstLine();
-  model.to = stream.LastLine();
+  model.zone = &zone;
+  model.from = stream.EarliestLine();
+  model.to = stream.LatestLine();
   // Within a year or so: the outputs write a row per day between the first and the last line.
   model.anyLine = stream.AnyLine() && model.from <= model.to && model.to - model.from < 400 * 86400;
   model.days = &days;
   model.outages = &outages;
   model.state = &state;
-  for (Day day = DayOf(model.from); model.anyLine && day <= DayOf(model.to); ++day) {
+  for (Day day = model.FirstDay(); model.anyLine && day <= model.LastDay(); ++day) {
     DayCounts c = days.Of(day);
     std::int64_t sum = 0;
     for (std::int64_t n : c.outcomes) sum += n;

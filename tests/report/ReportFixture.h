@@ -12,15 +12,23 @@
 #include <vector>
 
 #include "report/Report.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 // Settings that write 05.01.2026 08:05:09, as glibc's de_DE does: the fixtures' locale.
 inline platform::FormatSettings FixtureSettings() {
   platform::FormatSettings s;
-  s.ShortDateFormat = "dd/mm/yyyy";
-  s.DateSeparator = '.';
-  s.HourLeadingZero = true;
+  s.shortDateFormat = "dd/mm/yyyy";
+  s.dateSeparator = '.';
+  s.hourLeadingZero = true;
   return s;
+}
+
+// The rules of Prague in 2026, as the fixtures need them on every target: summer time (UTC+2)
+// from 29 March 01:00 UTC to 25 October 01:00 UTC, else UTC+1.
+inline report::LocalZone PragueIn2026() {
+  return report::LocalZone([](report::Seconds at) {
+    return at >= 1774746000 && at < 1792890000 ? 7200 : 3600;
+  });
 }
 
 struct ReportRun {
@@ -45,7 +53,8 @@ class ReportFolder : public TempFolder {
   // A report as the program runs it on these arguments, with file names inside the folder
   // (the arguments "@name" stand for PathOf(name)).
   ReportRun Run(std::vector<std::string> args,
-                const platform::FormatSettings& settings = FixtureSettings()) const {
+                const platform::FormatSettings& settings = FixtureSettings(),
+                const report::LocalZone& zone = report::LocalZone::Utc()) const {
     for (std::string& arg : args) {
       if (!arg.empty() && arg[0] == '@') arg = PathOf(arg.substr(1));
     }
@@ -59,7 +68,7 @@ class ReportFolder : public TempFolder {
     }
     std::ostringstream out, err;
     run.status =
-        report::RunReport(options, settings, PathOf("QUELT_PingSrv.log"), "report", out, err);
+        report::RunReport(options, settings, zone, PathOf("QUELT_PingSrv.log"), "report", out, err);
     run.out = out.str();
     run.err = err.str();
     return run;

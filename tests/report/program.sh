@@ -5,7 +5,7 @@
 # a missing log and moves a full one aside, the exit statuses, and the timeline rendered to a
 # PNG that stays in the test's folder. The text must be the one the unit tests expect, on both
 # targets.
-set -uo pipefail
+source "$(dirname "$0")/../lib/testlib.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 WINE=
 if [[ ${1:-} == --wine ]]; then
@@ -15,10 +15,6 @@ fi
 REPORT=$1 LOG_NAME=$2
 FIXTURES=$HERE/fixtures
 DIR=$QP_REPORT_WORK/program
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 rm -rf "$DIR"
 mkdir -p "$DIR/app" "$DIR/empty" "$DIR/full"
 APP=$DIR/app
@@ -98,6 +94,25 @@ run "$APP" --version
 expect_status 0 "--version" $?
 grep -q "Quelter Ping" "$DIR/out" || fail "--version: $(cat "$DIR/out")"
 
+# The repeated hour of autumn under the zone's own rules: the outage lasts its real 40 minutes.
+cp "$FIXTURES/autumn.log" "$APP/"
+TZ=Europe/Prague run "$APP" --locale de_DE.UTF-8 autumn.log
+expect_status 0 "the repeated autumn hour" $?
+expect_out autumn.txt "the repeated autumn hour in Europe/Prague"
+
+# Anything that is no regular file, at the log's name or named, is refused at once: a FIFO, a
+# device that never ends, a folder.
+mkdir -p "$DIR/fifo/folder.log"
+mkfifo "$DIR/fifo/$LOG_NAME" "$DIR/fifo/named.log"
+if [[ -n $WINE ]]; then device=NUL; else device=/dev/zero; fi
+for args in "" "named.log" "$device" "folder.log"; do
+  run "$DIR/fifo" $args
+  rc=$?
+  ((rc != 124)) || fail "'$args' was waited on"
+  expect_status 1 "'$args', no regular file" $rc
+  grep -q "cannot read" "$DIR/err" || fail "'$args', no regular file: $(cat "$DIR/err")"
+done
+
 # The first look as the viewer takes it: a missing log is created empty...
 run "$DIR/empty"
 expect_status 0 "no log yet" $?
@@ -111,4 +126,4 @@ run "$DIR/full" --locale de_DE.UTF-8 --csv days
 expect_status 0 "a full log" $?
 ls "$DIR/full" | grep -qE "^${BASE}_[0-9]{6}_[0-9]{6}\.log$" || fail "the full log was not moved aside"
 grep -qx "2026-01-05,50000,50000,0,0,0,0,100.00,0" "$DIR/out" || fail "the full log: $(cat "$DIR/out")"
-echo "report program: all passed"
+finish "report program"

@@ -148,13 +148,13 @@ int RegisterServiceController(const std::string& serviceName, ServiceController 
 
 int ReportServiceStatus(std::uintptr_t handle, const ServiceStatus& status) {
   SERVICE_STATUS report{};
-  report.dwServiceType = status.ServiceType;
-  report.dwCurrentState = static_cast<DWORD>(status.CurrentState);
-  report.dwControlsAccepted = status.ControlsAccepted;
-  report.dwWin32ExitCode = status.Win32ExitCode;
-  report.dwServiceSpecificExitCode = status.ServiceSpecificExitCode;
-  report.dwCheckPoint = status.CheckPoint;
-  report.dwWaitHint = status.WaitHint;
+  report.dwServiceType = status.serviceType;
+  report.dwCurrentState = static_cast<DWORD>(status.currentState);
+  report.dwControlsAccepted = status.controlsAccepted;
+  report.dwWin32ExitCode = status.win32ExitCode;
+  report.dwServiceSpecificExitCode = status.serviceSpecificExitCode;
+  report.dwCheckPoint = status.checkPoint;
+  report.dwWaitHint = status.waitHint;
   if (!SetServiceStatus(reinterpret_cast<SERVICE_STATUS_HANDLE>(handle), &report))
     return static_cast<int>(GetLastError());
   return 0;
