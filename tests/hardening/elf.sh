@@ -4,22 +4,19 @@
 # the compiler found no call it could fortify shows only unprotected functions, so the check
 # also holds every compilation of ours to the protector, _FORTIFY_SOURCE and the marking.
 # usage: elf.sh COMPILE-COMMANDS BIN-FOLDER
-set -uo pipefail
+source "$(dirname "$0")/../lib/testlib.sh"
 commands=$1 bin=$2
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-command -v hardening-check >/dev/null || { echo "FAIL: no hardening-check (devscripts; scripts/setup)"; exit 1; }
+command -v hardening-check >/dev/null || fatal "no hardening-check (devscripts; scripts/setup)"
 
 # The compilations of the project's own sources (not the system's test framework).
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 while IFS= read -r line; do
-  for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2 -fcf-protection -Werror=format-security; do
+  for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2 -fcf-protection \
+    -Werror=format-security; do
     [[ " $line " == *" $flag "* ]] || fail "compiled without $flag: ${line##* }"
   done
-done < <(grep -E '"command": ' "$commands" | grep -F " $source_dir/" | sed -E 's/^ *"command": "(.*)",?$/\1/')
+done < <(grep -E '"command": ' "$commands" | grep -F " $source_dir/" |
+  sed -E 's/^ *"command": "(.*)",?$/\1/')
 
 programs=0
 for program in "$bin"/*; do
@@ -30,11 +27,11 @@ for program in "$bin"/*; do
   while IFS= read -r row; do
     case $row in
       *": yes"* | *"(ignored)"* | *"Stack clash protection: unknown"*) ;;
-      *"Fortify Source functions: no, only unprotected functions found!"* | *"Fortify Source functions: unknown, no protectable"*) ;;
+      *"Fortify Source functions: no, only unprotected functions found!"*) ;;
+      *"Fortify Source functions: unknown, no protectable libc functions used"*) ;;
       *) fail "$(basename "$program"):$row" ;;
     esac
   done < <(tail -n +2 <<<"$report")
 done
-((programs)) || fail "no programs in $bin"
-((failed)) && exit 1
-echo "passed: $programs programs"
+((programs)) || fatal "no programs in $bin"
+finish "$programs programs"
