@@ -1,8 +1,9 @@
 #!/bin/bash
-# The installer as a Windows user gets it: built from this build's zip, installed with msiexec
-# into Program Files of a fresh prefix, the service running and pinging with the settings it
-# ships; an upgrade to a higher version (built here) keeps an edited QUELT.ini and runs the new
-# service; the removal leaves no service, no event source and nothing but QUELT.ini and the logs.
+# The installer as a Windows user gets it: built from this build's zip, refused beside a service
+# of the same name installed by hand, installed with msiexec into Program Files of a fresh
+# prefix, the service running and pinging with the settings it ships; an upgrade to a higher
+# version (built here) keeps an edited QUELT.ini and runs the new service; the removal leaves no
+# service, no event source and nothing but QUELT.ini and the logs.
 # usage: msi-install.sh NAME EMULATOR CPACK_CONFIG SVCCTL ARCH VERSION
 source "$(dirname "$0")/../win/lib.sh"
 name=$1 emulator=$2 config=$3 WT_SVCCTL=$4 arch=$5 version=$6
@@ -32,14 +33,15 @@ WT_LOG=$WT_APP/$WT_SERVICE.log
 keep_log() { cp -f "$WT_LOG" "$WT_DIR/" 2>/dev/null; }
 at_exit keep_log
 
-# msiexec without a window; its log beside the test's others.
-msiexec() {  # label switch version
+# msiexec without a window, its log beside the test's others; fatal unless it ends with the
+# status given (0 by default; Wine passes on its low 8 bits).
+msiexec() {  # label switch version [status]
   local msi log rc
   msi=$(winepath -w "$WT_DIR/QUELT_Ping-$3-$arch.msi" 2>/dev/null)
   log=$(winepath -w "$WT_DIR/msiexec-$1.log" 2>/dev/null)
   WINEDEBUG=-all timeout 120 "$WT_WINE64" msiexec "$2" "$msi" /qn /l*v "$log" >/dev/null 2>&1
   rc=$?
-  ((rc == 0)) || fatal "$1: msiexec $2 exited $rc (msiexec-$1.log)"
+  ((rc == ${4:-0} % 256)) || fatal "$1: msiexec $2 exited $rc (msiexec-$1.log)"
 }
 reg_query() { WINEDEBUG=-all timeout 30 "$WT_WINE64" reg query "$@" 2>/dev/null | tr -d '\r'; }
 sources_key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application'
@@ -55,6 +57,16 @@ installed() {
 host=127.0.0.1
 echoes() { wt_messages | grep -A1 -xF "Odesilam echo: $host" | grep -cxF "An Echo was received"; }
 running_with_echo() { wt_state_is 4 && (($(echoes) >= $1)); }
+
+# A service of the name installed by hand from another folder: the installer stops before it
+# changes anything (1603), instead of a /install that would fail where nobody sees its box.
+WT_EXE=$WT_DIR/files/$WT_SERVICE.exe
+wt_run /install /silent || fatal "install from the zip's folder exited $?"
+msiexec beside-other /i "$version" 1603
+[[ -e $WT_APP ]] && fatal "the refused installation left $WT_APP"
+expect_eq "refused: installed versions" "$(installed)" ""
+wt_run /uninstall /silent || fatal "uninstall from the zip's folder exited $?"
+WT_EXE=$WT_APP/$WT_SERVICE.exe
 
 # Install: the files in Program Files, the service running and pinging, its sources there.
 msiexec install /i "$version"
