@@ -3,7 +3,8 @@
 # of the same name installed by hand, installed with msiexec into Program Files of a fresh
 # prefix, the service running and pinging with the settings it ships; an upgrade to a higher
 # version (built here) keeps an edited QUELT.ini and runs the new service; the removal leaves no
-# service, no event source and nothing but QUELT.ini and the logs.
+# service, no event source and nothing but QUELT.ini and the logs, also where the service was
+# uninstalled by hand before.
 # usage: msi-install.sh NAME EMULATOR CPACK_CONFIG SVCCTL ARCH VERSION
 source "$(dirname "$0")/../win/lib.sh"
 name=$1 emulator=$2 config=$3 WT_SVCCTL=$4 arch=$5 version=$6
@@ -103,4 +104,19 @@ expect_eq "last line" "$(wt_messages | tail -1)" "Program exit"
 expect_eq "files left" "$(cd "$WT_APP" && ls | sort | paste -sd' ')" "QUELT.ini $WT_SERVICE.log"
 cmp -s "$WT_DIR/edited.ini" "$WT_APP/QUELT.ini" || fatal "the removal changed QUELT.ini"
 expect_eq "installed versions after the removal" "$(installed)" ""
+grep -q 'Action start .*: UninstallService\.' "$WT_DIR/msiexec-uninstall.log" ||
+  fail "the removal did not run the service's /uninstall"
+
+# A service the administrator uninstalled by hand: the removal leaves out /uninstall, which
+# would fail with a box that nobody sees, and goes through.
+msiexec again /i "$higher"
+wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
+wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wt_run /uninstall /silent || fatal "uninstall by hand exited $?"
+msiexec after-hand /x "$higher"
+grep -q 'Action start .*: UninstallService\.' "$WT_DIR/msiexec-after-hand.log" &&
+  fail "the removal ran /uninstall for a service that is gone"
+expect_eq "removed after the hand: installed versions" "$(installed)" ""
+expect_eq "removed after the hand: files left" "$(cd "$WT_APP" && ls | sort | paste -sd' ')" \
+  "QUELT.ini $WT_SERVICE.log"
 finish "$arch installer $version, upgrade to $higher, removal"
