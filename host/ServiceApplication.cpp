@@ -34,15 +34,12 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
   platform::ServiceManager manager;
   const TService& service = *service_;
   const std::string& displayName = service.DisplayName.empty() ? service.Name : service.DisplayName;
-  // The sources that the service's and this program's entries come under.
-  const std::vector<std::string> eventSources = {service.Name, EventSource()};
   try {
     if (install) {
-      manager.Install({service.Name, displayName, platform::RequiredExecutablePath(),
-                       TService::kServiceWin32OwnProcess, TService::kServiceAutoStart,
-                       TService::kServiceErrorNormal, eventSources});
+      manager.Install(Registration(platform::RequiredExecutablePath()));
     } else {
-      manager.Uninstall(service.Name, eventSources);
+      // The sources that the service's and this program's entries come under.
+      manager.Uninstall(service.Name, {service.Name, EventSource()});
     }
   } catch (...) {
     platform::ShowErrorDialog("Service \"" + displayName + "\" failed to " +
@@ -55,6 +52,20 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
     platform::ShowInformationDialog(install ? "Service installed successfully"
                                             : "Service uninstalled successfully");
   }
+}
+
+platform::ServiceRegistration TServiceApplication::Registration(
+    const std::string& executablePath) const {
+  const TService& service = *service_;
+  const std::string& displayName = service.DisplayName.empty() ? service.Name : service.DisplayName;
+  // The sources that the service's and the executable's own entries come under.
+  return {service.Name,
+          displayName,
+          executablePath,
+          TService::kServiceWin32OwnProcess,
+          TService::kServiceAutoStart,
+          TService::kServiceErrorNormal,
+          {service.Name, platform::ExtractFileName(executablePath)}};
 }
 
 void TServiceApplication::RunServices() {

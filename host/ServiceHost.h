@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/service/ServicePlatform.h"
 #include "platform/service/ServiceStatus.h"
 
 class TService;
@@ -153,6 +154,10 @@ class TServiceApplication {
   // dispatcher has ended.
   // The arguments come from the process itself (platform::HostArguments).
   void RunHost();
+
+  // What installing registers for the module's service when it runs from executablePath: the
+  // package's unit is made from it as /install makes its own.
+  platform::ServiceRegistration Registration(const std::string& executablePath) const;
 
   // 0, or non-zero once the service's start, an install or an uninstall failed (also one whose
   // service manager could not be opened), so that a script can tell.

@@ -21,7 +21,8 @@ namespace platform {
 void PrepareHostProcess();
 
 // The command-line arguments after the program name (Windows: parsed from GetCommandLineA;
-// Linux: /proc/self/cmdline).
+// Linux: main's, as the C library hands them to the executable's initialisers, so that no /proc
+// is needed).
 std::vector<std::string> HostArguments();
 
 // Runs the control dispatcher on the calling thread (the dispatcher thread) for the one service
