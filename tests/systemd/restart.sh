@@ -53,7 +53,8 @@ ct_run systemctl kill --kill-who=main -s KILL "$UNIT"
 ct_wait_for "the failed state" 25 bash -c "[[ \$(systemctl is-active $UNIT) == failed ]]"
 # systemd keeps the last run's result (the signal) and says why it gave up in the journal.
 ct_run journalctl -u "$UNIT" -o cat | grep -qxF "$UNIT.service: Start request repeated too quickly." ||
-  fail "crash loop: the journal does not name the start limit: $(ct_run journalctl -u "$UNIT" -o cat | tail -5)"
+  fail "crash loop: the journal does not name the start limit: $(ct_run journalctl -u "$UNIT" -o cat |
+    tail -5)"
 expect_eq "crash loop: runs" "$(runs)" 5
 
 # Once the administrator resets it, it starts again as usual.
