@@ -15,7 +15,8 @@ printf '%s\r\n' "05.01.2026 10:00:00 Program execute" \
   "05.01.2026 10:00:10 Odesilam echo: 198.51.100.2" \
   "05.01.2026 10:00:10 An Echo was received" >"$APP/$LOG_NAME"
 
-export LC_ALL=de_DE.UTF-8
+# The character type sets Wine's code page.
+export LC_ALL= LC_CTYPE=de_DE.UTF-8
 (cd "$APP" && lv_run 120 "$VIEWER" >"$LV_DIR/viewer.out" 2>&1) &
 VIEWER_PID=$!
 lv_viewer_window

@@ -99,7 +99,9 @@ expect_status 0 "--version" $?
 grep -q "Quelter Ping" "$DIR/out" || fail "--version: $(cat "$DIR/out")"
 
 # A folder and a file named with letters outside the ANSI code page of a German Windows: the
-# log beside the program with its siblings, and a file named, are read all the same.
+# log beside the program with its siblings, and a file named, are read all the same. Only the
+# character type is German (it sets Wine's code page): a German user locale would rewrite the
+# session's locale settings under the other Windows tests.
 CZECH="$DIR/Příliš žluťoučký kůň"
 mkdir -p "$CZECH"
 for f in "$FIXTURES"/rotated/*; do
@@ -107,10 +109,10 @@ for f in "$FIXTURES"/rotated/*; do
   cp "$f" "$CZECH/${name/QUELT_PingSrv/$BASE}"
 done
 cp "$FIXTURES/midnight.log" "$CZECH/příliš.log"
-LC_ALL=de_DE.UTF-8 run "$CZECH" --locale de_DE.UTF-8
+LC_ALL= LC_CTYPE=de_DE.UTF-8 run "$CZECH" --locale de_DE.UTF-8
 expect_status 0 "a log in a Czech folder" $?
 expect_out rotated.txt "a log and its siblings in a Czech folder under a German locale"
-LC_ALL=de_DE.UTF-8 run "$CZECH" --locale de_DE.UTF-8 --csv days příliš.log
+LC_ALL= LC_CTYPE=de_DE.UTF-8 run "$CZECH" --locale de_DE.UTF-8 --csv days příliš.log
 expect_status 0 "a file with a Czech name" $?
 expect_out midnight-days.csv "a file with a Czech name under a German locale"
 
