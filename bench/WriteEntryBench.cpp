@@ -1,7 +1,12 @@
-// One logged line through TLogger::WriteEntry against a bare open-append-close of the same bytes.
+// One logged line through TLogger::WriteEntry against a bare open-append-close of the same bytes,
+// and against the line's floor: the system calls that the log's rules ask of every line (open
+// with create and without following a link, the lock for no sharing, size and type, write, close)
+// with no code of ours around them.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -59,6 +64,27 @@ void BM_OpenAppendClose(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenAppendClose);
+
+void BM_LineFloor(benchmark::State& state) {
+  BenchFolder folder;
+  std::string path = (folder.path / "QUELT.log").string();
+  std::string line = DateTimeToString(platform::NowLocal(), platform::LocaleFormatSettings()) +
+                     ' ' + kMessage + "\r\n";
+  std::uint32_t lines = 0;
+  for (auto _ : state) {
+    int fd =
+        open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct statx info;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &info) == 0 &&
+        S_ISREG(info.stx_mode)) {
+      benchmark::DoNotOptimize(write(fd, line.data(), line.size()));
+    }
+    close(fd);
+    EmptyNowAndThen(state, path, lines);
+  }
+}
+BENCHMARK(BM_LineFloor);
 
 }  // namespace
 

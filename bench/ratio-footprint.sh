@@ -1,13 +1,17 @@
 #!/bin/bash
-# Footprint of the running service beside iputils ping doing the same job: one echo a second to
-# 127.0.0.1 for 20 s, three times. Prints
-#   RATIO rss-vs-ping <peak resident set ours / ping's, the middle of the three rounds>
-#   RATIO cpu-vs-ping <CPU time of all our threads / ping's, the middle of the three rounds>
+# The running service beside iputils ping and beside the tick's floor (bench_tickfloor: only the
+# system calls a tick must make), all three pinging 127.0.0.1 once a second, side by side in one
+# round of 23.75 s, three rounds. Prints, each the middle of the three rounds:
+#   RATIO rss-vs-ping <peak resident set ours / ping's>
+#   RATIO cpu-vs-ping <CPU time of all our threads / ping's, over the round>
+#   RATIO tick-vs-floor <CPU time per tick ours / the floor's, from 3.75 s on: ticks only>
+#   RATIO run-vs-floor <CPU time of all our threads / the floor's, over the round: start included>
 # from /proc (VmHWM; schedstat's run time in nanoseconds). Needs root for the raw sockets.
 # usage: ratio-footprint.sh BENCH-BUILD LINUX-BUILD
 set -euo pipefail
 exe=$1/bin/quelt-pingsrv
 [[ -x $exe ]] || exe=$2/bin/quelt-pingsrv
+floor=$1/bin/bench_tickfloor
 if [[ $EUID -ne 0 ]]; then
   echo "ratio-footprint: skipped, raw sockets need root" >&2
   exit 0
@@ -20,27 +24,46 @@ printf '[PING]\nIP=127.0.0.1\nINTERVAL=1\n' >"$dir/QUELT.ini"
 
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { print sum }'; }
+sends() { grep -c "Odesilam echo" "$1" || true; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / (b > 0 ? b : 1) }'; }
 
-# One round of 20 s: appends the round's two ratios to rss_ratios and cpu_ratios.
-rss_ratios=() cpu_ratios=()
+# One round: appends the round's ratios to the lists below. The three start a quarter of a second
+# apart, so that no raw socket of one sees the replies of another, and the CPU times are taken
+# halfway between two ticks of each: at 3.75 s, once the start is over, and at 23.75 s.
+rss_ratios=() cpu_ratios=() tick_ratios=() run_ratios=()
 measure_round() {
   rm -f "$dir"/*.log
   "$dir/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
   local ours=$!
   pids+=("$ours")
+  sleep 0.25
   ping -q -i 1 127.0.0.1 >/dev/null 2>&1 &
   local theirs=$!
   pids+=("$theirs")
+  sleep 0.25
+  "$floor" "$dir/floor.log" </dev/null >/dev/null 2>&1 &
+  local base=$!
+  pids+=("$base")
+  sleep 3.25
+  local ours_early base_early ours_sends_early base_sends_early
+  ours_early=$(cpu_ns "$ours") base_early=$(cpu_ns "$base")
+  ours_sends_early=$(sends "$dir/quelt-pingsrv.log") base_sends_early=$(sends "$dir/floor.log")
   sleep 20
-  local rss_ours rss_theirs cpu_ours cpu_theirs ticks
+  local rss_ours rss_theirs cpu_ours cpu_theirs cpu_base ours_sends base_sends
   rss_ours=$(peak_kib "$ours") rss_theirs=$(peak_kib "$theirs")
-  cpu_ours=$(cpu_ns "$ours") cpu_theirs=$(cpu_ns "$theirs")
-  ticks=$(grep -c "An Echo was received" "$dir/quelt-pingsrv.log" || true)
-  echo "footprint: ours ${rss_ours} KiB, ${cpu_ours} ns, ${ticks} echoes; ping ${rss_theirs} KiB, ${cpu_theirs} ns" >&2
-  kill "$ours" "$theirs"
-  wait "$ours" "$theirs" 2>/dev/null || true
-  rss_ratios+=("$(awk -v a="$rss_ours" -v b="$rss_theirs" 'BEGIN { print a / b }')")
-  cpu_ratios+=("$(awk -v a="$cpu_ours" -v b="$cpu_theirs" 'BEGIN { print a / (b > 0 ? b : 1) }')")
+  cpu_ours=$(cpu_ns "$ours") cpu_theirs=$(cpu_ns "$theirs") cpu_base=$(cpu_ns "$base")
+  ours_sends=$(sends "$dir/quelt-pingsrv.log") base_sends=$(sends "$dir/floor.log")
+  kill "$ours" "$theirs" "$base"
+  wait "$ours" "$theirs" "$base" 2>/dev/null || true
+  local ours_tick base_tick
+  ours_tick=$(ratio $((cpu_ours - ours_early)) $((ours_sends - ours_sends_early)))
+  base_tick=$(ratio $((cpu_base - base_early)) $((base_sends - base_sends_early)))
+  echo "footprint: ours ${rss_ours} KiB, ${cpu_ours} ns, ${ours_tick} ns a tick, ${ours_sends} sent;" \
+    "ping ${rss_theirs} KiB, ${cpu_theirs} ns; floor ${cpu_base} ns, ${base_tick} ns a tick" >&2
+  rss_ratios+=("$(ratio "$rss_ours" "$rss_theirs")")
+  cpu_ratios+=("$(ratio "$cpu_ours" "$cpu_theirs")")
+  tick_ratios+=("$(ratio "$ours_tick" "$base_tick")")
+  run_ratios+=("$(ratio "$cpu_ours" "$cpu_base")")
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -61,3 +84,5 @@ echo "footprint: $(($(switches "$idle") - before)) thread wake-ups in 4 s withou
 
 printf 'RATIO rss-vs-ping %.3f\n' "$(median "${rss_ratios[@]}")"
 printf 'RATIO cpu-vs-ping %.3f\n' "$(median "${cpu_ratios[@]}")"
+printf 'RATIO tick-vs-floor %.3f\n' "$(median "${tick_ratios[@]}")"
+printf 'RATIO run-vs-floor %.3f\n' "$(median "${run_ratios[@]}")"

@@ -44,7 +44,13 @@ class TServiceThread {
 
  private:
   void Execute();
+  // One request: its status steps around its handler; a refused one or one that raised goes back
+  // to the status before it (a shutdown does not), and one that raised goes to the event log.
   void ProcessRequest(std::uint32_t code);
+  // The steps of one request; false when its handler refused it.
+  bool CarryOut(std::uint32_t code);
+  // Reports pending, then runs the handler (none accepts); false when it refused.
+  bool RunHandler(CurrentStatus pending, const ServiceFlagEvent& handler);
   bool TakeRequest(bool wait, std::uint32_t& code);
 
   TService& service_;

@@ -2,6 +2,7 @@
 
 #include "host/ExceptionMessage.h"
 #include "host/ServiceHost.h"
+#include "platform/base/ScopeExit.h"
 
 namespace {
 
@@ -100,48 +101,49 @@ bool TServiceThread::TakeRequest(bool wait, std::uint32_t& code) {
 
 void TServiceThread::ProcessRequest(std::uint32_t code) {
   CurrentStatus remembered = service_.Status();
-  bool accepted = true;
   try {
-    switch (code) {
-      case kControlStop:
-        service_.SetStatus(CurrentStatus::csStopPending);
-        if (service_.OnStop) service_.OnStop(service_, accepted);
-        if (accepted) service_.stopRequested_ = true;
-        break;
-      case kControlPause:
-        service_.SetStatus(CurrentStatus::csPausePending);
-        if (service_.OnPause) service_.OnPause(service_, accepted);
-        if (accepted) {
-          service_.SetStatus(CurrentStatus::csPaused);
-          std::lock_guard<std::mutex> guard(lock_);
-          suspended_ = true;
-        }
-        break;
-      case kControlContinue:
-        service_.SetStatus(CurrentStatus::csContinuePending);
-        if (service_.OnContinue) service_.OnContinue(service_, accepted);
-        if (accepted) service_.SetStatus(CurrentStatus::csRunning);
-        break;
-      case kControlInterrogate:
-        service_.ReportStatus();
-        break;
-      case kControlShutdown: {
-        service_.SetStatus(CurrentStatus::csStopPending);
-        // A shutdown cannot be refused: the thread ends even when the handler raises.
-        struct EndAnyway {
-          TService& service;
-          ~EndAnyway() { service.stopRequested_ = true; }
-        } endAnyway{service_};
-        if (service_.OnShutdown) service_.OnShutdown(service_);
-        break;
-      }
-      default:
-        accepted = service_.DoCustomControl(code);
-        break;
-    }
-    if (!accepted) service_.SetStatus(remembered);
+    if (!CarryOut(code)) service_.SetStatus(remembered);
   } catch (...) {
     if (code != kControlShutdown) service_.SetStatus(remembered);
     service_.ReportToEventLog(FailureText(code, host::ExceptionMessage(std::current_exception())));
   }
+}
+
+bool TServiceThread::CarryOut(std::uint32_t code) {
+  switch (code) {
+    case kControlStop:
+      if (!RunHandler(CurrentStatus::csStopPending, service_.OnStop)) return false;
+      service_.stopRequested_ = true;
+      return true;
+    case kControlPause: {
+      if (!RunHandler(CurrentStatus::csPausePending, service_.OnPause)) return false;
+      service_.SetStatus(CurrentStatus::csPaused);
+      std::lock_guard<std::mutex> guard(lock_);
+      suspended_ = true;
+      return true;
+    }
+    case kControlContinue:
+      if (!RunHandler(CurrentStatus::csContinuePending, service_.OnContinue)) return false;
+      service_.SetStatus(CurrentStatus::csRunning);
+      return true;
+    case kControlInterrogate:
+      service_.ReportStatus();
+      return true;
+    case kControlShutdown: {
+      service_.SetStatus(CurrentStatus::csStopPending);
+      // A shutdown cannot be refused: the thread ends even when the handler raises.
+      platform::ScopeExit endAnyway([this] { service_.stopRequested_ = true; });
+      if (service_.OnShutdown) service_.OnShutdown(service_);
+      return true;
+    }
+    default:
+      return service_.DoCustomControl(code);
+  }
+}
+
+bool TServiceThread::RunHandler(CurrentStatus pending, const ServiceFlagEvent& handler) {
+  service_.SetStatus(pending);
+  bool accepted = true;
+  if (handler) handler(service_, accepted);
+  return accepted;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include "icmp/IcmpWire.h"
+#include "platform/base/ScopeExit.h"
 #include "platform/net/TickClock.h"
 #include "platform/net/WinsockErrors.h"
 
@@ -15,12 +16,8 @@ TIcmpClient::TIcmpClient()
 
 void TIcmpClient::ProbeHost() {
   // Also when a step fails: a socket kept would hand the next probe what queued meanwhile.
-  struct SocketCloser {
-    TRawBase& raw;
-    ~SocketCloser() { raw.CloseSocket(); }
-  };
   ComposeRequest();
-  SocketCloser closer{*this};
+  platform::ScopeExit closer([this] { CloseSocket(); });
   TransmitRequest();
   CollectReply();
 }
@@ -29,8 +26,8 @@ void TIcmpClient::ComposeRequest() {
   requestLength_ = icmp::kEchoRequestLength;
   requestBuffer_.fill(0);
   std::uint16_t sequence = nextSequence_++;
-  icmp::ComposeEchoRequest(requestBuffer_.data(), static_cast<std::uint16_t>(clock_.ProcessId),
-                           sequence, clock_.TickCount());
+  icmp::ComposeEchoRequest(requestBuffer_.data(), static_cast<std::uint16_t>(clock_.processId),
+                           sequence, clock_.tickCount());
 }
 
 std::uint16_t TIcmpClient::RequestChecksum() const {
@@ -50,7 +47,7 @@ void TIcmpClient::CollectReply() {
   // the time-out lasts.
   icmp::ProbeKey key = icmp::ProbeKeyOf(requestBuffer_.data(), LastDestination());
   // Where the system writes its own identifier into the request, the answer carries that one.
-  key.Identifier = EchoIdentifierOnWire(key.Identifier);
+  key.identifier = EchoIdentifierOnWire(key.identifier);
   using SteadyClock = std::chrono::steady_clock;
   // A negative ReceiveTimeout is the wait's own affair (-2: no limit), so it sets no deadline.
   const bool noDeadline = ReceiveTimeout() < 0;
@@ -83,7 +80,7 @@ void TIcmpClient::CollectReply() {
 void TIcmpClient::DecodeReply(std::int32_t count, TReplyStatus& status) {
   // A longer datagram is decoded from its first bytes, those that ReplyBuffer holds.
   status = icmp::DecodeEchoDatagram(replyBuffer_.data(), std::min(count, kBufferLength),
-                                    nextSequence_, clock_.TickCount());
+                                    nextSequence_, clock_.tickCount());
   if (count > 0) status.ReceivedLength = count;
   if (OnReply) OnReply(*this, status);
 }

@@ -14,8 +14,8 @@ using TOnReplyEvent = std::function<void(TIcmpClient& ASender, const TReplyStatu
 // Where the request's send time and identifier come from; tests fix them. The process id is read
 // once, with the client: it does not change while the process lives.
 struct IcmpClock {
-  std::function<std::uint32_t()> TickCount;
-  std::uint32_t ProcessId = 0;
+  std::function<std::uint32_t()> tickCount;
+  std::uint32_t processId = 0;
 };
 
 class TIcmpClient : public TRawClient {

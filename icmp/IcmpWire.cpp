@@ -58,10 +58,10 @@ bool QuotesRequest(const Datagram& d, std::int32_t ip, const ProbeKey& key) {
   std::int32_t icmp = ip + h;
   return h >= kIpMinHeaderLength && d.Holds(icmp + kIcmpHeaderLength) &&
          d.At(ip + kIpProtocol) == kProtocolIcmp &&
-         d.SameBytes(ip + kIpDestination, key.Destination) &&
+         d.SameBytes(ip + kIpDestination, key.destination) &&
          d.At(icmp + kIcmpType) == kIcmpEchoRequest &&
-         d.Le16(icmp + kIcmpIdentifier) == key.Identifier &&
-         d.Le16(icmp + kIcmpSequence) == key.Sequence;
+         d.Le16(icmp + kIcmpIdentifier) == key.identifier &&
+         d.Le16(icmp + kIcmpSequence) == key.sequence;
 }
 }  // namespace
 
@@ -117,9 +117,9 @@ bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const ProbeKey& 
   if (InternetChecksum(datagram + h, n - h) != 0) return false;
   switch (d.At(h + kIcmpType)) {
     case kIcmpEchoReply:
-      return d.SameBytes(kIpSource, key.Destination) &&
-             d.Le16(h + kIcmpIdentifier) == key.Identifier &&
-             d.Le16(h + kIcmpSequence) == key.Sequence;
+      return d.SameBytes(kIpSource, key.destination) &&
+             d.Le16(h + kIcmpIdentifier) == key.identifier &&
+             d.Le16(h + kIcmpSequence) == key.sequence;
     case kIcmpEchoRequest:
       return false;  // a request, ours on loopback or anyone's, never answers one
     default:

@@ -28,9 +28,9 @@ TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
 
 // What a reply must carry to answer one request.
 struct ProbeKey {
-  std::array<std::uint8_t, 4> Destination;
-  std::uint16_t Identifier;
-  std::uint16_t Sequence;
+  std::array<std::uint8_t, 4> destination;
+  std::uint16_t identifier;
+  std::uint16_t sequence;
 };
 
 // The key of the echo request in request, sent to destination.

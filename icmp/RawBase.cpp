@@ -15,9 +15,9 @@ platform::TSocketHandle& TRawBase::OpenSocket() {
   // The time to live never changes, so once per socket applies it for good; a socket that
   // refused it is not kept, so the next call starts afresh.
   if (!RawSocket->HandleAllocated()) {
-    RawSocket->Allocate(platform::SocketTypeRaw, protocol_);
+    RawSocket->Allocate(platform::kSocketTypeRaw, protocol_);
     try {
-      RawSocket->SetSockOpt(platform::LevelIp, platform::OptionIpTtl, OutgoingTtl);
+      RawSocket->SetSockOpt(platform::kLevelIp, platform::kOptionIpTtl, OutgoingTtl);
     } catch (...) {
       RawSocket->CloseSocket();
       throw;

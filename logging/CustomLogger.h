@@ -4,7 +4,6 @@
 // of the log in the temporary folder, and the viewer that shows the tail and every new line.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -30,6 +29,12 @@ QP_DECLARE_EXCEPTION(EWriteError, EStreamError);
 // Where a logger takes the local date and time from; tests fix it.
 using LocalClock = std::function<platform::LocalDateTime()>;
 
+// Every public operation holds guard_ for its whole length, and nothing else guards a logger: its
+// owner destroys it only once no other thread can begin a call (the service empties
+// ServiceLogger under TickGuard after disarming the timer; the viewer program ends its follower
+// first). A call still under way is waited for, as the destructor takes guard_ too. A shown
+// viewer window may outlive its logger; the logger is then destroyed on the viewer thread, and
+// the window's close handler no longer reaches it.
 class TCustomLogger : public TObject {
  public:
   // Does not touch the file system; WriteEnabled stays false.
@@ -56,7 +61,8 @@ class TCustomLogger : public TObject {
   // The viewer window's close handler.
   virtual void ViewerClose(TForm* sender, CloseAction& action);
   // The last MaxLines - 1 lines of the log (or the whole of a shorter one, without its final
-  // CR LF); returns the log's size, or 0 when nothing was read.
+  // CR LF), as a viewer shows them (ShownText: NUL runs end a line, very long lines are cut);
+  // returns the log's size, or 0 when nothing was read.
   virtual std::int32_t ReadTail(std::string& text);
   // MakeCopy, then the shell's "open" verb on the copy.
   virtual void OpenCopy();
@@ -66,45 +72,26 @@ class TCustomLogger : public TObject {
  protected:
   // The local date and time for stamps and rotated names.
   platform::LocalDateTime Now() const { return clock_(); }
-  // The last step of destruction, taken with Guard held: every later call, and every call still
-  // waiting for Guard, returns at once without touching the logger; then waits for those calls to
-  // be gone, so that destruction never overlaps a write cycle.
-  void Retire(std::unique_lock<std::recursive_mutex> held);
 
-  // Opens every public operation, once: holds Guard for it and counts it, so that Retire can wait
-  // for it. False once the logger is retired: the operation must then return at once. Below it
-  // the operations call the cores (...Locked), which take nothing.
-  class CallScope {
-   public:
-    explicit CallScope(TCustomLogger& logger);
-    ~CallScope();
-    CallScope(const CallScope&) = delete;
-    CallScope& operator=(const CallScope&) = delete;
-    explicit operator bool() const { return live_; }
+  // Held by every public operation; the operations call the cores (...Locked), which take
+  // nothing. Recursive, as ShowViewer reads the tail through the public (virtual) ReadTail.
+  using Hold = std::lock_guard<std::recursive_mutex>;
+  std::recursive_mutex guard_;
 
-   private:
-    std::shared_ptr<struct Callers> callers_;  // outlives the logger while this call needs it
-    std::unique_lock<std::recursive_mutex> lock_;
-    bool live_ = false;
-  };
-
-  // The cores of OpenLog, CloseLog and MakeCopy, with Guard held. A log opened for reading
+  // The cores of OpenLog, CloseLog and MakeCopy, with guard_ held. A log opened for reading
   // only is opened so when the system refuses it for writing for lack of access.
   enum class OpenFor { Writing, Reading };
   bool OpenLogLocked(OpenFor purpose);
   void CloseLogLocked();
   std::string MakeCopyLocked();
-  // The write cycle of WriteLine (or, with always, of WriteLineAlways) with Guard held. Line is
+  // The write cycle of WriteLine (or, with always, of WriteLineAlways) with guard_ held. Line is
   // a buffer of the caller's that gets its CR LF here.
   void WriteLineLocked(std::string& line, bool mirror, bool always);
-
-  // Every operation holds Guard; the destructor's closing line takes it again.
-  std::recursive_mutex Guard;
 
   platform::File LogStream;  // open only from OpenLog to CloseLog
   // The open log's size, taken by OpenLog and counted on by the bytes written since: nobody else
   // can write while we hold it, and a second size query per line is a system call spared.
-  std::int64_t LogSize = -1;
+  std::int64_t logSize_ = -1;
   std::string LogFileName;   // empty: no log
   std::string CopyFileName;  // file name of the copy, no folder
   std::int32_t MaxLines = 200;
@@ -113,15 +100,12 @@ class TCustomLogger : public TObject {
   TMemo* ViewerMemo = nullptr;
   bool ViewerOpen = false;
 
-  // The viewer's own state, filled and used only by the viewer code (LogViewer.cpp), for instance
-  // the link through which a viewer that outlives its logger learns that it is gone.
-  std::shared_ptr<void> ViewerLink;
-
  private:
   // Step 1 of the write cycle: adds the line, without terminator, to the shown viewer
   // (LogViewer.cpp).
   void MirrorLine(const std::string& line);
-  // Lets go of a viewer that outlives the logger (LogViewer.cpp); called by the destructor.
+  // Leaves a shown viewer, which outlives the logger, a close handler of its own
+  // (LogViewer.cpp); called by the destructor.
   void DetachViewer();
   // Steps 3 to 5 of the write cycle: open, append the terminated line, close.
   void WriteCycle(const std::string& terminated);
@@ -129,7 +113,6 @@ class TCustomLogger : public TObject {
   std::string CopyPath() const;
 
   LocalClock clock_;
-  std::shared_ptr<struct Callers> callers_;
   // The line of WriteLine and WriteLineAlways with its CR LF; kept so that a line costs no
   // allocation.
   std::string lineBuffer_;

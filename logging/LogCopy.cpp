@@ -13,8 +13,8 @@ constexpr std::size_t kCopyBlock = 64 * 1024;
 std::string TCustomLogger::CopyPath() const { return platform::TempFolder() + CopyFileName; }
 
 std::string TCustomLogger::MakeCopy() {
-  CallScope scope(*this);
-  return scope ? MakeCopyLocked() : std::string();
+  Hold held(guard_);
+  return MakeCopyLocked();
 }
 
 std::string TCustomLogger::MakeCopyLocked() {
@@ -37,15 +37,14 @@ std::string TCustomLogger::MakeCopyLocked() {
 }
 
 void TCustomLogger::OpenCopy() {
-  CallScope scope(*this);
-  if (!scope) return;
+  Hold held(guard_);
   std::string path = MakeCopyLocked();
   if (!path.empty()) platform::ShellOpen(path);
 }
 
 void TCustomLogger::DeleteCopy() {
-  CallScope scope(*this);
-  if (scope) RemoveCopy();
+  Hold held(guard_);
+  RemoveCopy();
 }
 
 void TCustomLogger::RemoveCopy() {

@@ -1,25 +1,10 @@
 // The viewer half of TCustomLogger: the window that shows the tail of the log and every line
 // mirrored after it.
-#include <memory>
-#include <mutex>
-
 #include "logging/CustomLogger.h"
 #include "platform/ui/ViewerWindow.h"
 
-namespace {
-
-// What a shown window knows of its logger. The window belongs to the window layer and can outlive
-// the logger; DetachViewer clears the pointer, so that its close handler no longer reaches it.
-struct ViewerLinkState {
-  std::mutex Lock;
-  TCustomLogger* Logger;
-};
-
-}  // namespace
-
 void TCustomLogger::ShowViewer() {
-  CallScope scope(*this);
-  if (!scope) return;
+  Hold held(guard_);
   if (ViewerOpen) {
     ViewerForm->SetFocus();
     return;
@@ -31,16 +16,8 @@ void TCustomLogger::ShowViewer() {
   ViewerMemo = &ViewerForm->Memo();
   ViewerMemo->SetFont("Courier New", 10);
 
-  auto link = std::make_shared<ViewerLinkState>();
-  link->Logger = this;
-  ViewerLink = link;
-  ViewerForm->SetOnClose([weak = std::weak_ptr(link)](TForm& sender, CloseAction& action) {
-    action = CloseAction::caFree;  // unless the logger is still there to say otherwise
-    auto link = weak.lock();
-    if (!link) return;
-    std::lock_guard held(link->Lock);
-    if (link->Logger) link->Logger->ViewerClose(&sender, action);
-  });
+  ViewerForm->SetOnClose(
+      [this](TForm& sender, CloseAction& action) { ViewerClose(&sender, action); });
 
   std::string tail;
   if (ReadTail(tail) != 0) ViewerMemo->AddLine(tail);
@@ -52,12 +29,12 @@ void TCustomLogger::ShowViewer() {
 
 void TCustomLogger::ViewerClose(TForm*, CloseAction& action) {
   action = CloseAction::caFree;
-  CallScope scope(*this);
-  if (scope) ViewerOpen = false;
+  Hold held(guard_);
+  ViewerOpen = false;
 }
 
 void TCustomLogger::MirrorLine(const std::string& line) {
-  // Called with Guard held and ViewerOpen set, so the window is not freed meanwhile.
+  // Called with guard_ held and ViewerOpen set, so the window is not freed meanwhile.
   if (platform::OnViewerThread()) {
     ViewerMemo->AddLine(line);
     return;
@@ -68,8 +45,8 @@ void TCustomLogger::MirrorLine(const std::string& line) {
 }
 
 void TCustomLogger::DetachViewer() {
-  if (!ViewerLink) return;
-  auto link = std::static_pointer_cast<ViewerLinkState>(ViewerLink);
-  std::lock_guard held(link->Lock);
-  link->Logger = nullptr;
+  // On the viewer thread (the rule of destruction), so the window is not closing meanwhile.
+  if (!ViewerOpen) return;
+  ViewerForm->SetOnClose([](TForm&, CloseAction& action) { action = CloseAction::caFree; });
+  ViewerOpen = false;
 }

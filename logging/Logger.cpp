@@ -9,26 +9,25 @@ TLogger::TLogger(const std::string& logPath)
     : TLogger(logPath, platform::NowLocal, platform::LocaleFormatSettings()) {}
 
 TLogger::TLogger(const std::string& logPath, LocalClock clock, platform::FormatSettings format)
-    : TCustomLogger(logPath, std::move(clock)), Format(std::move(format)) {
+    : TCustomLogger(logPath, std::move(clock)), format_(std::move(format)) {
   Prefix.clear();
   WriteEnabled = true;
   WriteEntry(std::string(kProgramExecute));
 }
 
 TLogger::~TLogger() {
-  std::unique_lock<std::recursive_mutex> held(Guard);
+  Hold held(guard_);
   Prefix.clear();
   try {
     WriteEntryLocked(std::string(kProgramExit));
   } catch (...) {
     // Only a shown viewer or exhausted memory can raise here, and a destructor must not.
   }
-  Retire(std::move(held));
 }
 
 void TLogger::WriteEntry(const std::string& message) {
-  CallScope scope(*this);
-  if (scope) WriteEntryLocked(message);
+  Hold held(guard_);
+  WriteEntryLocked(message);
 }
 
 void TLogger::WriteEntryLocked(const std::string& message) {
@@ -41,9 +40,9 @@ void TLogger::WriteEntryLocked(const std::string& message) {
 
 const std::string& TLogger::Timestamp(const platform::LocalDateTime& now) {
   // Formatting is most of a line's own work, and the text shows no part of a second.
-  if (StampText.empty() || !platform::SameSecond(now, StampTime)) {
-    StampText = DateTimeToString(now, Format);
-    StampTime = now;
+  if (stampText_.empty() || !platform::SameSecond(now, stampTime_)) {
+    stampText_ = DateTimeToString(now, format_);
+    stampTime_ = now;
   }
-  return StampText;
+  return stampText_;
 }

@@ -17,13 +17,13 @@ class TLogger : public TCustomLogger {
 
  private:
   void WriteEntryLocked(const std::string& message);
-  // The timestamp text of now; lines of one second share it (under Guard).
+  // The timestamp text of now; lines of one second share it (under guard_).
   const std::string& Timestamp(const platform::LocalDateTime& now);
 
   std::string Prefix;  // placed between timestamp and message when not empty; always empty here
-  platform::FormatSettings Format;
-  platform::LocalDateTime StampTime;  // the second that StampText shows
-  std::string StampText;
+  platform::FormatSettings format_;
+  platform::LocalDateTime stampTime_;  // the second that stampText_ shows
+  std::string stampText_;
   std::string entryBuffer_;  // the line being written, kept so that a line costs no allocation
 };
 

@@ -45,7 +45,7 @@ std::string FormatParts(const std::vector<PicturePart>& parts, const platform::L
         AppendNumber(out, at.second, digits);
         break;
       case 'a':
-        out += at.hour < 12 ? settings.TimeAMString : settings.TimePMString;
+        out += at.hour < 12 ? settings.timeAmString : settings.timePmString;
         break;
       default:
         out += part.text;
@@ -84,9 +84,9 @@ std::vector<PicturePart> ReadPicture(const std::string& picture,
       parts.push_back({letter == 'm' && afterHour ? 'n' : letter, run, {}});
       afterHour = letter == 'h';
     } else if (c == '/') {
-      text(std::string(1, settings.DateSeparator));
+      text(std::string(1, settings.dateSeparator));
     } else if (c == ':') {
-      text(std::string(1, settings.TimeSeparator));
+      text(std::string(1, settings.timeSeparator));
     } else {
       text(std::string(1, c));
     }
@@ -96,16 +96,16 @@ std::vector<PicturePart> ReadPicture(const std::string& picture,
 }
 
 std::vector<PicturePart> LongTimePicture(const platform::FormatSettings& settings) {
-  const std::string separator(1, settings.TimeSeparator);
+  const std::string separator(1, settings.timeSeparator);
   std::vector<PicturePart> parts = {
-      {'h', settings.HourLeadingZero ? 2u : 1u, {}, settings.TwelveHour},
+      {'h', settings.hourLeadingZero ? 2u : 1u, {}, settings.twelveHour},
       {'\0', 0, separator},
       {'n', 2, {}},
       {'\0', 0, separator},
       {'s', 2, {}}};
-  if (!settings.TwelveHour) return parts;
+  if (!settings.twelveHour) return parts;
   const PicturePart designator{'a', 0, {}}, blank{'\0', 0, " "};
-  if (settings.DesignatorFirst) {
+  if (settings.designatorFirst) {
     parts.insert(parts.begin(), {designator, blank});
   } else {
     parts.insert(parts.end(), {blank, designator});
@@ -120,7 +120,7 @@ std::string FormatDateTime(const std::string& picture, const platform::LocalDate
 
 std::string DateTimeToString(const platform::LocalDateTime& at,
                              const platform::FormatSettings& settings) {
-  std::string text = FormatDateTime(settings.ShortDateFormat, at, settings);
+  std::string text = FormatDateTime(settings.shortDateFormat, at, settings);
   if (at.hour != 0 || at.minute != 0 || at.second != 0)
     text += ' ' + FormatParts(LongTimePicture(settings), at, settings);
   return text;

@@ -88,8 +88,8 @@ void TimestampReader::AddParts(std::vector<Field>& fields, const std::vector<Pic
 }
 
 TimestampReader::TimestampReader(const platform::FormatSettings& settings)
-    : am_(settings.TimeAMString), pm_(settings.TimePMString) {
-  AddParts(date_, ReadPicture(settings.ShortDateFormat, settings));
+    : am_(settings.timeAmString), pm_(settings.timePmString) {
+  AddParts(date_, ReadPicture(settings.shortDateFormat, settings));
   AddParts(time_, LongTimePicture(settings));
 }
 

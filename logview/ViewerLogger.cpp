@@ -9,7 +9,7 @@ ViewerLogger::ViewerLogger(const std::string& logPath) : TCustomLogger(logPath) 
 
 void ViewerLogger::ShowViewer() {
   TCustomLogger::ShowViewer();
-  std::lock_guard held(Guard);
+  Hold held(guard_);
   if (ViewerOpen) ViewerForm->SetShortcut('e', [this] { OpenCopyOrReport(); });
 }
 

@@ -1,12 +1,13 @@
 #include "report/Report.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 
 #include "logging/CustomLogger.h"
 #include "platform/files/Files.h"
 #include "report/LogFiles.h"
+#include "report/PingedHosts.h"
+#include "report/ReportOutputs.h"
 
 namespace report {
 namespace {
@@ -23,17 +24,27 @@ void LookAtLiveLog(const std::string& log) {
   if (look.OpenLog()) look.CloseLog();
 }
 
+// The files the report reads, which the picture and the page must not replace: those named, or
+// the log with its siblings.
+std::vector<std::string> FilesNamed(const ReportOptions& options, const std::string& defaultLog) {
+  if (!options.files.empty()) return options.files;
+  return LogWithSiblings(options.log.empty() ? defaultLog : options.log);
+}
+
 // Hands every line of the files to the stream; lines that cannot be read are counted and the
 // first of them named on err. False when a file cannot be read.
-bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, LineParser& parser,
-               TickStream& stream, ReportData& data, const std::string& program,
-               std::ostream& err) {
+bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, const LocalZone& zone,
+               LineParser& parser, TickStream& stream, PingedHosts& hosts, ReportData& data,
+               const std::string& program, std::ostream& err) {
   auto onFile = [&](const std::string& path, platform::SharedReadFile& file) {
     std::int64_t read = 0, notRead = 0;
     auto onLine = [&](std::string_view text, std::size_t number) {
       LogLine line;
       if (parser.Parse(text, line)) {
         stream.Add(line);
+        if (line.kind == LineKind::Sending && options.period.Contains(zone.DayOf(line.at))) {
+          hosts.Note(text);
+        }
         ++read;
         return;
       }
@@ -90,12 +101,6 @@ bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, Line
   return true;
 }
 
-bool WriteSvgFile(const std::string& path, const ReportData& data, const Timeline& timeline) {
-  std::ofstream svg(path, std::ios::binary | std::ios::trunc);
-  if (svg) WriteSvg(data, timeline, svg);
-  return svg && svg.flush();
-}
-
 }  // namespace
 
 int RunReport(const ReportOptions& options, const platform::FormatSettings& settings,
@@ -113,20 +118,25 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
   if (streamOutages) {
     sinks.push_back(&streamed);
     WriteOutagesCsvHeader(out);
-  } else if (options.csv != CsvKind::Days) {
+  }
+  // The text and the page list the outages; the CSV of the days does not.
+  if (!options.html.empty() || (options.csv != CsvKind::Days && !streamOutages)) {
     sinks.push_back(&outages);
   }
-  if (!options.svg.empty()) sinks.push_back(&timeline);
+  if (!options.svg.empty() || !options.html.empty()) sinks.push_back(&timeline);
   TickStream stream(sinks);
   LineParser parser(settings, zone);
+  PingedHosts hosts;
 
   ReportData data;
-  if (!ReadFiles(options, defaultLog, parser, stream, data, program, err)) return 1;
+  if (!OutputsSpareInputs(options, FilesNamed(options, defaultLog), program, err)) return 1;
+  if (!ReadFiles(options, defaultLog, zone, parser, stream, hosts, data, program, err)) return 1;
   stream.Finish();
   if (!options.outagesInTimeOrder) outages.OrderLongestFirst();
 
   data.period = options.period;
   data.zone = &zone;
+  data.host = hosts.Text();
   data.from = std::max(stream.EarliestLine(), options.period.Start(zone));
   data.to = std::min(stream.LatestLine(), options.period.End(zone) - 1);
   data.anyLine = stream.AnyLine() && data.from <= data.to;
@@ -136,20 +146,7 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
   data.outagesInTimeOrder = options.outagesInTimeOrder;
   data.state = &state;
 
-  if (options.csv == CsvKind::Days) {
-    WriteDaysCsv(data, out);
-  } else if (options.csv == CsvKind::Outages) {
-    if (!streamOutages) WriteOutagesCsv(data, out);
-  } else {
-    WriteText(data, out);
-  }
-  out.flush();
-  if (!options.svg.empty() && !WriteSvgFile(options.svg, data, timeline)) {
-    err << program << ": cannot write " << options.svg
-        << "; name a file in a folder where you may write\n";
-    return 1;
-  }
-  return 0;
+  return WriteOutputs(options, data, timeline, program, out, err);
 }
 
 }  // namespace report

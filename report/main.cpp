@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/ClosedPipes.h"
 #include "platform/files/LocalClock.h"
 #include "platform/files/LocalZone.h"
 #include "platform/base/ModulePath.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
   // The service's log lies beside the service's executable, in our own folder.
   std::string serviceLog =
       platform::ExtractFilePath(platform::ExecutablePath()) + QP_SERVICE_LOG_NAME;
+  // A reader that goes away before the end is a report not delivered: said, with status 1.
+  platform::FailWritesToClosedPipes();
   try {
     report::LocalZone zone(platform::LocalUtcOffset);
     return report::RunReport(options, settings, zone, serviceLog, program, std::cout, std::cerr);

@@ -4,6 +4,7 @@
 #include "logging/Logger.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
+#include "platform/base/ScopeExit.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
 
@@ -58,10 +59,7 @@ void TQUELT_PingSrv::ServiceStart(TService&, bool&) {
 void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   // The folder part keeps its delimiter, so it stands twice before the file name.
   std::string path = platform::ExtractFilePath(executablePath) + platform::kPathDelim + "QUELT.ini";
-  struct Release {
-    std::unique_ptr<TIniFile>& reader;
-    ~Release() { reader.reset(); }
-  } release{ConfigFile};
+  platform::ScopeExit release([this] { ConfigFile.reset(); });
   ConfigFile = std::make_unique<TIniFile>(path);
   IcmpClient->SetHost(ConfigFile->ReadString("PING", "IP", "127.0.0.1"));
   // Seconds to milliseconds in 32-bit unsigned arithmetic: an overflow wraps (4294968 s is 704 ms).
@@ -75,9 +73,8 @@ void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
   // Disarm before waiting, so that no new tick starts while a running one is awaited.
   Timer->SetEnabled(false);
   std::lock_guard<std::mutex> guard(TickGuard);
+  // Emptied before the closing line is written, so that nothing finds a logger being destroyed.
   std::unique_ptr<TLogger> taken = std::move(ServiceLogger);
-  ServiceLogger.reset();
-  taken.reset();
 }
 
 void TQUELT_PingSrv::TimerTimer(TTimer&) {

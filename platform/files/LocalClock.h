@@ -25,16 +25,16 @@ inline bool SameSecond(const LocalDateTime& a, const LocalDateTime& b) {
 LocalDateTime NowLocal();
 
 // What the locale says about writing a date and a time. The short date is a picture in which each
-// slash stands for DateSeparator; the long time is composed from the other fields.
+// slash stands for dateSeparator; the long time is composed from the other fields.
 struct FormatSettings {
-  std::string ShortDateFormat = "m/d/yy";
-  char DateSeparator = '/';
-  char TimeSeparator = ':';
-  bool TwelveHour = false;       // hours 12, 1..11 with a designator
-  bool HourLeadingZero = false;  // "08" rather than "8"
-  bool DesignatorFirst = false;  // "AM 8:05:09" rather than "8:05:09 AM"
-  std::string TimeAMString = "AM";
-  std::string TimePMString = "PM";
+  std::string shortDateFormat = "m/d/yy";
+  char dateSeparator = '/';
+  char timeSeparator = ':';
+  bool twelveHour = false;       // hours 12, 1..11 with a designator
+  bool hourLeadingZero = false;  // "08" rather than "8"
+  bool designatorFirst = false;  // "AM 8:05:09" rather than "8:05:09 AM"
+  std::string timeAmString = "AM";
+  std::string timePmString = "PM";
 };
 
 // The settings of the locale in force for the process, read once, when first asked for.

@@ -9,12 +9,12 @@
 
 namespace platform {
 
-inline constexpr std::int32_t SocketTypeRaw = 3;
-inline constexpr std::int32_t LevelIp = 0;
-inline constexpr std::int32_t OptionIpTtl = 7;  // wsock32.dll's number; ws2_32 and Linux differ
+inline constexpr std::int32_t kSocketTypeRaw = 3;
+inline constexpr std::int32_t kLevelIp = 0;
+inline constexpr std::int32_t kOptionIpTtl = 7;  // wsock32.dll's number; ws2_32 and Linux differ
 
 using NativeSocket = std::intptr_t;
-inline constexpr NativeSocket InvalidNativeSocket = -1;
+inline constexpr NativeSocket kInvalidNativeSocket = -1;
 
 // Holds the socket layer for its lifetime: the first living use starts it, the last one stops
 // it. Created and destroyed on one thread, as the layer counts without a lock.
@@ -60,7 +60,7 @@ class TSocketHandle {
   // Closes the socket, result ignored.
   void CloseSocket();
 
-  bool HandleAllocated() const { return handle_ != InvalidNativeSocket; }
+  bool HandleAllocated() const { return handle_ != kInvalidNativeSocket; }
   NativeSocket Handle() const { return handle_; }
 
   // The echo identifier that requests sent through this socket carry on the wire, for one
@@ -73,7 +73,7 @@ class TSocketHandle {
   struct Native;
 
  private:
-  NativeSocket handle_ = InvalidNativeSocket;
+  NativeSocket handle_ = kInvalidNativeSocket;
   std::unique_ptr<Native> native_;
 };
 

@@ -30,11 +30,11 @@ using ServiceController = std::function<void(std::uint32_t CtrlCode)>;
 
 // One status report as the service manager takes it.
 struct ServiceStatus {
-  std::uint32_t ServiceType;
-  CurrentStatus CurrentState;
-  std::uint32_t ControlsAccepted;  // 0 while start pending, else stop + pause/continue + shutdown
-  std::uint32_t Win32ExitCode;
-  std::uint32_t ServiceSpecificExitCode;
-  std::uint32_t CheckPoint;
-  std::uint32_t WaitHint;
+  std::uint32_t serviceType;
+  CurrentStatus currentState;
+  std::uint32_t controlsAccepted;  // 0 while start pending, else stop + pause/continue + shutdown
+  std::uint32_t win32ExitCode;
+  std::uint32_t serviceSpecificExitCode;
+  std::uint32_t checkPoint;
+  std::uint32_t waitHint;
 };

@@ -14,19 +14,19 @@ platform::FormatSettings Locale(std::uint8_t choice) {
   platform::FormatSettings s;  // m/d/yy, 24-hour
   switch (choice % 4) {
     case 1:  // 01/05/2026 01:05:09 PM
-      s.ShortDateFormat = "mm/dd/yyyy";
-      s.TwelveHour = s.HourLeadingZero = true;
+      s.shortDateFormat = "mm/dd/yyyy";
+      s.twelveHour = s.hourLeadingZero = true;
       break;
     case 2:  // 05.01.2026 13:05:09
-      s.ShortDateFormat = "dd/mm/yyyy";
-      s.DateSeparator = '.';
-      s.HourLeadingZero = true;
+      s.shortDateFormat = "dd/mm/yyyy";
+      s.dateSeparator = '.';
+      s.hourLeadingZero = true;
       break;
     case 3:  // 2026/1/5 dop. 1:05:09, designator first
-      s.ShortDateFormat = "yyyy/m/d";
-      s.TwelveHour = s.DesignatorFirst = true;
-      s.TimeAMString = "dop.";
-      s.TimePMString = "odp.";
+      s.shortDateFormat = "yyyy/m/d";
+      s.twelveHour = s.designatorFirst = true;
+      s.timeAmString = "dop.";
+      s.timePmString = "odp.";
       break;
   }
   return s;

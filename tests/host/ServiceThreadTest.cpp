@@ -47,7 +47,7 @@ class RecordingService : public TService {
   std::vector<S> States() const {
     std::lock_guard<std::mutex> guard(lock_);
     std::vector<S> states;
-    for (const ServiceStatus& report : reports_) states.push_back(report.CurrentState);
+    for (const ServiceStatus& report : reports_) states.push_back(report.currentState);
     return states;
   }
   std::vector<ServiceStatus> Reports() const {
@@ -130,10 +130,10 @@ TEST_F(ServiceThreadTest, CarriesOutQueuedControlsInArrivalOrder) {
 TEST_F(ServiceThreadTest, ReportsAcceptNoControlsWhileStartPendingAndWaitHint5000) {
   RunWith({kControlStop});
   for (const ServiceStatus& report : service.Reports()) {
-    EXPECT_EQ(report.ControlsAccepted, report.CurrentState == S::csStartPending ? 0u : 7u);
-    EXPECT_EQ(report.WaitHint, 5000u);
-    EXPECT_EQ(report.ServiceType, 0x10u);
-    EXPECT_EQ(report.Win32ExitCode, 0u);
+    EXPECT_EQ(report.controlsAccepted, report.currentState == S::csStartPending ? 0u : 7u);
+    EXPECT_EQ(report.waitHint, 5000u);
+    EXPECT_EQ(report.serviceType, 0x10u);
+    EXPECT_EQ(report.win32ExitCode, 0u);
   }
 }
 
@@ -192,7 +192,7 @@ TEST_F(ServiceThreadTest, FailedStartIsLoggedAndReportedAsAFailure) {
             std::vector<std::string>{"Service failed on start: Not enough timers available"});
   EXPECT_EQ(service.States(), (std::vector<S>{S::csStartPending, S::csStartPending, S::csStopped}));
   EXPECT_TRUE(service.StartFailed());
-  EXPECT_EQ(service.Reports().back().Win32ExitCode, 1066u);  // ERROR_SERVICE_SPECIFIC_ERROR
+  EXPECT_EQ(service.Reports().back().win32ExitCode, 1066u);  // ERROR_SERVICE_SPECIFIC_ERROR
 }
 
 TEST_F(ServiceThreadTest, FailedExecuteIsLoggedAndEndsWithoutOnStop) {

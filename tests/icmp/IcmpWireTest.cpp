@@ -189,7 +189,7 @@ Bytes Error(std::uint8_t type, std::array<std::uint8_t, 4> destination, std::uin
 }
 
 TEST(AnswersProbe, TakesOnlyWhatAnswersThisRequest) {
-  const std::array<std::uint8_t, 4> host = kKey.Destination, other = {198, 51, 100, 9};
+  const std::array<std::uint8_t, 4> host = kKey.destination, other = {198, 51, 100, 9};
   Bytes shortHeader = Echo(0, host, 0x0102, 7);
   shortHeader[0] = 0x44;
   struct Case {
@@ -225,7 +225,7 @@ TEST(AnswersProbe, TakesOnlyWhatAnswersThisRequest) {
 }
 
 TEST(AnswersProbe, NeedsTheWholeEchoHeader) {
-  Bytes echo = Echo(0, kKey.Destination, 0x0102, 7);
+  Bytes echo = Echo(0, kKey.destination, 0x0102, 7);
   Bytes full = WithIcmpChecksum(Bytes(echo.begin(), echo.begin() + 28));  // header, no data
   for (int n = 0; n < 28; ++n) {
     Bytes cut(full.begin(), full.begin() + n);
@@ -238,9 +238,9 @@ TEST(ProbeKeyOf, ReadsIdentifierAndSequenceOfTheRequest) {
   std::uint8_t request[icmp::kEchoRequestLength] = {};
   icmp::ComposeEchoRequest(request, 0xBEEF, 0x1234, 5);
   icmp::ProbeKey key = icmp::ProbeKeyOf(request, {1, 2, 3, 4});
-  EXPECT_EQ(key.Identifier, 0xBEEF);
-  EXPECT_EQ(key.Sequence, 0x1234);
-  EXPECT_EQ(key.Destination, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+  EXPECT_EQ(key.identifier, 0xBEEF);
+  EXPECT_EQ(key.sequence, 0x1234);
+  EXPECT_EQ(key.destination, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
 }
 
 }  // namespace

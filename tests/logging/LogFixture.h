@@ -8,7 +8,7 @@
 #include <string>
 
 #include "logging/CustomLogger.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 // A local clock that stands still until the test moves it.
 struct FixedClock {
@@ -21,8 +21,8 @@ struct FixedClock {
 // Settings that write 20.12.2026 8:05:09, as a 24-hour locale without leading zero does.
 inline platform::FormatSettings DottedSettings() {
   platform::FormatSettings s;
-  s.ShortDateFormat = "dd/mm/yyyy";
-  s.DateSeparator = '.';
+  s.shortDateFormat = "dd/mm/yyyy";
+  s.dateSeparator = '.';
   return s;
 }
 

@@ -62,7 +62,7 @@ TEST(Timestamp, EmptyLocaleItemsGiveThePlatformDefaults) {
   platform::FormatSettings fromGlibc = SettingsFromLangInfo({});
   platform::FormatSettings fromWindows = SettingsFromLocaleInfo({});
   EXPECT_EQ(DateTimeToString(kAfternoon, fromGlibc), "1/5/26 13:05:09");
-  EXPECT_EQ(fromWindows.ShortDateFormat, "m/d/yy");
+  EXPECT_EQ(fromWindows.shortDateFormat, "m/d/yy");
 }
 
 TEST(FormatDateTime, PictureRules) {

@@ -8,6 +8,7 @@
 
 #include "report/LogFiles.h"
 #include "tests/report/ReportFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 # a missing log and moves a full one aside, the exit statuses, and the timeline rendered to a
 # PNG that stays in the test's folder. The text must be the one the unit tests expect, on both
 # targets.
-set -uo pipefail
+source "$(dirname "$0")/../lib/testlib.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 WINE=
 if [[ ${1:-} == --wine ]]; then
@@ -15,10 +15,6 @@ fi
 REPORT=$1 LOG_NAME=$2
 FIXTURES=$HERE/fixtures
 DIR=$QP_REPORT_WORK/program
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 rm -rf "$DIR"
 mkdir -p "$DIR/app" "$DIR/empty" "$DIR/full"
 APP=$DIR/app
@@ -91,6 +87,32 @@ grep -q "missing.log" "$DIR/err" || fail "the missing file is not named: $(cat "
 run "$APP" --locale de_DE.UTF-8 --svg "$DIR/no/such/folder/t.svg" midnight.log
 expect_status 1 "a picture that cannot be written" $?
 grep -q "cannot write" "$DIR/err" || fail "the picture's failure: $(cat "$DIR/err")"
+# A picture or page over a file the report reads is refused, and the log stays as it was.
+run "$APP" --locale de_DE.UTF-8 --svg "./midnight.log" midnight.log
+expect_status 1 "a picture over the log read" $?
+grep -q "names a file the report reads" "$DIR/err" || fail "the refusal: $(cat "$DIR/err")"
+(cd "$APP" && md5sum --quiet -c "$DIR/logs.md5") || fail "the picture replaced a log"
+
+# Output that cannot be written: a full disk, and a reader that went away long before the end
+# (more outages than a pipe holds). Started without the Wine wrapper, which would take the
+# output itself.
+direct() {
+  (cd "$APP" && timeout 60 ${WINE:+"$WINE"} "./$(basename "$REPORT")" "$@")
+}
+direct --locale de_DE.UTF-8 midnight.log >/dev/full 2>"$DIR/err"
+expect_status 1 "a full disk" $?
+grep -q "cannot write the report: " "$DIR/err" || fail "a full disk: $(cat "$DIR/err")"
+awk 'BEGIN {
+  for (i = 0; i < 4000; i++) {
+    stamp = sprintf("05.01.2026 %02d:%02d:%02d", i / 360, i / 6 % 60, i % 6 * 10)
+    printf "%s Odesilam echo: 198.51.100.2\r\n", stamp
+    printf "%s %s\r\n", stamp, i % 2 ? "An Echo was received" : "Timeout occurred before a response was received"
+  } }' >"$APP/flap.log"
+direct --locale de_DE.UTF-8 --csv outages flap.log 2>"$DIR/err" | head -c 1 >/dev/null
+expect_status 1 "a closed pipe" "${PIPESTATUS[0]}"
+grep -q "cannot write the report: " "$DIR/err" || fail "a closed pipe: $(cat "$DIR/err")"
+rm "$APP/flap.log"
+
 run "$APP" --help
 expect_status 0 "--help" $?
 grep -q -- "--since DATE" "$DIR/out" || fail "--help does not list --since"
@@ -148,4 +170,4 @@ run "$DIR/full" --locale de_DE.UTF-8 --csv days
 expect_status 0 "a full log" $?
 ls "$DIR/full" | grep -qE "^${BASE}_[0-9]{6}_[0-9]{6}\.log$" || fail "the full log was not moved aside"
 grep -qx "2026-01-05,50000,50000,0,0,0,0,100.00,0" "$DIR/out" || fail "the full log: $(cat "$DIR/out")"
-echo "report program: all passed"
+finish "report program"

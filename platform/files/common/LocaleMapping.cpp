@@ -97,10 +97,10 @@ void ReadDateFormat(const std::string& dateFormat, const std::string& amPmFormat
       continue;
     }
     if (!haveSeparator) {
-      s.DateSeparator = date[i];
+      s.dateSeparator = date[i];
       haveSeparator = true;
     }
-    if (date[i] == s.DateSeparator) {
+    if (date[i] == s.dateSeparator) {
       picture += '/';
     } else {
       picture += '"';
@@ -108,7 +108,7 @@ void ReadDateFormat(const std::string& dateFormat, const std::string& amPmFormat
       picture += '"';
     }
   }
-  s.ShortDateFormat = picture;
+  s.shortDateFormat = picture;
 }
 
 // T_FMT (through %r, T_FMT_AMPM) gives the clock: %I or %l (or a %p) a 12-hour clock; %H and %I
@@ -121,19 +121,19 @@ void ReadTimeFormat(const std::string& timeFormat, const std::string& amPmFormat
   for (std::size_t i = 0; i < time.size(); ++i) {
     if (time[i] != '%') {
       if (sawHour && !haveSeparator) {
-        s.TimeSeparator = time[i];
+        s.timeSeparator = time[i];
         haveSeparator = true;
       }
       continue;
     }
     Directive d = ReadDirective(time, i);
     if (d.letter == 'p' || d.letter == 'P') {
-      s.TwelveHour = true;
-      if (!sawHour) s.DesignatorFirst = true;
+      s.twelveHour = true;
+      if (!sawHour) s.designatorFirst = true;
     } else if (!sawHour && std::strchr("HIkl", d.letter) != nullptr) {
       sawHour = true;
-      s.TwelveHour = s.TwelveHour || d.letter == 'I' || d.letter == 'l';
-      s.HourLeadingZero = (d.letter == 'H' || d.letter == 'I') && !Unpadded(d);
+      s.twelveHour = s.twelveHour || d.letter == 'I' || d.letter == 'l';
+      s.hourLeadingZero = (d.letter == 'H' || d.letter == 'I') && !Unpadded(d);
     }
   }
 }
@@ -144,8 +144,8 @@ FormatSettings SettingsFromLangInfo(const LangInfoTime& info) {
   FormatSettings s;
   ReadDateFormat(info.dateFormat, info.timeFormatAmPm, s);
   ReadTimeFormat(info.timeFormat, info.timeFormatAmPm, s);
-  if (!info.am.empty()) s.TimeAMString = info.am;
-  if (!info.pm.empty()) s.TimePMString = info.pm;
+  if (!info.am.empty()) s.timeAmString = info.am;
+  if (!info.pm.empty()) s.timePmString = info.pm;
   return s;
 }
 
@@ -153,14 +153,14 @@ FormatSettings SettingsFromLangInfo(const LangInfoTime& info) {
 // literally), the first characters of the separators, and the clock from the three numbers.
 FormatSettings SettingsFromLocaleInfo(const LocaleInfoTime& info) {
   FormatSettings s;
-  if (!info.shortDate.empty()) s.ShortDateFormat = info.shortDate;
-  if (!info.dateSep.empty()) s.DateSeparator = info.dateSep[0];
-  if (!info.timeSep.empty()) s.TimeSeparator = info.timeSep[0];
-  s.TwelveHour = info.clock == "0";
-  s.HourLeadingZero = info.leadingZero == "1";
-  s.DesignatorFirst = info.markPosition == "1";
-  s.TimeAMString = info.am;
-  s.TimePMString = info.pm;
+  if (!info.shortDate.empty()) s.shortDateFormat = info.shortDate;
+  if (!info.dateSep.empty()) s.dateSeparator = info.dateSep[0];
+  if (!info.timeSep.empty()) s.timeSeparator = info.timeSep[0];
+  s.twelveHour = info.clock == "0";
+  s.hourLeadingZero = info.leadingZero == "1";
+  s.designatorFirst = info.markPosition == "1";
+  s.timeAmString = info.am;
+  s.timePmString = info.pm;
   return s;
 }
 

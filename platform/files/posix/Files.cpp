@@ -8,22 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/posix/UniqueFd.h"
+
 namespace platform {
 namespace {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
 // No sharing: an advisory exclusive lock, taken without waiting, that every open of ours takes.
-File LockedOrClosed(int fd) {
-  if (fd < 0) return File();
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int error = errno;
-    close(fd);
-    errno = error;
-    return File();
-  }
-  return File(fd);
-}
+bool Locked(const posix::UniqueFd& fd) { return fd && flock(fd.Get(), LOCK_EX | LOCK_NB) == 0; }
 
 // The size of an open regular file, or -1 (errno set) for anything else. statx spares the path
 // walk that fstat makes of its empty path here, on every line.
@@ -43,18 +36,12 @@ std::int64_t RegularFileSize(int fd) {
 // The log, opened with flags, locked, and kept only when it is a regular file. A link at the
 // path is never followed, and O_NONBLOCK keeps a planted FIFO from blocking the open.
 File OpenLogFile(const std::string& path, int flags, std::int64_t* size) {
-  int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  File file = LockedOrClosed(fd);
-  if (!file.IsOpen()) return file;
-  std::int64_t found = RegularFileSize(fd);
-  if (found < 0) {
-    int error = errno;
-    file.Close();
-    errno = error;
-    return File();
-  }
+  posix::UniqueFd fd(open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (!Locked(fd)) return File();
+  std::int64_t found = RegularFileSize(fd.Get());
+  if (found < 0) return File();
   if (size != nullptr) *size = found;
-  return file;
+  return File(fd.Release());
 }
 
 }  // namespace
@@ -111,18 +98,17 @@ File OpenToReadShareNone(const std::string& path, std::int64_t* size) {
 File CreateOwnFile(const std::string& path) {
   // A link planted at the path is not followed, and whatever is there must be a regular file of
   // ours with no other name before it is emptied; O_NONBLOCK keeps a planted FIFO from blocking.
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return File();
+  posix::UniqueFd fd(
+      open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (!fd) return File();
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+  if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
       info.st_nlink != 1) {
-    close(fd);
     errno = EPERM;
     return File();
   }
-  File file = LockedOrClosed(fd);
-  if (file.IsOpen() && ftruncate(fd, 0) != 0) return File();
-  return file;
+  if (!Locked(fd) || ftruncate(fd.Get(), 0) != 0) return File();
+  return File(fd.Release());
 }
 
 bool FileExists(const std::string& path) {

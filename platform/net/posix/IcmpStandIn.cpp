@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 #include "wire/ByteOrder.h"
+#include "platform/base/posix/UniqueFd.h"
 #include "platform/net/posix/RawImage.h"
 
 namespace platform::posix {
@@ -49,17 +50,17 @@ bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
   if (received < 0) return false;
   arrival.data.resize(static_cast<std::size_t>(received));
   arrival.truncated = (message.msg_flags & MSG_TRUNC) != 0;
-  arrival.ip.Source = BytesOf(from.sin_addr);
+  arrival.ip.source = BytesOf(from.sin_addr);
   for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
     if (c->cmsg_level != SOL_IP) continue;
     if (c->cmsg_type == IP_TTL) {
       int ttl = 0;
       std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
-      arrival.ip.Ttl = static_cast<std::uint8_t>(ttl);
+      arrival.ip.ttl = static_cast<std::uint8_t>(ttl);
     } else if (c->cmsg_type == IP_PKTINFO) {
       in_pktinfo info;
       std::memcpy(&info, CMSG_DATA(c), sizeof info);
-      arrival.ip.Destination = BytesOf(info.ipi_addr);
+      arrival.ip.destination = BytesOf(info.ipi_addr);
     } else if (c->cmsg_type == IP_RECVERR) {
       arrival.error = reinterpret_cast<const sock_extended_err*>(CMSG_DATA(c));
     }
@@ -73,9 +74,9 @@ bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uin
   if (error == nullptr || error->ee_origin != SO_EE_ORIGIN_ICMP) return false;
   sockaddr_in offender;
   std::memcpy(&offender, SO_EE_OFFENDER(error), sizeof offender);
-  arrival.ip.Source = BytesOf(offender.sin_addr);
-  IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.Destination,
-                         state.Ttl};
+  arrival.ip.source = BytesOf(offender.sin_addr);
+  IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.destination,
+                         state.ttl};
   image = RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
   return true;
 }
@@ -88,29 +89,24 @@ void SetOption(int fd, int option, bool& ok) {
 }  // namespace
 
 int OpenIcmpStandIn(IcmpStandIn& state) {
-  int fd = socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
-  if (fd < 0) return -1;
+  UniqueFd fd(socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP));
+  if (!fd) return -1;
   bool ok = true;
-  SetOption(fd, IP_RECVTTL, ok);
-  SetOption(fd, IP_PKTINFO, ok);
-  SetOption(fd, IP_RECVERR, ok);
+  SetOption(fd.Get(), IP_RECVTTL, ok);
+  SetOption(fd.Get(), IP_PKTINFO, ok);
+  SetOption(fd.Get(), IP_RECVERR, ok);
   // Bound at once, so that the identifier the kernel writes into our requests is known.
   sockaddr_in local{};
   local.sin_family = AF_INET;
   socklen_t length = sizeof local;
-  ok = ok && bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
-       getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0;
-  if (!ok) {
-    int error = errno;
-    close(fd);
-    errno = error;
-    return -1;
-  }
+  ok = ok && bind(fd.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
+       getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&local), &length) == 0;
+  if (!ok) return -1;
   // The port is the identifier, in the same byte order on the wire.
   const auto* port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
   state = IcmpStandIn{};
-  state.Identifier = wire::Le16(port);
-  return fd;
+  state.identifier = wire::Le16(port);
+  return fd.Release();
 }
 
 bool ClearPendingError(int fd) {

@@ -35,13 +35,13 @@ void PutIpv4Header(std::uint8_t* at, std::size_t length, std::uint8_t ttl,
 
 // The second word of an ICMP error carries the report's detail where the type has one.
 void PutErrorDetail(std::uint8_t* at, const IcmpErrorReport& report) {
-  if (report.Type == kIcmpUnreachable && report.Code == kFragmentationNeeded) {
-    PutBe16(at + 2, static_cast<std::uint16_t>(report.Info));
-  } else if (report.Type == kIcmpParameterProblem) {
-    at[0] = static_cast<std::uint8_t>(report.Info);
-  } else if (report.Type == kIcmpRedirect) {
-    PutBe16(at, static_cast<std::uint16_t>(report.Info >> 16));
-    PutBe16(at + 2, static_cast<std::uint16_t>(report.Info));
+  if (report.type == kIcmpUnreachable && report.code == kFragmentationNeeded) {
+    PutBe16(at + 2, static_cast<std::uint16_t>(report.info));
+  } else if (report.type == kIcmpParameterProblem) {
+    at[0] = static_cast<std::uint8_t>(report.info);
+  } else if (report.type == kIcmpRedirect) {
+    PutBe16(at, static_cast<std::uint16_t>(report.info >> 16));
+    PutBe16(at + 2, static_cast<std::uint16_t>(report.info));
   }
 }
 }  // namespace
@@ -49,7 +49,7 @@ void PutErrorDetail(std::uint8_t* at, const IcmpErrorReport& report) {
 std::vector<std::uint8_t> RawEchoImage(const IcmpArrival& arrival, const std::uint8_t* message,
                                        std::size_t length) {
   std::vector<std::uint8_t> image(kIpHeader + length);
-  PutIpv4Header(image.data(), length, arrival.Ttl, arrival.Source, arrival.Destination);
+  PutIpv4Header(image.data(), length, arrival.ttl, arrival.source, arrival.destination);
   std::copy(message, message + length, image.begin() + kIpHeader);
   return image;
 }
@@ -58,13 +58,13 @@ std::vector<std::uint8_t> RawErrorImage(const IcmpArrival& arrival, const IcmpEr
                                         const std::uint8_t* quoted, std::size_t length) {
   const std::size_t icmpLength = kIcmpHeader + kIpHeader + length;
   std::vector<std::uint8_t> image(kIpHeader + icmpLength);
-  PutIpv4Header(image.data(), icmpLength, arrival.Ttl, arrival.Source, arrival.Destination);
+  PutIpv4Header(image.data(), icmpLength, arrival.ttl, arrival.source, arrival.destination);
   std::uint8_t* icmp = image.data() + kIpHeader;
-  icmp[kIcmpType] = report.Type;
-  icmp[kIcmpCode] = report.Code;
+  icmp[kIcmpType] = report.type;
+  icmp[kIcmpCode] = report.code;
   PutErrorDetail(icmp + 4, report);  // the second word
   std::uint8_t* inner = icmp + kIcmpHeader;
-  PutIpv4Header(inner, length, report.QuotedTtl, arrival.Destination, report.QuotedDestination);
+  PutIpv4Header(inner, length, report.quotedTtl, arrival.destination, report.quotedDestination);
   std::copy(quoted, quoted + length, inner + kIpHeader);
   PutChecksum(icmp + kIcmpChecksum, icmp, icmpLength);
   return image;

@@ -11,18 +11,18 @@ namespace platform::posix {
 
 // The IPv4 datagram that carried an ICMP message to us, as the kernel describes it.
 struct IcmpArrival {
-  IPv4Address Source{};       // the echoing host, or the router that reported an error
-  IPv4Address Destination{};  // our own address
-  std::uint8_t Ttl = 0;
+  IPv4Address source{};       // the echoing host, or the router that reported an error
+  IPv4Address destination{};  // our own address
+  std::uint8_t ttl = 0;
 };
 
 // An ICMP error about one of our requests, as IP_RECVERR reports it.
 struct IcmpErrorReport {
-  std::uint8_t Type = 0;
-  std::uint8_t Code = 0;
-  std::uint32_t Info = 0;           // next-hop MTU, pointer or gateway, by type
-  IPv4Address QuotedDestination{};  // where the request went
-  std::uint8_t QuotedTtl = 0;       // the time to live it left with
+  std::uint8_t type = 0;
+  std::uint8_t code = 0;
+  std::uint32_t info = 0;           // next-hop MTU, pointer or gateway, by type
+  IPv4Address quotedDestination{};  // where the request went
+  std::uint8_t quotedTtl = 0;       // the time to live it left with
 };
 
 // An IPv4 header and the ICMP message of length bytes that it carried.

@@ -72,7 +72,7 @@ TSocketHandle::TSocketHandle() = default;
 TSocketHandle::~TSocketHandle() { CloseSocket(); }
 
 std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const {
-  return native_ ? native_->standIn.Identifier : composed;
+  return native_ ? native_->standIn.identifier : composed;
 }
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
@@ -104,7 +104,7 @@ void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
 
 void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
   int nativeLevel = -1, nativeOption = -1;
-  if (level == LevelIp && option == OptionIpTtl) {
+  if (level == kLevelIp && option == kOptionIpTtl) {
     nativeLevel = IPPROTO_IP;
     nativeOption = IP_TTL;
   }
@@ -115,7 +115,7 @@ void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int
   } else {
     result = setsockopt(NativeFd(handle_), nativeLevel, nativeOption, &value, sizeof value);
     if (result != 0) SetSocketErrorFromErrno();
-    if (result == 0 && native_) native_->standIn.Ttl = static_cast<std::uint8_t>(value);
+    if (result == 0 && native_) native_->standIn.ttl = static_cast<std::uint8_t>(value);
   }
   CheckForSocketError(result == 0 ? 0 : -1);
 }
@@ -133,7 +133,7 @@ void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const 
   ssize_t sent = send();
   if (sent < 0 && native_ && posix::ClearPendingError(NativeFd(handle_))) sent = send();
   if (sent < 0) SetSocketErrorFromErrno();
-  if (sent >= 0 && native_) native_->standIn.Destination = address;
+  if (sent >= 0 && native_) native_->standIn.destination = address;
   if (sent < 0) {
     if (LastSocketError() == kWSAEMSGSIZE) throw EPackageSizeTooBig();
     CheckForSocketError(-1);
@@ -195,7 +195,7 @@ std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
 void TSocketHandle::CloseSocket() {
   if (!HandleAllocated()) return;
   int fd = NativeFd(handle_);
-  handle_ = InvalidNativeSocket;
+  handle_ = kInvalidNativeSocket;
   native_.reset();
   close(fd);  // never connected, so there is nothing to shut down
 }

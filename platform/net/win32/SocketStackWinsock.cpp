@@ -148,7 +148,7 @@ std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
 void TSocketHandle::CloseSocket() {
   if (!HandleAllocated()) return;
   SOCKET s = AsSocket(handle_);
-  handle_ = InvalidNativeSocket;
+  handle_ = kInvalidNativeSocket;
   if (!winsock) return;
   winsock->closesocket(s);  // never connected, so there is nothing to shut down
 }

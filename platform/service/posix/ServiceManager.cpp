@@ -9,6 +9,7 @@
 
 #include "platform/base/OSError.h"
 #include "platform/base/Paths.h"
+#include "platform/base/posix/UniqueFd.h"
 #include "platform/service/ServicePlatform.h"
 #include "platform/service/posix/LogAccess.h"
 #include "platform/service/posix/PingGroupRange.h"
@@ -39,11 +40,14 @@ std::string UnitName(const std::string& serviceName) { return serviceName + ".se
 int Folder(std::uintptr_t handle) { return static_cast<int>(handle); }
 
 void WriteUnit(int folder, const std::string& unit, const std::string& text) {
-  int fd = openat(folder, unit.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) RaiseLastOSError();
-  ssize_t written = write(fd, text.data(), text.size());
+  posix::UniqueFd file(
+      openat(folder, unit.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (!file) RaiseLastOSError();
+  ssize_t written = write(file.Get(), text.data(), text.size());
   int error = written == static_cast<ssize_t>(text.size()) ? 0 : (written < 0 ? errno : EIO);
-  if (close(fd) < 0 && error == 0) error = errno;
+  // A unit whose close failed may not be on the disk whole.
+  int closed = file.Close();
+  if (error == 0) error = closed;
   if (error != 0) {
     unlinkat(folder, unit.c_str(), 0);
     RaiseLastOSError(error);
@@ -55,15 +59,11 @@ void WriteUnit(int folder, const std::string& unit, const std::string& text) {
 ServiceManager::ServiceManager() {
   bool isDefault = false;
   std::string folder = UnitFolder(isDefault);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) RaiseLastOSError();
+  posix::UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) RaiseLastOSError();
   // Root passes permission bits, not a read-only mount: ask the kernel as the writer would.
-  if (faccessat(fd, ".", W_OK, AT_EACCESS) < 0) {
-    int error = errno;
-    close(fd);
-    RaiseLastOSError(error);
-  }
-  handle_ = static_cast<std::uintptr_t>(fd);
+  if (faccessat(fd.Get(), ".", W_OK, AT_EACCESS) < 0) RaiseLastOSError();
+  handle_ = static_cast<std::uintptr_t>(fd.Release());
 }
 
 ServiceManager::~ServiceManager() { close(Folder(handle_)); }

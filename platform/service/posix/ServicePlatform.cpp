@@ -157,16 +157,16 @@ int RegisterServiceController(const std::string&, ServiceController controller,
 
 int ReportServiceStatus(std::uintptr_t, const ServiceStatus& status) {
   Dispatcher& dispatcher = Dispatcher::Get();
-  if (status.ControlsAccepted != 0) {
+  if (status.controlsAccepted != 0) {
     {
       std::lock_guard<std::mutex> guard(dispatcher.lock);
       dispatcher.accepting = true;
     }
     dispatcher.changed.notify_all();
   }
-  std::string message = std::string("STATUS=") + StateName(status.CurrentState);
-  if (status.CurrentState == CurrentStatus::csRunning) message = "READY=1\n" + message;
-  if (status.CurrentState == CurrentStatus::csStopPending) message = "STOPPING=1\n" + message;
+  std::string message = std::string("STATUS=") + StateName(status.currentState);
+  if (status.currentState == CurrentStatus::csRunning) message = "READY=1\n" + message;
+  if (status.currentState == CurrentStatus::csStopPending) message = "STOPPING=1\n" + message;
   return NotifySystemd(message);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/OSError.h"
+#include "platform/base/posix/UniqueFd.h"
 
 extern char** environ;
 
@@ -54,23 +55,24 @@ void RunSystemctl(const std::vector<std::string>& arguments) {
 
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) < 0) RaiseLastOSError();
+  UniqueFd reading(pipeEnds[0]), writing(pipeEnds[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, writing.Get(), 2);
   pid_t child = 0;
   int spawned = posix_spawn(&child, systemctl, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
+  writing.Reset();  // the child's copy alone keeps the pipe open: the read ends when it exits
   std::string said;
   char buffer[512];
   for (;;) {
-    ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+    ssize_t n = read(reading.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (said.size() < 4096) said.append(buffer, static_cast<std::size_t>(n));
   }
-  close(pipeEnds[0]);
+  reading.Reset();
   if (spawned != 0) RaiseLastOSError(spawned);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -1,5 +1,6 @@
 #include "platform/service/Timer.h"
 
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "platform/base/OSError.h"
+#include "platform/base/posix/UniqueFd.h"
 
 struct TTimer::Native {
   explicit Native(TTimer& timer) : owner(timer) {}
@@ -28,12 +30,12 @@ class MainLoop {
     return loop;
   }
 
-  int Poll() const { return poll_; }
+  int Poll() const { return poll_.Get(); }
 
   void Run(const platform::ExceptionHandler& onException) {
     epoll_event events[8];
     for (;;) {
-      int n = epoll_wait(poll_, events, 8, -1);
+      int n = epoll_wait(poll_.Get(), events, 8, -1);
       if (n < 0) {
         if (errno == EINTR) continue;
         platform::RaiseLastOSError();
@@ -41,7 +43,7 @@ class MainLoop {
       for (int i = 0; i < n; ++i) {
         if (events[i].data.ptr == nullptr) {
           std::uint64_t count;
-          (void)!read(wake_, &count, sizeof count);
+          (void)!read(wake_.Get(), &count, sizeof count);
           return;
         }
         auto* native = static_cast<TTimer::Native*>(events[i].data.ptr);
@@ -59,27 +61,22 @@ class MainLoop {
 
   void Quit() const {
     std::uint64_t one = 1;
-    (void)!write(wake_, &one, sizeof one);
+    (void)!write(wake_.Get(), &one, sizeof one);
   }
 
  private:
-  MainLoop() {
-    poll_ = epoll_create1(EPOLL_CLOEXEC);
-    if (poll_ < 0) platform::RaiseLastOSError();
-    wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake_ < 0) platform::RaiseLastOSError();
+  MainLoop() : poll_(epoll_create1(EPOLL_CLOEXEC)), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (!poll_ || !wake_) platform::RaiseLastOSError();
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.ptr = nullptr;
-    if (epoll_ctl(poll_, EPOLL_CTL_ADD, wake_, &event) < 0) platform::RaiseLastOSError();
-  }
-  ~MainLoop() {
-    close(wake_);
-    close(poll_);
+    if (epoll_ctl(poll_.Get(), EPOLL_CTL_ADD, wake_.Get(), &event) < 0) {
+      platform::RaiseLastOSError();
+    }
   }
 
-  int poll_ = -1;
-  int wake_ = -1;
+  platform::posix::UniqueFd poll_;
+  platform::posix::UniqueFd wake_;
 };
 
 [[noreturn]] void RefuseTimer() { throw EOutOfResources("Not enough timers available"); }
@@ -93,16 +90,13 @@ TTimer::Native* TTimer::CreateNative(TTimer& owner) {
 
 void TTimer::ArmNative(Native& native, std::uint32_t milliseconds) {
   if (native.fd < 0) {
-    int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (fd < 0) RefuseTimer();
+    platform::posix::UniqueFd fd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
+    if (!fd) RefuseTimer();
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.ptr = &native;
-    if (epoll_ctl(MainLoop::Get().Poll(), EPOLL_CTL_ADD, fd, &event) < 0) {
-      close(fd);
-      RefuseTimer();
-    }
-    native.fd = fd;
+    if (epoll_ctl(MainLoop::Get().Poll(), EPOLL_CTL_ADD, fd.Get(), &event) < 0) RefuseTimer();
+    native.fd = fd.Release();
   }
   itimerspec period{};
   period.it_interval.tv_sec = milliseconds / 1000;
@@ -116,6 +110,12 @@ void TTimer::DisarmNative(Native& native) noexcept {
   // Setting a zero time also drops an expiration that is already due.
   itimerspec stop{};
   timerfd_settime(native.fd, 0, &stop, nullptr);
+}
+
+bool TTimer::DueNative(const Native& native) noexcept {
+  if (native.fd < 0) return false;
+  pollfd entry{native.fd, POLLIN, 0};
+  return poll(&entry, 1, 0) == 1;
 }
 
 void TTimer::DestroyNative(Native* native) noexcept {

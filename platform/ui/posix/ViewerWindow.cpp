@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/base/OSError.h"
+#include "platform/base/posix/UniqueFd.h"
 #include "platform/ui/common/ViewerApplication.h"
 
 namespace platform {
@@ -266,29 +267,27 @@ int MemoDisplay::handle(int event) {
 class WakeEvent {
  public:
   WakeEvent() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (fd_ < 0) RaiseLastOSError();
-    Fl::add_fd(fd_, FL_READ, &WakeEvent::Woken, this);
+    if (!fd_) RaiseLastOSError();
+    Fl::add_fd(fd_.Get(), FL_READ, &WakeEvent::Woken, this);
   }
-  ~WakeEvent() {
-    Fl::remove_fd(fd_);
-    close(fd_);
-  }
+  ~WakeEvent() { Fl::remove_fd(fd_.Get()); }
   WakeEvent(const WakeEvent&) = delete;
   WakeEvent& operator=(const WakeEvent&) = delete;
 
   void Wake() const {
     std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t written = write(fd_, &one, sizeof one);  // full only if woken anyway
+    [[maybe_unused]] ssize_t written =
+        write(fd_.Get(), &one, sizeof one);  // full only if woken anyway
   }
 
  private:
   static void Woken(int fd, void*) {
     std::uint64_t count = 0;
-    [[maybe_unused]] ssize_t read_ = read(fd, &count, sizeof count);
+    [[maybe_unused]] ssize_t got = read(fd, &count, sizeof count);
     Application::Instance().RunJobs();
   }
 
-  int fd_;
+  posix::UniqueFd fd_;
 };
 
 std::atomic<const WakeEvent*> wakeEvent{nullptr};
