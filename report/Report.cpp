@@ -110,8 +110,10 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
   // written as it ends) and the picture's marks are kept only for the picture.
   const bool streamOutages = options.csv == CsvKind::Outages && options.outagesInTimeOrder;
   DayTable days(options.period, zone);
-  Outages outages(options.period, zone);
-  Outages streamed(options.period, zone, [&](const Outage& o) { WriteOutageCsvRow(o, zone, out); });
+  Outages outages(options.period, zone,
+                  options.outagesInTimeOrder ? OutageOrder::Time : OutageOrder::LongestFirst);
+  Outages streamed(options.period, zone, OutageOrder::Time,
+                   [&](const Outage& o) { WriteOutageCsvRow(o, zone, out); });
   CurrentState state;
   Timeline timeline(options.period, zone);
   std::vector<TickSink*> sinks{&days, &state};
@@ -132,7 +134,6 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
   if (!OutputsSpareInputs(options, FilesNamed(options, defaultLog), program, err)) return 1;
   if (!ReadFiles(options, defaultLog, zone, parser, stream, hosts, data, program, err)) return 1;
   stream.Finish();
-  if (!options.outagesInTimeOrder) outages.OrderLongestFirst();
 
   data.period = options.period;
   data.zone = &zone;
