@@ -4,14 +4,9 @@
 # the compiler found no call it could fortify shows only unprotected functions, so the check
 # also holds every compilation of ours to the protector, _FORTIFY_SOURCE and the marking.
 # usage: elf.sh COMPILE-COMMANDS BIN-FOLDER
-set -uo pipefail
+source "$(dirname "$0")/../lib/testlib.sh"
 commands=$1 bin=$2
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-command -v hardening-check >/dev/null || { echo "FAIL: no hardening-check (devscripts; scripts/setup)"; exit 1; }
+command -v hardening-check >/dev/null || fatal "no hardening-check (devscripts; scripts/setup)"
 
 # The compilations of the project's own sources (not the system's test framework).
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -36,5 +31,4 @@ for program in "$bin"/*; do
   done < <(tail -n +2 <<<"$report")
 done
 ((programs)) || fail "no programs in $bin"
-((failed)) && exit 1
-echo "passed: $programs programs"
+finish "$programs programs"

@@ -4,13 +4,8 @@
 # code (NX compatible), and built with the stack protector, read from its PE headers and its
 # symbols.
 # usage: pe.sh OBJDUMP NM POINTER-SIZE BIN-FOLDER
-set -uo pipefail
+source "$(dirname "$0")/../lib/testlib.sh"
 objdump=$1 nm=$2 pointer=$3 bin=$4
-failed=0
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
 wanted=(DYNAMIC_BASE NX_COMPAT)
 ((pointer == 8)) && wanted+=(HIGH_ENTROPY_VA)
 
@@ -31,5 +26,4 @@ for program in "$bin"/*.exe; do
   grep -qE ' T _?__stack_chk_fail$' <<<"$symbols" || fail "$name: no stack protector"
 done
 ((programs)) || fail "no programs in $bin"
-((failed)) && exit 1
-echo "passed: $programs programs"
+finish "$programs programs"

@@ -26,9 +26,8 @@ inline platform::FormatSettings FixtureSettings() {
 // The rules of Prague in 2026, as the fixtures need them on every target: summer time (UTC+2)
 // from 29 March 01:00 UTC to 25 October 01:00 UTC, else UTC+1.
 inline report::LocalZone PragueIn2026() {
-  return report::LocalZone([](report::Seconds at) {
-    return at >= 1774746000 && at < 1792890000 ? 7200 : 3600;
-  });
+  return report::LocalZone(
+      [](report::Seconds at) { return at >= 1774746000 && at < 1792890000 ? 7200 : 3600; });
 }
 
 struct ReportRun {

@@ -94,21 +94,12 @@ TEST_F(ModuleTest, MissingFileSectionOrKeysGiveTheDefaults) {
   }
 }
 
+// As the INI reader gives it (its length limit is the reader's, tests/platform/IniFileTest.cpp):
+// an empty IP stays empty, a name stays a name.
 TEST_F(ModuleTest, HostIsTakenAsWritten) {
-  const std::string longValue(3000, 'h');
-  struct Case {
-    std::string value;
-    std::string host;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"answering.test", "answering.test"},
-      {"192.0.2.10", "192.0.2.10"},
-      {longValue, longValue.substr(0, 2047)},
-  };
-  for (const Case& c : cases) {
-    Start(("[PING]\nIP=" + c.value + "\nINTERVAL=30\n").c_str());
-    EXPECT_EQ(module.IcmpClient->Host(), c.host);
+  for (const std::string host : {"", "answering.test", "192.0.2.10"}) {
+    Start(("[PING]\nIP=" + host + "\nINTERVAL=30\n").c_str());
+    EXPECT_EQ(module.IcmpClient->Host(), host);
     EXPECT_EQ(module.Timer->Interval(), 30000u);
     Stop();
   }
@@ -153,6 +144,30 @@ TEST_F(ModuleTest, EachReplyKindWritesItsMessage) {
     EXPECT_TRUE(LogLines().back().ends_with(std::string(" ") + message)) << message;
   }
   EXPECT_EQ(LogLines().size(), 6u);
+}
+
+// /install lets the service write the metrics file's folder when it is not the executable's own.
+TEST_F(ModuleTest, TheMetricsFolderIsWritableUnderTheInstalledService) {
+  const std::string elsewhere =
+      platform::kPathDelim == '/' ? "/srv/metrics/" : "C:\\srv\\metrics\\";
+  const std::string sub = std::string("sub") + platform::kPathDelim;
+  struct Case {
+    std::string ini;
+    std::vector<std::string> folders;
+  };
+  const Case cases[] = {
+      {"[PING]\nIP=192.0.2.10\n", {}},
+      {"[MONITOR]\nDOWNAFTER=2\n", {}},
+      {"[MONITOR]\nMETRICS=quelt.prom\n", {}},
+      {"[MONITOR]\nMETRICS=" + elsewhere + "quelt.prom\n", {elsewhere}},
+      {"[MONITOR]\nMETRICS=" + sub + "quelt.prom\n", {Folder() + sub}},
+      // Without the section METRICS is not read at all.
+      {"[PING]\nMETRICS=" + elsewhere + "quelt.prom\n", {}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(IniPath(), std::ios::binary) << c.ini;
+    EXPECT_EQ(module.WritableFolders(platform::RequiredExecutablePath()), c.folders) << c.ini;
+  }
 }
 
 }  // namespace

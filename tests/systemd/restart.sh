@@ -23,16 +23,11 @@ runs() { ct_messages "$log" | grep -c '^Program execute$'; }
 main_pid() { prop MainPID; }
 # Waits until the service runs with a main process other than the one given; prints its id.
 wait_new_run() {  # old-pid seconds
-  local deadline=$((SECONDS + $2)) pid
-  while ((SECONDS <= deadline)); do
-    pid=$(main_pid)
-    if [[ $(prop ActiveState) == active && $pid != 0 && $pid != "$1" ]]; then
-      echo "$pid"
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
+  wait_until "$2" runs_anew "$1" && echo "$NEW_PID"
+}
+runs_anew() {
+  NEW_PID=$(main_pid)
+  [[ $(prop ActiveState) == active && $NEW_PID != 0 && $NEW_PID != "$1" ]]
 }
 
 ct_run systemctl start "$UNIT" || fail "start: $(ct_run systemctl status "$UNIT")"

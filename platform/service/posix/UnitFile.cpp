@@ -137,6 +137,18 @@ std::string Fill(std::string_view text, const std::vector<Field>& fields) {
   return filled.append(text.substr(at));
 }
 
+// The folders the configuration names beyond the executable's (the metrics file's), each after a
+// blank. "-": one that is missing when the service starts does not keep it from starting; a path
+// systemd could not take as it is is left out, and the service's writes there fail with an entry
+// of their own.
+std::string WritableFolders(const ServiceRegistration& registration) {
+  std::string paths;
+  for (const std::string& folder : registration.writableFolders) {
+    if (SystemdCanRun(folder)) paths += " -" + QuotedPath(folder);
+  }
+  return paths;
+}
+
 }  // namespace
 
 std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
@@ -151,7 +163,8 @@ std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
   return Fill(kUnitTemplate, {{"description", registration.displayName},
                               {"executable", QuotedPath(executable)},
                               {"capabilities", rawSocket ? "CAP_NET_RAW" : ""},
-                              {"folder", QuotedPath(ExtractFilePath(executable))}});
+                              {"folder", QuotedPath(ExtractFilePath(executable)) +
+                                             WritableFolders(registration)}});
 }
 
 }  // namespace platform::posix
