@@ -14,7 +14,8 @@ std::string Decimal(std::int64_t units, int places) {
   std::string fraction = std::to_string(magnitude % scale);
   fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string text = (negative ? "-" : "") + std::to_string(magnitude / scale);
+  std::string text = negative ? "-" : "";
+  text += std::to_string(magnitude / scale);
   return fraction.empty() ? text : text + "." + fraction;
 }
 
