@@ -1,7 +1,6 @@
 #include "report/LogFiles.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "logging/RotatedLogs.h"
 #include "platform/base/Paths.h"
@@ -116,46 +115,6 @@ bool ReadLogWithSiblings(const std::string& logPath, const FileHandler& onFile,
   if (!siblings.empty() && !platform::FileExists(logPath)) return true;
   onFailure(logPath, logError);
   return false;
-}
-
-bool ReadLines(platform::SharedReadFile& file, const LineEvent& onLine, std::string& error) {
-  std::vector<char> buffer(256 * 1024);
-  std::size_t held = 0;  // the start of a line carried over from the last block
-  bool tooLong = false;  // inside a line longer than kLongestLine
-  std::size_t number = 0;
-  auto deliver = [&](const char* begin, std::size_t length) {
-    if (length > 0 && begin[length - 1] == '\r') --length;
-    ++number;
-    onLine(tooLong || length > kLongestLine ? std::string_view() : std::string_view(begin, length),
-           number);
-    tooLong = false;
-  };
-  for (;;) {
-    std::int64_t got = file.Read(buffer.data() + held, buffer.size() - held, error);
-    if (got < 0) return false;
-    if (got == 0) break;
-    const char* data = buffer.data();
-    std::size_t end = held + static_cast<std::size_t>(got), start = 0;
-    while (const void* found = std::memchr(data + start, '\n', end - start)) {
-      std::size_t at = static_cast<const char*>(found) - data;
-      deliver(data + start, at - start);
-      start = at + 1;
-    }
-    held = end - start;
-    if (held > kLongestLine) {
-      tooLong = true;
-      held = 0;
-    } else {
-      std::memmove(buffer.data(), data + start, held);
-    }
-  }
-  if (held > 0 || tooLong) deliver(buffer.data(), held);
-  return true;
-}
-
-bool ReadLines(const std::string& path, const LineEvent& onLine, std::string& error) {
-  platform::SharedReadFile file;
-  return file.Open(path, error) && ReadLines(file, onLine, error);
 }
 
 }  // namespace report

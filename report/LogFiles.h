@@ -1,6 +1,8 @@
 #pragma once
 // Which files a report reads, in time order, and their lines.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,13 +45,54 @@ bool ReadLogWithSiblings(const std::string& logPath, const FileHandler& onFile,
                          const FileFailure& onFailure);
 
 // Hands on every line of an open file without its line end (LF, and a CR before it), with its
-// number from 1; the last one also when it has no line end. A line longer than kLongestLine,
-// which the service never writes, is handed on empty, so that memory stays flat whatever a file
-// holds. False, with the system's reason, when the file cannot be read.
+// number from 1, to onLine(std::string_view line, std::size_t number); the last one also when it
+// has no line end. A line longer than kLongestLine, which the service never writes, is handed on
+// empty, so that memory stays flat whatever a file holds. False, with the system's reason, when
+// the file cannot be read. A template, so that the handler of every line is a direct call.
 inline constexpr std::size_t kLongestLine = 4096;
-using LineEvent = std::function<void(std::string_view line, std::size_t number)>;
-bool ReadLines(platform::SharedReadFile& file, const LineEvent& onLine, std::string& error);
+inline constexpr std::size_t kLineBlock = 256 * 1024;  // the bytes read at once
+// Each block is split in place; only the start of a line cut at its end is carried over.
+template <typename OnLine>
+bool ReadLines(platform::SharedReadFile& file, OnLine&& onLine, std::string& error) {
+  std::vector<char> buffer(kLineBlock);
+  std::size_t held = 0;  // the start of a line carried over from the last block
+  bool tooLong = false;  // inside a line longer than kLongestLine
+  std::size_t number = 0;
+  auto deliver = [&](const char* begin, std::size_t length) {
+    if (length > 0 && begin[length - 1] == '\r') --length;
+    ++number;
+    onLine(tooLong || length > kLongestLine ? std::string_view() : std::string_view(begin, length),
+           number);
+    tooLong = false;
+  };
+  for (;;) {
+    std::int64_t got = file.Read(buffer.data() + held, buffer.size() - held, error);
+    if (got < 0) return false;
+    if (got == 0) break;
+    const char* data = buffer.data();
+    std::size_t end = held + static_cast<std::size_t>(got), start = 0;
+    while (const void* found = std::memchr(data + start, '\n', end - start)) {
+      std::size_t at = static_cast<const char*>(found) - data;
+      deliver(data + start, at - start);
+      start = at + 1;
+    }
+    held = end - start;
+    if (held > kLongestLine) {
+      tooLong = true;
+      held = 0;
+    } else {
+      std::memmove(buffer.data(), data + start, held);
+    }
+  }
+  if (held > 0 || tooLong) deliver(buffer.data(), held);
+  return true;
+}
+
 // The same for the file at path.
-bool ReadLines(const std::string& path, const LineEvent& onLine, std::string& error);
+template <typename OnLine>
+bool ReadLines(const std::string& path, OnLine&& onLine, std::string& error) {
+  platform::SharedReadFile file;
+  return file.Open(path, error) && ReadLines(file, onLine, error);
+}
 
 }  // namespace report
