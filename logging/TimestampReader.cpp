@@ -1,13 +1,12 @@
 #include "logging/TimestampReader.h"
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 
 #include "logging/Timestamp.h"
-
-struct TimestampReader::Parsed {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  bool pm = false;
-};
 
 namespace {
 
@@ -37,6 +36,26 @@ bool ReadDigits(std::string_view line, std::size_t& at, int count, int& value) {
 
 bool StartsWith(std::string_view line, std::size_t at, const std::string& text) {
   return line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
+}
+
+// How many bytes the line and the text have in common from their start, compared eight at a time.
+std::size_t SharedLength(std::string_view line, const std::string& text) {
+  const std::size_t most = std::min(line.size(), text.size());
+  std::size_t n = 0;
+  for (; n + 8 <= most; n += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, line.data() + n, 8);
+    std::memcpy(&b, text.data() + n, 8);
+    if (a != b) {
+      // The first byte that differs is the lowest one that does in memory order.
+      if constexpr (std::endian::native == std::endian::little) {
+        return n + static_cast<std::size_t>(std::countr_zero(a ^ b)) / 8;
+      }
+      break;
+    }
+  }
+  while (n < most && line[n] == text[n]) ++n;
+  return n;
 }
 
 // The days of a month (1..12) in the Gregorian calendar.
@@ -91,11 +110,19 @@ TimestampReader::TimestampReader(const platform::FormatSettings& settings)
     : am_(settings.timeAmString), pm_(settings.timePmString) {
   AddParts(date_, ReadPicture(settings.shortDateFormat, settings));
   AddParts(time_, LongTimePicture(settings));
+  for (std::size_t i = 0; i < time_.size() && time_[i].kind != FieldKind::Designator; ++i) {
+    if (time_[i].target == &Parsed::second) {
+      if (i > 0 && time_[i - 1].kind == FieldKind::Text && time_[i].digits == 2) secondsField_ = i;
+      break;
+    }
+  }
 }
 
-bool TimestampReader::ReadFields(const std::vector<Field>& fields, std::string_view line,
-                                 std::size_t& at, Parsed& parsed) const {
-  for (const Field& field : fields) {
+bool TimestampReader::ReadFields(const std::vector<Field>& fields, std::size_t first,
+                                 std::size_t last, std::string_view line, std::size_t& at,
+                                 Parsed& parsed) const {
+  for (std::size_t i = first; i < last; ++i) {
+    const Field& field = fields[i];
     bool ok = true;
     switch (field.kind) {
       case FieldKind::Number:
@@ -122,32 +149,77 @@ bool TimestampReader::ReadFields(const std::vector<Field>& fields, std::string_v
   return true;
 }
 
-std::size_t TimestampReader::Read(std::string_view line, platform::LocalDateTime& at) {
-  Parsed date;
-  std::size_t pos = lastDate_.size();
-  if (pos > 0 && line.size() > pos && line.compare(0, pos, lastDate_) == 0) {
-    date.year = lastYear_, date.month = lastMonth_, date.day = lastDay_;
-    --pos;  // at the blank
-  } else {
-    pos = 0;
-    if (!ReadFields(date_, line, pos, date) || pos >= line.size() || line[pos] != ' ') return 0;
-    if (date.month < 1 || date.month > 12 || date.day < 1 ||
-        date.day > DaysInMonth(date.year, date.month)) {
-      return 0;
-    }
-    lastDate_.assign(line.substr(0, pos + 1));
-    lastYear_ = date.year, lastMonth_ = date.month, lastDay_ = date.day;
+// The date and the blank after it: the length read, 0 without one.
+std::size_t TimestampReader::ReadDate(std::string_view line, Parsed& date) {
+  std::size_t pos = 0;
+  if (!ReadFields(date_, 0, date_.size(), line, pos, date) || pos >= line.size() ||
+      line[pos] != ' ') {
+    return 0;
   }
+  if (date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > DaysInMonth(date.year, date.month)) {
+    return 0;
+  }
+  return pos + 1;
+}
+
+// The time from start, after the date; the first `shared` bytes of line are the last line's. The
+// length of the stamp with the blank after it; start alone when no time follows the date.
+std::size_t TimestampReader::ReadTime(std::string_view line, std::size_t start, std::size_t shared,
+                                      const Parsed& date, platform::LocalDateTime& at) {
   Parsed time = date;
-  std::size_t end = pos + 1;
-  bool timed = ReadFields(time_, line, end, time) && end < line.size() && line[end] == ' ' &&
-               time.minute <= 59 && time.second <= 59;
+  std::size_t end = start;
+  bool timed;
+  if (minuteEnd_ > 0 && shared >= minuteEnd_) {
+    // Within the last line's minute: only its seconds and what follows them are read, the
+    // seconds directly as the two digits they always are.
+    time = lastMinute_;
+    end = minuteEnd_;
+    timed = ReadNumber(line, end, true, time.second) &&
+            (secondsField_ + 1 == time_.size() ||
+             ReadFields(time_, secondsField_ + 1, time_.size(), line, end, time));
+  } else {
+    const std::size_t toSeconds = secondsField_ > 0 ? secondsField_ : time_.size();
+    timed = ReadFields(time_, 0, toSeconds, line, end, time);
+    minuteEnd_ = timed && secondsField_ > 0 ? end : 0;
+    lastMinute_ = time;
+    timed = timed && ReadFields(time_, toSeconds, time_.size(), line, end, time);
+  }
+  timed = timed && end < line.size() && line[end] == ' ' && time.minute <= 59 && time.second <= 59;
   if (timed && twelveHour_) {
     timed = time.hour >= 1 && time.hour <= 12;
     time.hour = time.hour % 12 + (time.pm ? 12 : 0);
   }
   timed = timed && time.hour <= 23;
-  const Parsed& p = timed ? time : date;
-  at = {p.year, p.month, p.day, timed ? p.hour : 0, timed ? p.minute : 0, timed ? p.second : 0, 0};
-  return timed ? end + 1 : pos + 1;
+  if (!timed) {
+    at = {date.year, date.month, date.day, 0, 0, 0, 0};
+    return start;
+  }
+  at = {time.year, time.month, time.day, time.hour, time.minute, time.second, 0};
+  return end + 1;
+}
+
+std::size_t TimestampReader::Read(std::string_view line, platform::LocalDateTime& at) {
+  const std::size_t shared = SharedLength(line, last_);
+  if (stampEnd_ > 0 && shared >= stampEnd_) {
+    at = lastStamp_;
+    return stampEnd_;
+  }
+  Parsed date;
+  std::size_t start;
+  if (dateEnd_ > 0 && shared >= dateEnd_) {
+    date = lastDate_;
+    start = dateEnd_;
+  } else {
+    start = ReadDate(line, date);
+    if (start == 0) return 0;
+    // The points further on belonged to another date.
+    dateEnd_ = start, lastDate_ = date, minuteEnd_ = 0;
+  }
+  std::size_t length = ReadTime(line, start, shared, date, at);
+  // A date alone is a prefix of the same day's stamps with a time: never taken as a whole stamp.
+  stampEnd_ = length > start ? length : 0;
+  lastStamp_ = at;
+  last_.assign(line.substr(0, std::max({dateEnd_, minuteEnd_, stampEnd_})));
+  return length;
 }

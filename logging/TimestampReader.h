@@ -21,7 +21,11 @@ class TimestampReader {
   std::size_t Read(std::string_view line, platform::LocalDateTime& at);
 
  private:
-  struct Parsed;
+  // What the fields read.
+  struct Parsed {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    bool pm = false;
+  };
   // A number read into one field of Parsed (one or two digits, or exactly `digits` when that is
   // not 0, plus `offset`), the designator, or text that must stand there.
   enum class FieldKind { Number, Designator, Text };
@@ -35,15 +39,29 @@ class TimestampReader {
 
   static void AddText(std::vector<Field>& fields, const std::string& text);
   void AddParts(std::vector<Field>& fields, const std::vector<PicturePart>& parts);
-  bool ReadFields(const std::vector<Field>& fields, std::string_view line, std::size_t& at,
-                  Parsed& parsed) const;
+  // Reads fields [first, last) of fields from line at `at`, moving it on.
+  bool ReadFields(const std::vector<Field>& fields, std::size_t first, std::size_t last,
+                  std::string_view line, std::size_t& at, Parsed& parsed) const;
+  // Reads the stamp from scratch, or from where the line stops repeating the last line's.
+  std::size_t ReadDate(std::string_view line, Parsed& date);
+  std::size_t ReadTime(std::string_view line, std::size_t start, std::size_t shared,
+                       const Parsed& date, platform::LocalDateTime& at);
 
   std::vector<Field> date_;
   std::vector<Field> time_;
   bool twelveHour_ = false;  // the time's hour is on the 12-hour clock
   std::string am_;
   std::string pm_;
-  // Lines of one day share their date: the last date read, its text with the blank after it.
-  std::string lastDate_;
-  int lastYear_ = 0, lastMonth_ = 0, lastDay_ = 0;
+  // Lines follow each other in time, so a line mostly repeats the start of the last one: its
+  // date, the time up to the seconds, or the whole stamp. The last line's text up to where its
+  // stamp ended, and what was read up to three points in it; each point only where the text
+  // before it alone decides what its fields read (the blank after the date, the separator before
+  // the seconds, the blank after the time), 0 where there is none.
+  std::string last_;
+  std::size_t dateEnd_ = 0, minuteEnd_ = 0, stampEnd_ = 0;
+  Parsed lastDate_, lastMinute_;
+  platform::LocalDateTime lastStamp_{};
+  // The index in time_ of the seconds, when a separator stands before them and no designator:
+  // the time up to them can be taken from the last line; 0 when it cannot.
+  std::size_t secondsField_ = 0;
 };

@@ -38,23 +38,19 @@ LineParser::LineParser(const platform::FormatSettings& settings, const LocalZone
     : reader_(settings), zone_(zone) {}
 
 bool LineParser::Parse(std::string_view line, LogLine& out) {
-  std::size_t length = lastStamp_.size();
-  if (length == 0 || line.size() < length || line.compare(0, length, lastStamp_) != 0) {
-    platform::LocalDateTime at;
-    length = reader_.Read(line, at);
-    if (length == 0) return false;
-    if (at.day != lastDate_.day || at.month != lastDate_.month || at.year != lastDate_.year) {
-      lastDate_ = at;
+  platform::LocalDateTime at;
+  std::size_t length = reader_.Read(line, at);
+  if (length == 0) return false;
+  // Lines of one second share their instant.
+  if (!platform::SameSecond(at, lastStamp_) || !anyStamp_) {
+    if (at.day != lastStamp_.day || at.month != lastStamp_.month || at.year != lastStamp_.year ||
+        !anyStamp_) {
       lastDay_ = DayFromDate(at.year, at.month, at.day);
     }
     Seconds wallClock = lastDay_ * kSecondsPerDay + at.hour * 3600 + at.minute * 60 + at.second;
     lastAt_ = zone_.InstantOf(wallClock, lastAt_);
-    // A date alone is a prefix of the same day's stamps with a time: never kept.
-    if (at.hour != 0 || at.minute != 0 || at.second != 0) {
-      lastStamp_.assign(line.substr(0, length));
-    } else {
-      lastStamp_.clear();
-    }
+    lastStamp_ = at;
+    anyStamp_ = true;
   }
   out.at = lastAt_;
   return KindOf(line.substr(length), out.kind);

@@ -1,6 +1,5 @@
 #pragma once
 // One line of the log read back: its time and what it says.
-#include <string>
 #include <string_view>
 
 #include "logging/TimestampReader.h"
@@ -38,10 +37,10 @@ class LineParser {
  private:
   TimestampReader reader_;
   const LocalZone& zone_;
-  // Lines of one second share their timestamp: the last one with a time, and what it read.
-  std::string lastStamp_;
-  Seconds lastAt_ = LocalZone::kEarliest;  // the instant of the last line
-  platform::LocalDateTime lastDate_{};     // and the day of the last date
+  // The wall-clock time of the last line and what it names.
+  platform::LocalDateTime lastStamp_{};
+  bool anyStamp_ = false;
+  Seconds lastAt_ = LocalZone::kEarliest;
   Day lastDay_ = 0;
 };
 

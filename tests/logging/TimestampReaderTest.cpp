@@ -1,6 +1,9 @@
 // Timestamps read back exactly as the writer composes them, in the locales the writer knows.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "logging/Timestamp.h"
 #include "logging/TimestampReader.h"
 #include "platform/files/common/LocaleMapping.h"
@@ -88,6 +91,54 @@ TEST(TimestampReader, TakesTheDateAloneWhenNoTimeFollows) {
   EXPECT_EQ(TimestampReader(de).Read("05.01.2026 08:05:09x", read), 11u);
   const FormatSettings en = kLocales[1].settings;  // no 13 o'clock on a 12-hour clock
   EXPECT_EQ(TimestampReader(en).Read("01/05/2026 13:05:09 PM Program exit", read), 11u);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::FormatSettings;
+using platform::LocalDateTime;
+
+// One reader goes on from the last line's stamp where a line repeats its start: over lines of
+// one day, one minute and one second, a date alone, and stamps spoilt anywhere after a shared part,
+// it reads each line as a reader that sees it first.
+TEST(TimestampReader, ReadsEachLineOfASequenceAsAloneInEveryLocale) {
+  const LocalDateTime times[] = {
+      {2026, 1, 5, 8, 5, 9, 0},    {2026, 1, 5, 8, 5, 19, 0},   {2026, 1, 5, 8, 5, 19, 0},
+      {2026, 1, 5, 8, 6, 0, 0},    {2026, 1, 5, 13, 6, 0, 0},   {2026, 1, 6, 0, 0, 0, 0},
+      {2026, 1, 6, 0, 0, 10, 0},   {2026, 1, 6, 0, 0, 10, 0},   {2026, 1, 16, 0, 0, 10, 0},
+      {2026, 11, 16, 0, 0, 10, 0}, {2026, 11, 16, 12, 0, 1, 0},
+  };
+  for (const auto& [name, settings] : kLocales) {
+    std::vector<std::string> lines;
+    for (const LocalDateTime& at : times) {
+      std::string stamp = DateTimeToString(at, settings);
+      lines.push_back(stamp + " Program execute");
+      lines.push_back(stamp + " An Echo was received");
+      // The same stamp with each of its bytes spoilt or another digit there, each followed by
+      // the stamp whole again; then with one digit too many.
+      for (std::size_t i = 0; i < stamp.size(); ++i) {
+        for (char other : {'x', '7'}) {
+          std::string spoilt = stamp;
+          spoilt[i] = other;
+          lines.push_back(spoilt + " Program exit");
+          lines.push_back(stamp + " Program exit");
+        }
+      }
+      lines.push_back(stamp + "5 Program exit");
+      lines.push_back(stamp);
+    }
+    TimestampReader reader(settings);
+    for (const std::string& line : lines) {
+      LocalDateTime read{}, alone{};
+      std::size_t length = reader.Read(line, read);
+      EXPECT_EQ(length, TimestampReader(settings).Read(line, alone)) << name << ": " << line;
+      if (length > 0) {
+        EXPECT_TRUE(Same(read, alone)) << name << ": " << line;
+      }
+    }
+  }
 }
 
 }  // namespace
