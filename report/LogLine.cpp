@@ -19,7 +19,7 @@ bool KindOf(std::string_view message, LineKind& kind) {
       {kProgramExecute, LineKind::Execute},
       {kProgramExit, LineKind::Exit},
   };
-  if (message.substr(0, kSendingEcho.size()) == kSendingEcho) {
+  if (message.starts_with(kSendingEcho)) {
     kind = LineKind::Sending;
     return true;
   }
@@ -37,7 +37,7 @@ bool KindOf(std::string_view message, LineKind& kind) {
 LineParser::LineParser(const platform::FormatSettings& settings, const LocalZone& zone)
     : reader_(settings), zone_(zone) {}
 
-bool LineParser::Parse(std::string_view line, LogLine& out) {
+bool LineParser::Parse(std::string_view line, LogLine& out, std::string_view& message) {
   platform::LocalDateTime at;
   std::size_t length = reader_.Read(line, at);
   if (length == 0) return false;
@@ -53,7 +53,8 @@ bool LineParser::Parse(std::string_view line, LogLine& out) {
     anyStamp_ = true;
   }
   out.at = lastAt_;
-  return KindOf(line.substr(length), out.kind);
+  message = line.substr(length);
+  return KindOf(message, out.kind);
 }
 
 }  // namespace report

@@ -32,7 +32,12 @@ class LineParser {
 
   // False for a line that is not a line of the log: no timestamp of these settings, or a message
   // the service does not write.
-  bool Parse(std::string_view line, LogLine& out);
+  bool Parse(std::string_view line, LogLine& out) {
+    std::string_view message;
+    return Parse(line, out, message);
+  }
+  // The same, with the message: the line after its timestamp.
+  bool Parse(std::string_view line, LogLine& out, std::string_view& message);
 
  private:
   TimestampReader reader_;

@@ -5,25 +5,26 @@
 #include <string_view>
 #include <vector>
 
-#include "logging/LogMessages.h"
-
 namespace report {
 
 // The hosts the ticks pinged, in the order first seen. A changed configuration gives one more;
 // past a few, the rest are only said to be there.
 class PingedHosts {
  public:
-  // A sending line of the log, whole.
-  void Note(std::string_view line) {
-    std::size_t at = line.find(kSendingEcho);
-    if (at == std::string_view::npos) return;
-    std::string_view host = line.substr(at + kSendingEcho.size());
-    if (!names_.empty() && names_.back() == host) return;
-    if (std::find(names_.begin(), names_.end(), host) != names_.end()) return;
+  // The host of a sending line. Hosts change seldom: most lines name the host of the line
+  // before, which one comparison finds.
+  void Note(std::string_view host) {
+    if (lastSeen_ < names_.size() && names_[lastSeen_] == host) return;
+    auto known = std::find(names_.begin(), names_.end(), host);
+    if (known != names_.end()) {
+      lastSeen_ = static_cast<std::size_t>(known - names_.begin());
+      return;
+    }
     if (names_.size() == kMostNamed) {
       more_ = true;
       return;
     }
+    lastSeen_ = names_.size();
     names_.emplace_back(host);
   }
 
@@ -38,6 +39,7 @@ class PingedHosts {
   static constexpr std::size_t kMostNamed = 4;
   std::vector<std::string> names_;
   bool more_ = false;
+  std::size_t lastSeen_ = 0;  // the index of the host named last
 };
 
 }  // namespace report

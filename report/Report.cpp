@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "logging/CustomLogger.h"
+#include "logging/LogMessages.h"
 #include "platform/files/Files.h"
 #include "report/LogFiles.h"
 #include "report/PingedHosts.h"
@@ -40,10 +41,11 @@ bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, cons
     std::int64_t read = 0, notRead = 0;
     auto onLine = [&](std::string_view text, std::size_t number) {
       LogLine line;
-      if (parser.Parse(text, line)) {
+      std::string_view message;
+      if (parser.Parse(text, line, message)) {
         stream.Add(line);
         if (line.kind == LineKind::Sending && options.period.Contains(zone.DayOf(line.at))) {
-          hosts.Note(text);
+          hosts.Note(message.substr(kSendingEcho.size()));
         }
         ++read;
         return;
