@@ -1,10 +1,7 @@
 #include "logging/TimestampReader.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 
 #include "logging/Timestamp.h"
 
@@ -36,26 +33,6 @@ bool ReadDigits(std::string_view line, std::size_t& at, int count, int& value) {
 
 bool StartsWith(std::string_view line, std::size_t at, const std::string& text) {
   return line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
-}
-
-// How many bytes the line and the text have in common from their start, compared eight at a time.
-std::size_t SharedLength(std::string_view line, const std::string& text) {
-  const std::size_t most = std::min(line.size(), text.size());
-  std::size_t n = 0;
-  for (; n + 8 <= most; n += 8) {
-    std::uint64_t a, b;
-    std::memcpy(&a, line.data() + n, 8);
-    std::memcpy(&b, text.data() + n, 8);
-    if (a != b) {
-      // The first byte that differs is the lowest one that does in memory order.
-      if constexpr (std::endian::native == std::endian::little) {
-        return n + static_cast<std::size_t>(std::countr_zero(a ^ b)) / 8;
-      }
-      break;
-    }
-  }
-  while (n < most && line[n] == text[n]) ++n;
-  return n;
 }
 
 // The days of a month (1..12) in the Gregorian calendar.
@@ -199,12 +176,8 @@ std::size_t TimestampReader::ReadTime(std::string_view line, std::size_t start, 
   return end + 1;
 }
 
-std::size_t TimestampReader::Read(std::string_view line, platform::LocalDateTime& at) {
-  const std::size_t shared = SharedLength(line, last_);
-  if (stampEnd_ > 0 && shared >= stampEnd_) {
-    at = lastStamp_;
-    return stampEnd_;
-  }
+std::size_t TimestampReader::ReadAfter(std::string_view line, std::size_t shared,
+                                       platform::LocalDateTime& at) {
   Parsed date;
   std::size_t start;
   if (dateEnd_ > 0 && shared >= dateEnd_) {

@@ -2,7 +2,11 @@
 // Reads back the timestamps that DateTimeToString writes under given locale settings, for the
 // programs that read the log. Exact where the writer is: a field written in two digits must have
 // two, and a line written in the first second after midnight carries the date alone.
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +22,15 @@ class TimestampReader {
   // Reads the timestamp at the start of line together with the one blank after it: the length
   // read, or 0 when the line does not start with a timestamp of these settings. A date alone is
   // midnight. Milliseconds are left 0.
-  std::size_t Read(std::string_view line, platform::LocalDateTime& at);
+  // Here, so that a line that repeats the last line's stamp whole costs one comparison.
+  std::size_t Read(std::string_view line, platform::LocalDateTime& at) {
+    const std::size_t shared = SharedLength(line, last_);
+    if (stampEnd_ > 0 && shared >= stampEnd_) {
+      at = lastStamp_;
+      return stampEnd_;
+    }
+    return ReadAfter(line, shared, at);
+  }
 
  private:
   // What the fields read.
@@ -39,6 +51,29 @@ class TimestampReader {
 
   static void AddText(std::vector<Field>& fields, const std::string& text);
   void AddParts(std::vector<Field>& fields, const std::vector<PicturePart>& parts);
+  // How many bytes the line and the text have in common from their start, compared eight at a
+  // time, the last eight overlapping those before.
+  static std::size_t SharedLength(std::string_view line, const std::string& text) {
+    const std::size_t most = std::min(line.size(), text.size());
+    if constexpr (std::endian::native == std::endian::little) {
+      if (most >= 8) {
+        for (std::size_t n = 0;; n += 8) {
+          if (n + 8 > most) n = most - 8;
+          std::uint64_t a, b;
+          std::memcpy(&a, line.data() + n, 8);
+          std::memcpy(&b, text.data() + n, 8);
+          // The first byte that differs is the lowest one that does.
+          if (a != b) return n + static_cast<std::size_t>(std::countr_zero(a ^ b)) / 8;
+          if (n + 8 == most) return most;
+        }
+      }
+    }
+    std::size_t n = 0;
+    while (n < most && line[n] == text[n]) ++n;
+    return n;
+  }
+  // The stamp of a line that does not repeat the last one whole; shared: the bytes it does.
+  std::size_t ReadAfter(std::string_view line, std::size_t shared, platform::LocalDateTime& at);
   // Reads fields [first, last) of fields from line at `at`, moving it on.
   bool ReadFields(const std::vector<Field>& fields, std::size_t first, std::size_t last,
                   std::string_view line, std::size_t& at, Parsed& parsed) const;

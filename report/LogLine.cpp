@@ -11,14 +11,15 @@ bool KindOf(std::string_view message, LineKind& kind) {
     LineKind kind;
   };
   static constexpr Known kKnown[] = {
-      {kEchoReceived, LineKind::Echo},
-      {kTimeoutOccurred, LineKind::Timeout},
-      {kAddressNotAvailable, LineKind::Unreachable},
-      {kTtlExceeded, LineKind::TtlExceeded},
-      {kErrorOccurred, LineKind::Error},
-      {kProgramExecute, LineKind::Execute},
-      {kProgramExit, LineKind::Exit},
+      {kTimeoutOccurred, LineKind::Timeout}, {kAddressNotAvailable, LineKind::Unreachable},
+      {kTtlExceeded, LineKind::TtlExceeded}, {kErrorOccurred, LineKind::Error},
+      {kProgramExecute, LineKind::Execute},  {kProgramExit, LineKind::Exit},
   };
+  // The two lines of a tick first: nearly every line is one of them.
+  if (message == kEchoReceived) {
+    kind = LineKind::Echo;
+    return true;
+  }
   if (message.starts_with(kSendingEcho)) {
     kind = LineKind::Sending;
     return true;
