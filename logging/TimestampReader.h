@@ -79,6 +79,7 @@ class TimestampReader {
                   std::string_view line, std::size_t& at, Parsed& parsed) const;
   // Reads the stamp from scratch, or from where the line stops repeating the last line's.
   std::size_t ReadDate(std::string_view line, Parsed& date);
+  std::size_t ReadSecondsAlone(std::string_view line, platform::LocalDateTime& at) const;
   std::size_t ReadTime(std::string_view line, std::size_t start, std::size_t shared,
                        const Parsed& date, platform::LocalDateTime& at);
 
@@ -99,4 +100,5 @@ class TimestampReader {
   // The index in time_ of the seconds, when a separator stands before them and no designator:
   // the time up to them can be taken from the last line; 0 when it cannot.
   std::size_t secondsField_ = 0;
+  bool secondsLast_ = false;  // and nothing follows them
 };
