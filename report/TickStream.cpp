@@ -14,14 +14,15 @@ void TickStream::EmitUnmonitored(Seconds from, Seconds to) {
   for (TickSink* sink : sinks_) sink->Unmonitored(from, to);
 }
 
-void TickStream::FailPending() {
+// Inline, as Resume below: every line of a tick passes both.
+inline void TickStream::FailPending() {
   if (!pending_) return;
   pending_ = false;
   EmitTick(pendingAt_, Outcome::Failed);
 }
 
 // A line of the running service after an exit: its start line is missing, it ran from here.
-void TickStream::Resume(Seconds at) {
+inline void TickStream::Resume(Seconds at) {
   if (state_ == State::Stopped) EmitUnmonitored(stoppedAt_, at);
   state_ = State::Running;
 }
