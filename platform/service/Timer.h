@@ -36,6 +36,8 @@ class TTimer {
   bool Enabled() const;
   void SetEnabled(bool enabled);
   void SetOnTimer(NotifyEvent handler);
+  // Whether a tick has come due that the loop has not taken yet; it stays where it is.
+  bool TickDue() const;
 
   // Called by the platform's message loop for one due tick: runs OnTimer when the timer is
   // still armed; exceptions pass on to the loop, which hands them to its handler. At most one
@@ -49,11 +51,13 @@ class TTimer {
   void UpdateTimer();  // with lock_ held
 
   // Per platform: make what the timer needs on the creating thread (no arming), arm it with a
-  // period, disarm it (also dropping a tick already due), and free it. Arm and disarm come from
-  // any thread, with lock_ held, and must not wait for a tick in progress on the loop's thread.
+  // period, disarm it (also dropping a tick already due), tell a due tick, and free it. Arm and
+  // disarm come from any thread, with lock_ held, and must not wait for a tick in progress on the
+  // loop's thread.
   static Native* CreateNative(TTimer& owner);
   static void ArmNative(Native& native, std::uint32_t milliseconds);  // EOutOfResources
   static void DisarmNative(Native& native) noexcept;
+  static bool DueNative(const Native& native) noexcept;
   static void DestroyNative(Native* native) noexcept;
 
   mutable std::mutex lock_;

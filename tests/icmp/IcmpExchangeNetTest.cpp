@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <vector>
-#include "icmp/IcmpWire.h"
 #include "icmp/IcmpClient.h"
-#include "wire/ByteOrder.h"
+#include "icmp/IcmpWire.h"
 #include "platform/net/TickClock.h"
+#include "tests/icmp/NetProbe.h"
+#include "wire/ByteOrder.h"
 
 namespace {
 
@@ -21,25 +21,6 @@ long long MillisecondsSince(Clock::time_point start) {
 
 // Wine's timers round to the millisecond, so a wait may end a hair before the exact time.
 constexpr long long kTimerSlackMs = 2;
-
-struct Probe {
-  TIcmpClient client;
-  std::vector<TReplyStatus> replies;
-
-  explicit Probe(const std::string& host, std::int32_t timeout = 3000) {
-    client.SetHost(host);
-    client.SetReceiveTimeout(timeout);
-    client.OnReply = [this](TIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
-  }
-
-  TReplyStatus Run() {
-    replies.clear();
-    client.ProbeHost();
-    EXPECT_EQ(replies.size(), 1u);
-    EXPECT_FALSE(client.SocketAllocated());
-    return replies.empty() ? TReplyStatus{} : replies.back();
-  }
-};
 
 // The ICMP checksum of message made right.
 void SetChecksum(std::vector<std::uint8_t>& message) {
@@ -76,7 +57,7 @@ void ExpectOutcome(const TReplyStatus& s, ReplyKind kind, int type, const char* 
 }
 
 TEST(EchoExchange, AnsweringHostGivesAnEchoThroughTheRouter) {
-  Probe probe("198.51.100.2");
+  CapturedProbe probe("198.51.100.2");
   TReplyStatus s = probe.Run();
   ExpectOutcome(s, ReplyEcho, 0, "198.51.100.2");
   EXPECT_EQ(s.SequenceNumber, 0);
@@ -88,12 +69,12 @@ TEST(EchoExchange, AnsweringHostGivesAnEchoThroughTheRouter) {
 }
 
 TEST(EchoExchange, NameFromTheHostsFileIsResolved) {
-  Probe probe("answering.test");
+  CapturedProbe probe("answering.test");
   ExpectOutcome(probe.Run(), ReplyEcho, 0, "198.51.100.2");
 }
 
 TEST(EchoExchange, SilentHostTimesOutAfterTheReceiveTimeout) {
-  Probe probe("203.0.113.2", 700);
+  CapturedProbe probe("203.0.113.2", 700);
   auto start = Clock::now();
   TReplyStatus s = probe.Run();
   EXPECT_GE(MillisecondsSince(start), 700 - kTimerSlackMs);
@@ -107,7 +88,7 @@ TEST(EchoExchange, SilentHostTimesOutAfterTheReceiveTimeout) {
 }
 
 TEST(EchoExchange, UnroutedAddressIsUnreachable) {
-  Probe probe("198.18.0.1");
+  CapturedProbe probe("198.18.0.1");
   ExpectOutcome(probe.Run(), ReplyUnreachable, 3, "192.0.2.1");
   // The router quotes our request as it came: with the time to live that the socket gave it.
   using namespace wire;
@@ -115,13 +96,13 @@ TEST(EchoExchange, UnroutedAddressIsUnreachable) {
 }
 
 TEST(EchoExchange, RoutingLoopRunsOutOfTimeToLive) {
-  Probe probe("loop.test");
+  CapturedProbe probe("loop.test");
   ExpectOutcome(probe.Run(), ReplyTtlExceeded, 11, nullptr);  // from whichever hop it ran out
 }
 
 TEST(EchoExchange, LoopbackTakesTheReplyAndNotOurOwnRequest) {
   for (const char* host : {"127.0.0.1", "LocalHost"}) {
-    Probe probe(host);
+    CapturedProbe probe(host);
     probe.client.ComposeRequest();  // the probe below carries sequence 1
     SCOPED_TRACE(host);
     TReplyStatus s = probe.Run();
@@ -132,13 +113,13 @@ TEST(EchoExchange, LoopbackTakesTheReplyAndNotOurOwnRequest) {
 }
 
 TEST(EchoExchange, ReceiveTimeoutMinusTwoWaitsWithoutLimit) {
-  Probe probe("127.0.0.1", -2);
+  CapturedProbe probe("127.0.0.1", -2);
   ExpectOutcome(probe.Run(), ReplyEcho, 0, "127.0.0.1");
 }
 
 TEST(EchoExchange, NameThatDoesNotResolveRaisesAndAllocatesNothing) {
   for (const char* host : {"nowhere.test", "256.1.1.1", "1.2.3.4.5"}) {
-    Probe probe(host);
+    CapturedProbe probe(host);
     try {
       probe.client.ProbeHost();
       ADD_FAILURE() << host << " resolved";
@@ -194,7 +175,7 @@ TEST(RawSocket, DatagramLongerThanTheCountIsMessageTooLong) {
 }
 
 TEST(EchoExchange, ProbeThatFailsClosesItsSocketAtOnce) {
-  Probe probe("198.51.100.2");
+  CapturedProbe probe("198.51.100.2");
   auto keep = probe.client.OnReply;
   probe.client.OnReply = [](TIcmpClient&, const TReplyStatus&) { throw Exception("handler"); };
   EXPECT_THROW(probe.client.ProbeHost(), Exception);
@@ -204,10 +185,10 @@ TEST(EchoExchange, ProbeThatFailsClosesItsSocketAtOnce) {
 }
 
 TEST(EchoExchange, ReplyToAnEarlierRequestIsNotTakenForTheCurrentOne) {
-  Probe probe("198.51.100.2");
+  CapturedProbe probe("198.51.100.2");
   probe.client.ComposeRequest();  // sequence 0, whose reply is queued when the probe begins
   probe.client.TransmitRequest();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(probe.client.OpenSocket().Readable(3000)) << "no reply to the earlier request";
   TReplyStatus s = probe.Run();
   EXPECT_EQ(s.Kind, ReplyEcho);
   EXPECT_EQ(s.SequenceNumber, 1);
@@ -216,11 +197,14 @@ TEST(EchoExchange, ReplyToAnEarlierRequestIsNotTakenForTheCurrentOne) {
 // Datagrams longer than the reply buffer (another process's large pings, here to ourselves:
 // request and reply both arrive) cannot answer the probe and do not end it.
 TEST(EchoExchange, LongDatagramsQueuedBeforeTheAnswerArePassedOver) {
-  Probe probe("198.51.100.2");
+  CapturedProbe probe("198.51.100.2");
   probe.client.OpenSocket();
+  IcmpWatch watch;  // opened with the probe's socket: what it has seen, that one holds too
   SendEcho("192.0.2.2", 0x7777, 0, 1400);
   SendEcho("192.0.2.2", 0x7777, 1, 1400);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(watch.Await(
+      [](const SeenDatagram& d) { return d.IsEchoReply() && d.Identifier() == 0x7777; }, 2))
+      << "the large replies did not arrive";
   TReplyStatus s = probe.Run();
   ExpectOutcome(s, ReplyEcho, 0, "198.51.100.2");
   EXPECT_EQ(s.ReceivedLength, 72);
@@ -235,7 +219,7 @@ TEST(EchoExchange, ReplyWithAWrongChecksumIsPassedOver) {
   } cases[] = {{false, ReplyEcho}, {true, ReplyTimeout}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damaged ? "damaged" : "whole");
-    Probe probe("192.0.2.2", 500);
+    CapturedProbe probe("192.0.2.2", 500);
     probe.client.ComposeRequest();
     const std::uint8_t* composed = probe.client.RequestBuffer();
     std::vector<std::uint8_t> reply = EchoRequest(wire::Le16(composed + wire::kIcmpIdentifier),
@@ -254,7 +238,7 @@ TEST(EchoExchange, ReplyWithAWrongChecksumIsPassedOver) {
 // A host that pads its answer: here our request padded to 2000 bytes, so that the answer comes
 // in two fragments and is reassembled into one datagram longer than the reply buffer.
 TEST(EchoExchange, AnswerLongerThanTheReplyBufferIsAnEchoOfItsWholeLength) {
-  Probe probe("198.51.100.2");
+  CapturedProbe probe("198.51.100.2");
   probe.client.ComposeRequest();
   const std::uint8_t* composed = probe.client.RequestBuffer();
   std::vector<std::uint8_t> padded = EchoRequest(wire::Le16(composed + wire::kIcmpIdentifier),

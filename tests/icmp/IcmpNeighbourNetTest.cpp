@@ -3,26 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <chrono>
-#include <thread>
 #include "icmp/IcmpClient.h"
 #include "tests/icmp/NeighbourPing.h"
+#include "tests/icmp/NetProbe.h"
 
 namespace {
 
 TEST(EchoExchange, SilentHostStaysSilentWhileAnotherProcessGetsReplies) {
+  IcmpWatch watch;
   NeighbourPing neighbour("198.51.100.2");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(watch.AwaitEchoReplyFrom("198.51.100.2")) << "the neighbour's replies do not arrive";
   ASSERT_TRUE(neighbour.Running());
-  TIcmpClient client;
-  client.SetHost("203.0.113.2");
-  client.SetReceiveTimeout(1000);
-  std::vector<TReplyStatus> replies;
-  client.OnReply = [&](TIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
-  client.ProbeHost();
-  ASSERT_EQ(replies.size(), 1u);
-  EXPECT_EQ(replies[0].Kind, ReplyTimeout);
-  EXPECT_EQ(replies[0].SourceAddress, "0.0.0.0");
+  TReplyStatus s = CapturedProbe("203.0.113.2", 1000).Run();
+  EXPECT_EQ(s.Kind, ReplyTimeout);
+  EXPECT_EQ(s.SourceAddress, "0.0.0.0");
 }
 
 TEST(RawSocket, DestroyingTheClientClosesItsSocket) {

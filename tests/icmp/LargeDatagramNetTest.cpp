@@ -1,13 +1,12 @@
 // Real echo exchanges while another process pings a host of the test network with large echo
-// requests for the whole run (tests/net/with-neighbour.sh, tests/icmp/echo_neighbour.cpp): its
-// replies, longer than the reply buffer, reach our raw socket while we wait and are passed over.
+// requests for the whole run (tests/net/with-neighbour.sh): its replies, longer than the reply
+// buffer, reach our raw socket while we wait and are passed over.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <thread>
-#include "icmp/IcmpClient.h"
+#include "tests/icmp/NetProbe.h"
 
 namespace {
 
@@ -19,31 +18,16 @@ class LargeDatagrams : public testing::Test {
     const char* neighbour = std::getenv("QP_NEIGHBOUR");
     ASSERT_NE(neighbour, nullptr) << "run through tests/net/with-neighbour.sh";
     // The neighbour's traffic is there: a raw socket of our own sees its large replies.
-    TRawClient raw;
-    raw.SetProtocol(1);
-    auto room = std::make_unique<std::uint8_t[]>(TIcmpClient::kDatagramRoom);
-    bool seen = false;
-    for (int i = 0; i < 50 && !seen; ++i)
-      seen = raw.ReceiveDatagram(room.get(), TIcmpClient::kDatagramRoom, 500) > 1024;
-    ASSERT_TRUE(seen) << "no large datagram from the neighbour's pings of " << neighbour;
+    ASSERT_TRUE(IcmpWatch().AwaitEchoReplyFrom(neighbour, 1024))
+        << "no large reply to the neighbour's pings of " << neighbour;
   }
 
-  TReplyStatus Probe(const char* host, std::int32_t timeout) {
-    client_.SetHost(host);
-    client_.SetReceiveTimeout(timeout);
-    std::vector<TReplyStatus> replies;
-    client_.OnReply = [&](TIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
-    client_.ProbeHost();
-    EXPECT_EQ(replies.size(), 1u);
-    return replies.empty() ? TReplyStatus{} : replies.back();
-  }
-
-  TIcmpClient client_;
+  CapturedProbe probe_;
 };
 
 TEST_F(LargeDatagrams, AnsweringHostIsAnEchoEveryTime) {
   for (int i = 0; i < 25; ++i) {
-    TReplyStatus s = Probe("198.51.100.2", 3000);
+    TReplyStatus s = probe_.Run("198.51.100.2", 3000);
     EXPECT_EQ(s.Kind, ReplyEcho) << i;
     EXPECT_EQ(s.SequenceNumber, i);
     EXPECT_EQ(s.ReceivedLength, 72);
@@ -54,7 +38,7 @@ TEST_F(LargeDatagrams, AnsweringHostIsAnEchoEveryTime) {
 
 TEST_F(LargeDatagrams, SilentHostTimesOutAfterTheWholeWait) {
   auto start = Clock::now();
-  TReplyStatus s = Probe("203.0.113.2", 1000);
+  TReplyStatus s = probe_.Run("203.0.113.2", 1000);
   auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   EXPECT_EQ(s.Kind, ReplyTimeout);
   EXPECT_GE(waited.count(), 1000 - 2);  // Wine's timers may end a hair early

@@ -7,8 +7,7 @@
 #include <sched.h>
 #include <unistd.h>
 #include <cstring>
-#include <vector>
-#include "icmp/IcmpClient.h"
+#include "tests/icmp/NetProbe.h"
 
 namespace {
 
@@ -26,15 +25,9 @@ TEST(EchoExchange, EmptyHostIsTheMachinesOwnNameOrLoopback) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ownName);
     ASSERT_EQ(sethostname(c.ownName, std::strlen(c.ownName)), 0);
-    TIcmpClient client;
-    client.SetHost("");
-    client.SetReceiveTimeout(500);
-    std::vector<TReplyStatus> replies;
-    client.OnReply = [&](TIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
-    client.ProbeHost();
-    ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0].Kind, c.kind);
-    EXPECT_EQ(replies[0].SourceAddress, c.source);
+    TReplyStatus s = CapturedProbe("", 500).Run();
+    EXPECT_EQ(s.Kind, c.kind);
+    EXPECT_EQ(s.SourceAddress, c.source);
   }
 }
 

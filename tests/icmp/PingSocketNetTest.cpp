@@ -14,17 +14,17 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include "icmp/IcmpClient.h"
-#include "wire/ByteOrder.h"
-#include "wire/InternetChecksum.h"
 #include "platform/net/TickClock.h"
 #include "tests/icmp/NeighbourPing.h"
+#include "tests/icmp/NetProbe.h"
+#include "wire/ByteOrder.h"
+#include "wire/InternetChecksum.h"
 
 namespace {
 
@@ -101,17 +101,16 @@ using Scenario = std::function<void(TIcmpClient&)>;
 
 // Runs a scenario on a fresh client; its last OnReply status or its exception is the outcome.
 Outcome RunHere(const Scenario& scenario) {
-  TIcmpClient client;
-  client.SetReceiveTimeout(3000);
+  CapturedProbe probe;
   Outcome o;
-  client.OnReply = [&](TIcmpClient&, const TReplyStatus& s) { o.status = s; };
   try {
-    scenario(client);
+    scenario(probe.client);
   } catch (const Exception& e) {
     o.failure = std::string(e.ClassName()) + " " + e.Message();
   }
   o.decodedAt = platform::TickCount();
-  o.socketLeft = client.SocketAllocated();
+  if (!probe.replies.empty()) o.status = probe.replies.back();
+  o.socketLeft = probe.client.SocketAllocated();
   return o;
 }
 
@@ -187,6 +186,7 @@ TEST(PingSocket, UnprivilegedExchangesGiveTheRawSocketsOutcomes) {
     const char* name;
     int kind;  // what the raw socket gives; -1: an exception
     Scenario scenario;
+    bool neighbour = false;  // another process pings the answering host meanwhile
   } cases[] = {
       {"answering host, twice", ReplyEcho,
        [](TIcmpClient& c) {
@@ -199,19 +199,17 @@ TEST(PingSocket, UnprivilegedExchangesGiveTheRawSocketsOutcomes) {
       {"time to live exceeded", ReplyTtlExceeded, [](TIcmpClient& c) { Probe(c, "loop.test"); }},
       {"name that does not resolve", -1, [](TIcmpClient& c) { Probe(c, "nowhere.test"); }},
       {"another process's replies", ReplyTimeout,
-       [](TIcmpClient& c) {
-         NeighbourPing neighbour("198.51.100.2");
-         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-         if (!neighbour.Running()) throw Exception("the neighbour does not ping");
-         Probe(c, "silent.test", 1000);
-       }},
+       [](TIcmpClient& c) { Probe(c, "silent.test", 1000); }, true},
       // An ICMP error that came in after its probe stays pending on the socket: the next
       // exchange must neither fail its send or receive with it nor take it for its answer.
       {"error pending from an earlier request", ReplyEcho,
        [](TIcmpClient& c) {
          c.ComposeRequest();
          c.SendDatagram("198.18.0.1", 0, c.RequestBuffer(), c.RequestLength());
-         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         // The error has come in: a datagram on the raw socket, a pending error on the ping
+         // socket (poll reports it without taking it).
+         pollfd entry{static_cast<int>(c.OpenSocket().Handle()), POLLIN, 0};
+         if (poll(&entry, 1, 3000) != 1) throw Exception("no error came in");
          Probe(c, "answering.test");
        }},
       // A padded answer, reassembled from two fragments, longer than the reply buffer.
@@ -229,6 +227,13 @@ TEST(PingSocket, UnprivilegedExchangesGiveTheRawSocketsOutcomes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::optional<NeighbourPing> neighbour;
+    if (c.neighbour) {
+      IcmpWatch watch;
+      neighbour.emplace("198.51.100.2");
+      ASSERT_TRUE(watch.AwaitEchoReplyFrom("198.51.100.2"))
+          << "the neighbour's replies do not come";
+    }
     Outcome raw = RunHere(c.scenario);
     EXPECT_EQ(raw.failure.empty() ? int(raw.status.Kind) : -1, c.kind) << raw.failure;
     Outcome standIn = RunAsNobody(c.scenario);

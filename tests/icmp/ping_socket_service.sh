@@ -9,11 +9,8 @@ need_root
 
 range_file=/proc/sys/net/ipv4/ping_group_range
 saved_range=$(cat "$range_file")
-finish_up() {
-  echo "$saved_range" >"$range_file"
-  cleanup
-}
-trap finish_up EXIT
+restore_range() { echo "$saved_range" >"$range_file"; }
+at_exit restore_range
 set_range() { echo "$1" >"$range_file"; }
 
 chmod 755 "$T"  # user 65534 reaches its run folders

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "logging/CustomLogger.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 // A local clock that stands still until the test moves it.
 struct FixedClock {

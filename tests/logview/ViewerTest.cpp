@@ -14,7 +14,7 @@
 #include "logging/CustomLogger.h"
 #include "logging/Logger.h"
 #include "platform/ui/ViewerWindow.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #   source lib.sh; lv_begin NAME [--wine EMULATOR]
 #
 # Set by CMake: QP_LV_WORK (folders and artefacts), QP_WT_TEMPLATE (the template Wine prefix).
-set -uo pipefail
 LV_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$LV_HERE/../win/lib.sh"
 
@@ -18,13 +17,13 @@ lv_begin() {
   fi
   LV_DIR=$QP_LV_WORK/$LV_NAME
   LV_XVFB_PID=
-  command -v Xvfb >/dev/null || { echo "skipped: no Xvfb"; exit 77; }
+  command -v Xvfb >/dev/null || skip "no Xvfb"
   rm -rf "$LV_DIR"
   mkdir -p "$LV_DIR"
   # Named before anything can fail: the clean-up stops and removes this prefix only, never one
   # inherited from the caller.
   [[ -n $LV_WINE ]] && export WINEPREFIX=$LV_DIR/prefix
-  trap lv_end EXIT
+  at_exit lv_end
   lv_display
   if [[ -n $LV_WINE ]]; then lv_wine_session; fi
 }
@@ -42,7 +41,7 @@ lv_wine_session() {
   wt_template
   wt_clone_prefix "$WINEPREFIX"
   wineserver -p
-  timeout 120 "$WT_WINE64" cmd /c exit >/dev/null 2>&1 || wt_fail "no Wine session"
+  timeout 120 "$WT_WINE64" cmd /c exit >/dev/null 2>&1 || fatal "no Wine session"
 }
 
 # lv_run SECONDS PROGRAM [ARGS...]: runs a program of the build under test, bounded in time
@@ -56,7 +55,7 @@ lv_run() {
 # Waits for the window of the viewer program just started and keeps its id in WID.
 lv_viewer_window() {
   WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^LOG Viewer$' 2>/dev/null | head -1)
-  [[ -n $WID ]] || wt_fail "no viewer window"
+  [[ -n $WID ]] || fatal "no viewer window"
 }
 
 # The viewer's text through TEXT_TOOL, one line a row, without CRs and without the empty row
@@ -71,18 +70,9 @@ lv_viewer_text() {
 }
 
 # True once the viewer program (VIEWER_PID) has ended with 0, within 20 seconds.
-lv_ended_with_zero() {
-  local deadline=$((SECONDS + 20))
-  while kill -0 "$VIEWER_PID" 2>/dev/null; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-  wait "$VIEWER_PID"
-}
+lv_ended_with_zero() { wait_exit "$VIEWER_PID" 20; }
 
 lv_end() {
-  local rc=$?
-  trap - EXIT
   if [[ -n $LV_WINE && -d ${WINEPREFIX:-} ]]; then
     wineserver -k 2>/dev/null
     timeout 20 wineserver -w 2>/dev/null
@@ -92,5 +82,4 @@ lv_end() {
     kill "$LV_XVFB_PID" 2>/dev/null
     wait "$LV_XVFB_PID" 2>/dev/null
   fi
-  exit $rc
 }

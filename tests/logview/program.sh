@@ -12,13 +12,13 @@ VIEWER=$1 WRITER=$2 TEXT_TOOL=$3 LOG_NAME=$4
 APP=$LV_DIR/app
 LOG=$APP/$LOG_NAME
 mkdir -p "$APP" "$LV_DIR/tmp"
-cp "$VIEWER" "$APP/" || wt_fail "no viewer $VIEWER"
+cp "$VIEWER" "$APP/" || fatal "no viewer $VIEWER"
 VIEWER=$APP/$(basename "$VIEWER")
 
 # 49,999 filler lines of 100 bytes and one shorter: 50 bytes below the rotation size, so that the
 # writer's lines move the log aside.
 awk 'BEGIN { for (i = 1; i < 50000; i++) printf "%-98s\r\n", "filler " i; printf "%-48s\r\n", "filler last" }' >"$LOG"
-[[ $(stat -c %s "$LOG") == 4999950 ]] || wt_fail "filler of the wrong size"
+[[ $(stat -c %s "$LOG") == 4999950 ]] || fatal "filler of the wrong size"
 
 start_viewer() {
   if [[ -n $LV_WINE ]]; then
@@ -35,45 +35,48 @@ start_viewer() {
 
 if [[ -n $LV_WINE ]]; then
   # A fresh prefix knows notepad but has not tied text files to it, as a desktop would.
-  lv_run 60 reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1 || wt_fail "no .txt association"
+  lv_run 60 reg add 'HKCR\.txt' /ve /d txtfile /f >/dev/null 2>&1 || fatal "no .txt association"
 fi
 start_viewer
 
 geometry=$(xdotool getwindowgeometry "$WID" | tr -s ' ' | tail -2 | tr '\n' ' ')
 [[ $geometry == *"Position: 250,202"*"Geometry: 780x620"* ]] ||
-  wt_fail "not 780 x 620 centred on the 1280 x 1024 screen: $geometry"
+  fatal "not 780 x 620 centred on the 1280 x 1024 screen: $geometry"
 
 lv_viewer_text >"$LV_DIR/tail.txt"
 tail -n 199 "$LOG" | tr -d '\r' | diff - "$LV_DIR/tail.txt" >/dev/null ||
-  wt_fail "the viewer does not show the last 199 lines (see $LV_DIR/tail.txt)"
+  fatal "the viewer does not show the last 199 lines (see $LV_DIR/tail.txt)"
 
 # The writer opens the log with no sharing and drops a line whose open meets one of the
 # viewer's reads, and a rename that meets one is put off to its next line: that is how the log
-# is meant to behave. So the writer runs until it has moved the log aside and started a new one,
-# and the viewer must then show exactly what the two files hold after the lines it began with.
-rotated=
-for ((run = 1; run <= 5; run++)); do
-  lv_run 60 "$WRITER" "$LOG" "probe 1" "probe 2" "probe 3" || wt_fail "the writer failed"
+# is meant to behave. So the writer runs again until the log has been moved aside and a new one
+# begun, and the viewer must then show exactly what the two files hold after the lines it began
+# with.
+moved_aside() {
   rotated=$(ls "$APP" | grep -E '_[0-9]{6}_[0-9]{6}\.log$' | head -1)
-  [[ -n $rotated && -s $LOG ]] && break
-done
-[[ -n $rotated ]] || wt_fail "the writer did not rotate the log"
-[[ -s $LOG ]] || wt_fail "the writer started no new log after the rotation"
+  [[ -n $rotated && -s $LOG ]]
+}
+write_until_moved() {
+  lv_run 60 "$WRITER" "$LOG" "probe 1" "probe 2" "probe 3" || fatal "the writer failed"
+  moved_aside
+}
+wait_until 60 write_until_moved ||
+  fatal "the writer did not move the log aside and begin a new one: $(ls "$APP")"
 cat "$APP/$rotated" "$LOG" | tr -d '\r' | tail -n +49802 >"$LV_DIR/expected.txt"
-grep -q 'probe [123]' "$LV_DIR/expected.txt" || wt_fail "none of the writer's entries was written"
+grep -q 'probe [123]' "$LV_DIR/expected.txt" || fatal "none of the writer's entries was written"
 shows_the_files() { lv_viewer_text | cmp -s - "$LV_DIR/expected.txt"; }
-wt_wait_until 20 shows_the_files || {
+wait_until 20 shows_the_files || {
   lv_viewer_text >"$LV_DIR/shown.txt"
-  wt_fail "lines lost or doubled around the rotation (see $LV_DIR/shown.txt and expected.txt)"
+  fatal "lines lost or doubled around the rotation (see $LV_DIR/shown.txt and expected.txt)"
 }
 
 # A click below the text clears the selection that reading the text made.
 [[ -z $LV_WINE ]] && xdotool mousemove --window "$WID" 600 585 click 1 2>/dev/null && sleep 0.3
-import -window "$WID" "$LV_DIR/viewer.png" 2>/dev/null || wt_fail "no screenshot"
+import -window "$WID" "$LV_DIR/viewer.png" 2>/dev/null || fatal "no screenshot"
 
 # Escape closes the window, and with it the program.
 xdotool windowfocus --sync "$WID" key --clearmodifiers Escape 2>/dev/null
-lv_ended_with_zero || wt_fail "the program did not end with 0 when Escape closed its window"
+lv_ended_with_zero || fatal "the program did not end with 0 when Escape closed its window"
 
 # Once more with the log named on the command line. Ctrl+E: a copy of the log in the temporary
 # folder, handed to the desktop's editor.
@@ -85,20 +88,20 @@ fi
 xdotool windowfocus --sync "$WID" key --clearmodifiers ctrl+e 2>/dev/null
 if [[ -n $LV_WINE ]]; then
   editor=$(timeout 30 xdotool search --sync --onlyvisible --name "~${LOG_NAME}.txt" 2>/dev/null)
-  [[ -n $editor ]] || wt_fail "no editor window with the copy"
+  [[ -n $editor ]] || fatal "no editor window with the copy"
 else
-  wt_wait_until 10 test -s "$LV_DIR/opened" || wt_fail "the desktop was not asked to open a copy"
+  wait_until 10 test -s "$LV_DIR/opened" || fatal "the desktop was not asked to open a copy"
   copy=$LV_DIR/tmp/~$LOG_NAME.txt
-  [[ $(cat "$LV_DIR/opened") == "$copy" ]] || wt_fail "opened [$(cat "$LV_DIR/opened")], not $copy"
-  cmp -s "$copy" "$LOG" || wt_fail "the copy differs from the log"
+  [[ $(cat "$LV_DIR/opened") == "$copy" ]] || fatal "opened [$(cat "$LV_DIR/opened")], not $copy"
+  cmp -s "$copy" "$LOG" || fatal "the copy differs from the log"
 fi
 
 # The window's close box: the window manager's close request on Linux, SC_CLOSE on Windows.
 if [[ -n $LV_WINE ]]; then
-  lv_run 30 "$TEXT_TOOL" close || wt_fail "no close request sent"
+  lv_run 30 "$TEXT_TOOL" close || fatal "no close request sent"
 else
-  "$TEXT_TOOL" close "$WID" || wt_fail "no close request sent"
+  "$TEXT_TOOL" close "$WID" || fatal "no close request sent"
 fi
-lv_ended_with_zero || wt_fail "the program did not end with 0 when its window was closed"
-[[ -n $LV_WINE || ! -e $copy ]] || wt_fail "the copy was left behind"
-echo "PASS (screenshot: $LV_DIR/viewer.png)"
+lv_ended_with_zero || fatal "the program did not end with 0 when its window was closed"
+[[ -n $LV_WINE || ! -e $copy ]] || fatal "the copy was left behind"
+finish "screenshot: $LV_DIR/viewer.png"

@@ -5,16 +5,17 @@
 # network instead of the namespace's.
 #
 # usage: wine-in-probe.sh EMULATOR PROGRAM [ARGS...]    (clones $WINEPREFIX when it exists)
-set -u
+source "$(dirname "$0")/../win/lib.sh"
 emulator=$1
 shift
 from=${WINEPREFIX:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qp-wine.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=${WINEDEBUG:--all}
-trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
+export WINEPREFIX=$work/prefix WINEDEBUG=${WINEDEBUG:--all}
+stop_server() { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; }
+at_exit rm -rf "$work"
+at_exit stop_server
 mkdir -p "$WINEPREFIX"
 if [[ -n $from && -f $from/system.reg ]]; then
-  source "$(dirname "$0")/../win/lib.sh"
   wt_clone_prefix "$WINEPREFIX" "$from"
 else
   timeout 300 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1

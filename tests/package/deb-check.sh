@@ -2,16 +2,12 @@
 # The Debian package as packed: exactly its files, with their modes and owner, its maintainer
 # scripts, and lintian without an error.
 # usage: deb-check.sh DEB_DIR PROGRAM...
-set -uo pipefail
+source "$(dirname "$0")/../lib/testlib.sh"
 dir=$1
 shift
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 debs=("$dir"/*.deb)
-((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "not one package in $dir: ${debs[*]}"
+((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fatal "not one package in $dir: ${debs[*]}"
 deb=${debs[0]}
 
 opt=./opt/quelt-ping doc=./usr/share/doc/quelt-ping
@@ -29,8 +25,8 @@ got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
 $(diff <(echo "$want") <(echo "$got"))"
 
 control=$(mktemp -d)
-trap 'rm -rf "$control"' EXIT
-dpkg-deb -e "$deb" "$control" || fail "no control part"
+at_exit rm -rf "$control"
+dpkg-deb -e "$deb" "$control" || fatal "no control part"
 for script in postinst prerm postrm; do
   [[ -x $control/$script ]] || fail "no executable $script"
 done
@@ -39,4 +35,4 @@ done
 lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges'
 rc=${PIPESTATUS[0]}
 ((rc == 0)) || fail "lintian found errors (exit $rc)"
-echo "PASS: $(basename "$deb")"
+finish "$(basename "$deb")"

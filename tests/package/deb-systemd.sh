@@ -8,7 +8,8 @@
 dir=$1
 debs=("$dir"/*.deb)
 deb=${debs[0]}
-((${#debs[@]} == 1)) && [[ -f $deb ]] || { echo "FAIL: not one package in $dir"; exit 1; }
+source "$(dirname "$0")/../lib/testlib.sh"
+((${#debs[@]} == 1)) && [[ -f $deb ]] || fatal "not one package in $dir"
 # The container has no repository: the package's dependencies are in its root file system.
 CT_EXTRA_PACKAGES=$(dpkg-deb -f "$deb" Depends | sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/ //g')
 source "$(dirname "$0")/../systemd/lib.sh" quelt-pingsrv ""
@@ -29,17 +30,13 @@ ct_boot || exit 1
 apt_may_fail() { CT_RUN_TIMEOUT=120 ct_run apt-get -y -q "$@" >"$T/apt.log" 2>&1; }
 apt() {
   apt_may_fail "$@" && return 0
-  fail "apt-get $1: $(tail -5 "$T/apt.log")"
-  finish
+  fatal "apt-get $1: $(tail -5 "$T/apt.log")"
 }
 # The log shows a ping of HOST answered within the wait.
 answered() {  # label host
-  local deadline=$((SECONDS + 30))
-  until ct_messages "$log" | grep -A1 -xF "Odesilam echo: $2" | grep -qxF "An Echo was received"; do
-    ((SECONDS < deadline)) || { fail "$1: no echo from $2: $(ct_messages "$log" | tail -3)"; return 1; }
-    sleep 0.5
-  done
+  wait_until 30 echoed "$2" || fail "$1: no echo from $2: $(ct_messages "$log" | tail -3)"
 }
+echoed() { ct_messages "$log" | grep -A1 -xF "Odesilam echo: $1" | grep -qxF "An Echo was received"; }
 running_and_enabled() {  # label
   expect_eq "$1: enabled" "$(ct_run systemctl is-enabled "$UNIT")" enabled
   expect_eq "$1: active" "$(ct_run systemctl is-active "$UNIT")" active

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <future>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

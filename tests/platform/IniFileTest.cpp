@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/common/IniText.h"
 

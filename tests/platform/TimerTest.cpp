@@ -76,8 +76,12 @@ TEST(TimerTest, DisarmingDropsATickAlreadyDue) {
   timer.SetInterval(10);
   timer.SetOnTimer([&](TTimer&) { ++ticks; });
   timer.SetEnabled(true);
-  std::this_thread::sleep_for(milliseconds(50));  // due, not yet taken by the loop
+  // Due, and not taken: the loop does not run yet.
+  const auto deadline = Clock::now() + milliseconds(5000);
+  while (!timer.TickDue() && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
+  ASSERT_TRUE(timer.TickDue());
   timer.SetEnabled(false);
+  EXPECT_FALSE(timer.TickDue());
   bool timedOut = false;
   RunLoopFor(milliseconds(200), timedOut);
   EXPECT_EQ(ticks, 0);

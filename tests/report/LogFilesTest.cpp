@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "report/LogFiles.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "report/Report.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 // Settings that write 05.01.2026 08:05:09, as glibc's de_DE does: the fixtures' locale.
 inline platform::FormatSettings FixtureSettings() {

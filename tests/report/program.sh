@@ -5,7 +5,7 @@
 # a missing log and moves a full one aside, the exit statuses, and the timeline rendered to a
 # PNG that stays in the test's folder. The text must be the one the unit tests expect, on both
 # targets.
-set -uo pipefail
+source "$(dirname "$0")/../lib/testlib.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 WINE=
 if [[ ${1:-} == --wine ]]; then
@@ -15,10 +15,6 @@ fi
 REPORT=$1 LOG_NAME=$2
 FIXTURES=$HERE/fixtures
 DIR=$QP_REPORT_WORK/program
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 rm -rf "$DIR"
 mkdir -p "$DIR/app" "$DIR/empty" "$DIR/full"
 APP=$DIR/app
@@ -111,4 +107,4 @@ run "$DIR/full" --locale de_DE.UTF-8 --csv days
 expect_status 0 "a full log" $?
 ls "$DIR/full" | grep -qE "^${BASE}_[0-9]{6}_[0-9]{6}\.log$" || fail "the full log was not moved aside"
 grep -qx "2026-01-05,50000,50000,0,0,0,0,100.00,0" "$DIR/out" || fail "the full log: $(cat "$DIR/out")"
-echo "report program: all passed"
+finish "report program"

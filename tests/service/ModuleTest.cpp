@@ -58,41 +58,20 @@ class ModuleTest : public ::testing::Test {
   TQUELT_PingSrv module{application};
 };
 
-TEST_F(ModuleTest, IntervalTextsGiveTheirPeriod) {
+// What the module adds to the INI's number rules (tests/platform/IniNumberTest.cpp): the default
+// 10 s for no number, and the period as seconds x 1000 in 32-bit unsigned arithmetic.
+TEST_F(ModuleTest, IntervalGivesItsPeriodOrTheDefault) {
   struct Case {
     const char* value;
     std::uint32_t interval;
   };
   const Case cases[] = {
       {"30", 30000},
-      {"+30", 30000},
-      {"0030", 30000},
-      {"\"   30\"", 30000},
-      {"0x1E", 30000},
-      {"0X1e", 30000},
       {"$1E", 30000},
-      {"x1E", 30000},
-      // No number: the default 10 s.
-      {"", 10000},
-      {"abc", 10000},
-      {"30s", 10000},
-      {"1.5", 10000},
-      {"1e3", 10000},
-      {"\"30 \"", 10000},
-      {"--30", 10000},
-      {"- 30", 10000},
-      {"-0x1E", 10000},
-      {"$", 10000},
-      {"0x", 10000},
-      {"2147483648", 10000},
-      {"-2147483649", 10000},
-      {"$100000000", 10000},
-      // The product in 32-bit unsigned arithmetic.
+      {"30s", 10000},  // no number
       {"0", 0},
-      {"-0", 0},
       {"-2147483648", 0},
       {"-1", 4294966296u},
-      {"$FFFFFFFF", 4294966296u},
       {"2147483647", 4294966296u},
       {"4294967", 4294967000u},
       {"4294968", 704},

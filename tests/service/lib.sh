@@ -1,38 +1,21 @@
-# Helpers of the service executable's tests: private run folders holding a copy of the
-# executable, services started in the background, log and datagram waits, cleanup on exit.
-# Source with: lib.sh EXECUTABLE DATAGRAM-SINK. Scripts exit 0 (pass), 1 (fail) or 77 (skip).
-set -uo pipefail
+# Helpers of the service executable's tests, on the shared test library: private run folders
+# holding a copy of the executable, services started in the background, the system log caught,
+# everything stopped and removed at the end. Source with: lib.sh EXECUTABLE DATAGRAM-SINK.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/testlib.sh"
 
 EXE_SRC=$1
 SINK_EXE=$2
 EXE_NAME=$(basename "$EXE_SRC")
 T=$(mktemp -d /tmp/qp-service.XXXXXX)
 PIDS=()
-FAILED=0
 
-cleanup() {
+stop_all() {
   local p
   for p in "${PIDS[@]}"; do kill -KILL "$p" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$T"
 }
-trap cleanup EXIT
-
-need_root() {
-  if [[ $EUID -ne 0 ]]; then
-    echo "skipped: needs root (raw sockets, mount namespaces)"
-    exit 77
-  fi
-}
-
-fail() {
-  echo "FAIL: $*"
-  FAILED=1
-}
-
-expect_eq() {  # what, got, wanted
-  if [[ "$2" != "$3" ]]; then fail "$1: got [$2], wanted [$3]"; fi
-}
+at_exit stop_all
 
 # expect_failed_ticks LABEL LOG TICK-LINE ENTRY: between "Program execute" and "Program exit" the
 # log holds only each tick's first line, and the system log ($T/syslog) one ENTRY (an extended
@@ -49,12 +32,6 @@ expect_failed_ticks() {
   expect_eq "$label: one entry per tick" "$entries" "$((${#got[@]} - 2))"
 }
 
-finish() {
-  if ((FAILED)); then exit 1; fi
-  echo "passed"
-  exit 0
-}
-
 # A run folder with a copy of the executable; prints its path. Optional INI text as $2.
 new_run() {
   local dir=$T/$1
@@ -65,26 +42,6 @@ new_run() {
 }
 
 log_of() { echo "$1/${EXE_NAME%.*}.log"; }
-
-# Every line of a log as its seconds since midnight, a tab and its message. The timestamp is the
-# date and the time (the German locale gives "d.M.yyyy HH:mm:ss"), or the date alone for a line
-# of midnight's first second.
-log_lines() {
-  [[ -f $1 ]] || return 0
-  tr -d '\r' <"$1" | awk '{
-    msg = $0; sub(/^[^ ]+ /, "", msg); seconds = 0
-    if ($2 ~ /^[0-9]+:[0-9]+:[0-9]+$/) {
-      sub(/^[^ ]+ /, "", msg); split($2, t, ":"); seconds = t[1] * 3600 + t[2] * 60 + t[3]
-    }
-    print seconds "\t" msg
-  }'
-}
-
-# The messages of a log, without timestamps.
-messages() { log_lines "$1" | cut -f2-; }
-
-# Seconds since midnight of every line of a log whose message matches the pattern.
-stamps() { log_lines "$1" | awk -F'\t' -v re="$2" '$2 ~ re { print $1 }'; }
 
 # Makes a private /dev whose "log" is the socket $1, so that syslog(3) entries reach the test,
 # binds the rest of /dev from the real one, and runs the remaining arguments. For unshare -m.
@@ -113,31 +70,12 @@ start_service() {
   PIDS+=("$SVC_PID")
 }
 
-# Waits until a file holds at least n lines matching an extended regular expression.
-wait_count() {  # reader file regex n timeout-seconds
-  local deadline=$((SECONDS + $5))
-  while ((SECONDS <= deadline)); do
-    if [[ -f $2 ]] && (($("$1" "$2" | grep -cE -- "$3") >= $4)); then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for $4 x [$3] in $(basename "$2")"
-  return 1
-}
-plain_lines() { tr -d '\r' <"$1"; }
-wait_lines() { wait_count plain_lines "$@"; }  # file regex n timeout-seconds
-wait_messages() { wait_count messages "$@"; }  # log regex n timeout-seconds: its messages only
-
 # Sends a signal and waits for the process to end; SVC_STATUS is its exit status.
 stop_service() {  # pid signal timeout-seconds
   kill "-$2" "$1" 2>/dev/null
-  local deadline=$((SECONDS + $3))
-  while kill -0 "$1" 2>/dev/null && ((SECONDS <= deadline)); do sleep 0.1; done
-  if kill -0 "$1" 2>/dev/null; then
-    fail "process $1 did not end after SIG$2"
-    kill -KILL "$1"
-  fi
-  wait "$1"
+  wait_exit "$1" "$3"
   SVC_STATUS=$?
+  ((SVC_STATUS != 124)) || fail "process $1 did not end after SIG$2"
 }
 
 # The system log's entries that reached $T/syslog, one a line as "ident[pid]: text".
@@ -149,8 +87,7 @@ syslog_entries() {
 start_sink() {  # socket-path output-file
   "$SINK_EXE" "$1" "$2" &
   PIDS+=("$!")
-  local deadline=$((SECONDS + 5))
-  until [[ -S $1 ]] || ((SECONDS > deadline)); do sleep 0.05; done
+  wait_until 5 test -S "$1"
 }
 
 # A run from start to a SIGTERM once its log holds n lines matching the pattern; DIR and LOG

@@ -1,5 +1,5 @@
 # A real systemd as PID 1 of an isolated container, for tests that need the service manager.
-# Source it from bash as root; ct_init adds to the EXIT trap what removes everything it made.
+# Source it from bash as root; ct_init adds to the test's clean-up what removes everything it made.
 #
 #   ct_rootfs         builds the cached root file system unless it is there (ct_init calls it)
 #   ct_init NAME      a fresh copy of the cached root file system (built once, under a lock)
@@ -14,9 +14,8 @@
 # CT_ROOT is the copy (the container's /, visible from here: put files under test there), CT_DIR
 # the run folder with the container's console output (console.log). The container has loopback
 # only, no name server (resolv.conf points at 127.0.0.1) and no apt repository.
-set -uo pipefail
-
 CT_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$CT_LIB_DIR/../lib/testlib.sh"
 # The shared root file system holds systemd and the libraries the project's programs link, so
 # that the package's dependencies are there. A test that needs more packages in the container
 # names them in CT_EXTRA_PACKAGES (comma separated); each list with packages beyond these gets a
@@ -143,11 +142,7 @@ ct_init() {
   for tool in mmdebstrap systemd-nspawn nsenter flock; do
     command -v "$tool" >/dev/null || { ct_log "$tool is missing (scripts/setup installs it)"; exit 1; }
   done
-  local previous
-  previous=$(trap -p EXIT)
-  previous=${previous#trap -- }
-  eval "previous=${previous% EXIT}"
-  trap "ct_cleanup; ${previous:-:}" EXIT
+  at_exit ct_cleanup
   trap 'exit 143' TERM INT HUP
   mkdir -p "$CT_RUNS"
   ct_sweep_stale
@@ -208,10 +203,8 @@ ct_run() {
 
 # Waits for nspawn to end by itself; CT_STATUS is its exit status (133 after a reboot inside).
 ct_wait_end() {
-  local limit=${1:-60} deadline
-  deadline=$((SECONDS + limit))
-  while kill -0 "$CT_NSPAWN" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.2; done
-  if kill -0 "$CT_NSPAWN" 2>/dev/null; then
+  local limit=${1:-60}
+  if ! wait_until "$limit" process_ended "$CT_NSPAWN"; then
     ct_log "the container did not end within ${limit}s"
     return 1
   fi

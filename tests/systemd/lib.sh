@@ -1,5 +1,5 @@
 # Helpers of the tests that run the service under a real systemd in a container.
-# Source with: lib.sh EXECUTABLE DATAGRAM-SINK. Scripts exit 0 (pass), 1 (fail) or 77 (skip).
+# Source with: lib.sh EXECUTABLE DATAGRAM-SINK.
 source "$(dirname "${BASH_SOURCE[0]}")/../service/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/container.sh"
 
@@ -9,16 +9,11 @@ MAX_EXPOSURE=2.0
 
 # Polls a command inside the container until it succeeds.
 ct_wait_for() {  # label seconds cmd...
-  local label=$1 deadline=$((SECONDS + $2))
+  local label=$1 seconds=$2
   shift 2
-  until ct_run "$@" >/dev/null 2>&1; do
-    if ((SECONDS > deadline)); then
-      fail "timed out waiting for $label"
-      return 1
-    fi
-    sleep 0.2
-  done
+  wait_until "$seconds" ct_quiet "$@" || fail "timed out waiting for $label"
 }
+ct_quiet() { ct_run "$@" >/dev/null 2>&1; }
 
 # A folder inside the container holding the executable (and QUELT.ini when given), owned as given.
 ct_service_folder() {  # folder owner [ini-text]

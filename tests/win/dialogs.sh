@@ -13,14 +13,14 @@ already="System Error.  Code: 1073."$'\r\n'"$(wt_system_text 1073)"
 missing="System Error.  Code: 1060."$'\r\n'"$(wt_system_text 1060)"
 
 # A failure ends with a non-zero status, so that a script that installs can tell.
-wt_expect_box "" none "" /install /silent || wt_fail "exited $?"
+wt_expect_box "" none "" /install /silent || fatal "exited $?"
 wt_expect_box Error install-twice \
   "Service \"$display\" failed to install with error: \"$already\"" /install /silent
-wt_expect_eq "install twice: exit code" 1 "$?"
-wt_expect_box "" none "" /uninstall /silent || wt_fail "exited $?"
+expect_eq "install twice: exit code" "$?" 1
+wt_expect_box "" none "" /uninstall /silent || fatal "exited $?"
 wt_expect_box Error uninstall-missing \
   "Service \"$display\" failed to uninstall with error: \"$missing\"" /uninstall
-wt_expect_eq "uninstall missing: exit code" 1 "$?"
-wt_expect_box Information install "Service installed successfully" /install || wt_fail "exited $?"
-wt_sc query "$WT_SERVICE" >/dev/null || wt_fail "/install did not install"
-echo PASS
+expect_eq "uninstall missing: exit code" "$?" 1
+wt_expect_box Information install "Service installed successfully" /install || fatal "exited $?"
+wt_sc query "$WT_SERVICE" >/dev/null || fatal "/install did not install"
+finish

@@ -12,26 +12,26 @@ sources=("$WT_SERVICE" "$WT_SERVICE.exe")
 eventsource() { WINEDEBUG=-all timeout 30 "$WT_WINE" "$tool" "$@" 2>/dev/null | tr -d '\r'; }
 missing="RegOpenKeyExA failed: 2"
 
-wt_run /install /silent || wt_fail "install exited $?"
+wt_run /install /silent || fatal "install exited $?"
 file=$(winepath -w "$WT_EXE" 2>/dev/null)
 for s in "${sources[@]}"; do
-  wt_expect_eq "source $s" "EventMessageFile : REG_EXPAND_SZ $file|TypesSupported : REG_DWORD 1" \
-    "$(eventsource show "$s" | paste -sd '|')"
-  out=$(eventsource format "$s") || wt_fail "message file of $s: $out"
+  expect_eq "source $s" "$(eventsource show "$s" | paste -sd '|')" \
+    "EventMessageFile : REG_EXPAND_SZ $file|TypesSupported : REG_DWORD 1"
+  out=$(eventsource format "$s") || fatal "message file of $s: $out"
 done
 
-wt_run /uninstall /silent || wt_fail "uninstall exited $?"
+wt_run /uninstall /silent || fatal "uninstall exited $?"
 for s in "${sources[@]}"; do
-  wt_expect_eq "source $s after uninstall" "$missing" "$(eventsource show "$s")"
+  expect_eq "source $s after uninstall" "$(eventsource show "$s")" "$missing"
 done
 
 # A key nobody may write, in the place of the second source: the first one, already written,
 # must go again with the service.
-eventsource lock "${sources[1]}" || wt_fail "cannot lock ${sources[1]}"
+eventsource lock "${sources[1]}" || fatal "cannot lock ${sources[1]}"
 denied="System Error.  Code: 5."$'\r\n'"$(wt_system_text 5)"
 wt_expect_box Error install-denied \
   "Service \"$display\" failed to install with error: \"$denied\"" /install /silent
-wt_sc query "$WT_SERVICE" >/dev/null && wt_fail "the failed install left the service"
-wt_expect_eq "first source after the failed install" "$missing" "$(eventsource show "${sources[0]}")"
-wt_expect_eq "the locked key is left as it was" "" "$(eventsource show "${sources[1]}")"
-echo PASS
+wt_sc query "$WT_SERVICE" >/dev/null && fatal "the failed install left the service"
+expect_eq "first source after the failed install" "$(eventsource show "${sources[0]}")" "$missing"
+expect_eq "the locked key is left as it was" "$(eventsource show "${sources[1]}")" ""
+finish

@@ -11,14 +11,14 @@ touch "$WT_APP/fail-create"
 
 wt_run /install &
 pid=$!
-wt_dismiss_box "Application Error" exception-box || { kill "$pid"; wt_fail "no exception box"; }
+wt_dismiss_box "Application Error" exception-box || { kill "$pid"; fatal "no exception box"; }
 wait "$pid"
-wt_expect_eq "exit code" 0 "$?"
+expect_eq "exit code" "$?" 0
 message="System Error.  Code: 5."$'\r\n'"$(wt_system_text 5)"
 [[ $message == *. ]] || message+=.
 box=$(wt_boxes)
 pattern="^Exception EOSError in module ${WT_EXE##*/} at [0-9A-F]{8,16}\\.\\\\r\\\\n"
-[[ $box =~ $pattern ]] || wt_fail "box heading: [$box]"
-wt_expect_eq "box message" "$(wt_escape "$message"$'\r\n')" "${box#"${BASH_REMATCH[0]}"}"
-wt_sc query "$WT_SERVICE" >/dev/null && wt_fail "installed although the module failed"
-echo PASS
+[[ $box =~ $pattern ]] || fatal "box heading: [$box]"
+expect_eq "box message" "${box#"${BASH_REMATCH[0]}"}" "$(wt_escape "$message"$'\r\n')"
+wt_sc query "$WT_SERVICE" >/dev/null && fatal "installed although the module failed"
+finish

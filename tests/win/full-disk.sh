@@ -10,7 +10,7 @@ fi
 TEST_EXE=$3
 wt_prefix "$1" "$2"
 mkdir -p "$WT_DIR/disk"
-mount -t tmpfs -o size=6m,mode=0755 qp-small-disk "$WT_DIR/disk" || wt_fail "no tmpfs"
+mount -t tmpfs -o size=6m,mode=0755 qp-small-disk "$WT_DIR/disk" || fatal "no tmpfs"
 ln -sfn "$WT_DIR/disk" "$WINEPREFIX/dosdevices/q:"
 QP_SMALL_DISK='Q:\' wt_gtest "$TEST_EXE" 'FullDisk.*' 2
-echo "PASS"
+finish

@@ -8,15 +8,15 @@ WT_SVCCTL=$4 WT_SERVICE=QP_HostProbe
 wt_begin "$1" "$2" "$3"
 WT_LOG=$WT_APP/probe.log
 
-wt_run /install /silent || wt_fail "install exited $?"
-wt_sc start "$WT_SERVICE" >/dev/null || wt_fail "sc start failed"
-wt_wait_until 20 wt_state_is 4 || wt_fail "not running: state $(wt_state)"
-wt_wait_until 10 grep -qx tick "$WT_LOG" || wt_fail "no tick"
-wt_control 200 >/dev/null || wt_fail "the custom control was refused"
-wt_wait_until 20 wt_state_is 1 || wt_fail "not stopped: state $(wt_state)"
-wt_wait_until 10 wt_exe_gone || wt_fail "the process lives on after the shutdown"
-grep -qx stop "$WT_LOG" && wt_fail "OnStop ran on a shutdown"
+wt_run /install /silent || fatal "install exited $?"
+wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
+wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
+wait_until 10 grep -qx tick "$WT_LOG" || fatal "no tick"
+wt_control 200 >/dev/null || fatal "the custom control was refused"
+wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wait_until 10 wt_exe_gone || fatal "the process lives on after the shutdown"
+grep -qx stop "$WT_LOG" && fatal "OnStop ran on a shutdown"
 status=$(wt_sc query "$WT_SERVICE")
-grep -qE 'WIN32_EXIT_CODE +: 0 ' <<<"$status" || wt_fail "a shutdown reported a failure: $status"
-[[ -z $(wt_events) ]] || wt_fail "unexpected event-log entries: $(wt_events)"
-echo PASS
+grep -qE 'WIN32_EXIT_CODE +: 0 ' <<<"$status" || fatal "a shutdown reported a failure: $status"
+[[ -z $(wt_events) ]] || fatal "unexpected event-log entries: $(wt_events)"
+finish

@@ -8,14 +8,14 @@ WT_SERVICE=QP_HostProbe
 wt_begin "$1" "$2" "$3"
 touch "$WT_APP/fail-start"
 
-wt_run /install /silent || wt_fail "install exited $?"
+wt_run /install /silent || fatal "install exited $?"
 wt_sc start "$WT_SERVICE" >/dev/null
-wt_wait_until 20 wt_state_is 1 || wt_fail "not stopped: state $(wt_state)"
-wt_wait_until 10 wt_exe_gone || wt_fail "the process lives on after the failed start"
+wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wait_until 10 wt_exe_gone || fatal "the process lives on after the failed start"
 status=$(wt_sc query "$WT_SERVICE")
-grep -qE 'WIN32_EXIT_CODE +: 1066 ' <<<"$status" || wt_fail "no service-specific error: $status"
-grep -qE 'SERVICE_EXIT_CODE +: [1-9]' <<<"$status" || wt_fail "no service-specific code: $status"
-wt_expect_eq "event" "Service failed on start: probe start refused" "$(wt_events)"
-wt_expect_eq "event source" "$WT_SERVICE" "$(wt_event_sources)"
-grep -qx tick "$WT_APP/probe.log" && wt_fail "a tick came after the failed start"
-echo PASS
+grep -qE 'WIN32_EXIT_CODE +: 1066 ' <<<"$status" || fatal "no service-specific error: $status"
+grep -qE 'SERVICE_EXIT_CODE +: [1-9]' <<<"$status" || fatal "no service-specific code: $status"
+expect_eq "event" "$(wt_events)" "Service failed on start: probe start refused"
+expect_eq "event source" "$(wt_event_sources)" "$WT_SERVICE"
+grep -qx tick "$WT_APP/probe.log" && fatal "a tick came after the failed start"
+finish

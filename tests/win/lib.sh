@@ -6,7 +6,8 @@
 #   (or wt_prefix NAME EMULATOR and what the test itself needs, such as wt_session)
 #
 # Set by CMake: QP_WT_WORK (the tests' folders and artefacts), QP_WT_TEMPLATE (the template prefix).
-set -uo pipefail
+# Built on the shared test library (failing, expecting, waiting, the log's messages).
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/testlib.sh"
 
 WT_WINE64=/usr/lib/wine/wine64
 WT_SERVICE=QUELT_PingSrv
@@ -14,18 +15,8 @@ WT_SERVICE=QUELT_PingSrv
 # names (Wine's event log is a stub), +msgbox the text of each message box.
 WT_DEBUG=-all,err+eventlog,fixme+advapi,+msgbox
 export WINEDLLOVERRIDES="mscoree,mshtml="
-
-wt_fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-wt_skip_unless_root() {
-  if [[ $EUID -ne 0 ]]; then
-    echo "skipped: raw sockets under Wine need root"
-    exit 77
-  fi
-}
+# What starts a test program under Wine (wt_gtest); a test may name a copy of it.
+WT_RUN_SH=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-run.sh
 
 # Makes the template prefix once per machine; parallel tests wait for the first one.
 wt_template() {
@@ -40,7 +31,7 @@ wt_template() {
         WINEPREFIX=$t timeout 60 wineserver -w && [[ -f $t/system.reg ]] && touch "$t/.qp-complete"
     fi
   ) 9>"$t.lock"
-  [[ -f $t/.qp-complete ]] || wt_fail "no template prefix at $t"
+  [[ -f $t/.qp-complete ]] || fatal "no template prefix at $t"
 }
 
 # wt_clone_prefix TO [FROM]: a prefix made from FROM (the template by default). Hard links share
@@ -70,7 +61,7 @@ wt_prefix() {
   # The test's own prefix is named before anything can fail, so that the clean-up never stops
   # the server of a prefix it inherited.
   export WINEPREFIX=$WT_DIR/prefix
-  trap wt_end EXIT
+  at_exit wt_end
   wt_watchdog
   wt_template
   wt_clone_prefix "$WINEPREFIX"
@@ -84,7 +75,7 @@ wt_prefix() {
 wt_session() {
   if [[ ${1:-} == --display ]]; then wt_display; fi
   WINEDEBUG=$WT_DEBUG timeout 120 "$WT_WINE64" cmd /c exit >"$WT_EVENTS" 2>&1 ||
-    wt_fail "the Wine session did not start"
+    fatal "the Wine session did not start"
 }
 
 wt_begin() {
@@ -93,7 +84,7 @@ wt_begin() {
   WT_EXE=$WT_APP/$WT_SERVICE.exe
   WT_LOG=$WT_APP/$WT_SERVICE.log
   mkdir -p "$WT_APP"
-  cp "$3" "$WT_EXE" || wt_fail "no executable $3"
+  cp "$3" "$WT_EXE" || fatal "no executable $3"
   wt_session "${4:-}"
 }
 
@@ -104,14 +95,14 @@ wt_begin() {
 wt_gtest() {
   local exe=$1 filter=$2 count=$3 out rc
   shift 3
-  WINEDEBUG=-all timeout 120 "$@" "$(dirname "${BASH_SOURCE[0]}")/wine-run.sh" "$WT_WINE" "$exe" \
+  WINEDEBUG=-all timeout 120 "$@" "$WT_RUN_SH" "$WT_WINE" "$exe" \
     --gtest_filter="$filter" >"$WT_DIR/test.log" 2>&1
   rc=$?
   out=$(tr -d '\r' <"$WT_DIR/test.log")
   printf '%s\n' "$out"
-  ((rc == 0)) || wt_fail "$filter failed"
-  grep -q '^\[  SKIPPED \]' <<<"$out" && wt_fail "$filter was skipped"
-  grep -q "^\\[  PASSED  \\] $count test" <<<"$out" || wt_fail "not all $count of $filter passed"
+  ((rc == 0)) || fatal "$filter failed"
+  grep -q '^\[  SKIPPED \]' <<<"$out" && fatal "$filter was skipped"
+  grep -q "^\\[  PASSED  \\] $count test" <<<"$out" || fatal "not all $count of $filter passed"
 }
 
 # Ends the test, with its clean-up, well before CTest's own time-out would kill the script and
@@ -133,19 +124,12 @@ wt_display() {
   local fifo=${1:-$WT_DIR}/display
   Xvfb -displayfd 3 -screen 0 "${2:-800x600x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   WT_XVFB_PID=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ -s $fifo ]] && break
-    sleep 0.1
-  done
-  [[ -s $fifo ]] || wt_fail "Xvfb did not start"
+  wait_until 10 test -s "$fifo" || fatal "Xvfb did not start"
   DISPLAY=:$(tr -d '\n' <"$fifo")
   export DISPLAY
 }
 
 wt_end() {
-  local rc=$?
-  trap - EXIT
   if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
     wineserver -k 2>/dev/null
     timeout 20 wineserver -w 2>/dev/null
@@ -154,7 +138,6 @@ wt_end() {
   [[ -n ${WT_WATCHDOG_PID:-} ]] && kill "$WT_WATCHDOG_PID" 2>/dev/null
   # The clone is thrown away; logs and screenshots stay in $WT_DIR as artefacts.
   [[ -n ${WT_DIR:-} ]] && rm -rf "$WT_DIR/prefix"
-  exit $rc
 }
 
 # Runs sc (64-bit; it serves both builds) and prints its output without CRs.
@@ -181,26 +164,10 @@ wt_run() {
   WINEDEBUG=$WT_DEBUG timeout 60 "$WT_WINE" "$WT_EXE" "$@" >"$WT_DIR/run-stdout.log" 2>"$WT_DIR/run-stderr.log"
 }
 
-# wt_wait_until SECONDS COMMAND...: polls the command until it succeeds or the time is up.
-wt_wait_until() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
-
 wt_state_is() { [[ $(wt_state) == "$1" ]]; }
 
-# The log's messages, one a line, without timestamps and CRs (the timestamp's form follows the
-# locale; a message starts after the time, which is the second or third blank-separated field).
-wt_messages() {
-  [[ -f $WT_LOG ]] || return 0
-  # A line of midnight's first second carries the date alone.
-  tr -d '\r' <"$WT_LOG" |
-    sed -E 's/^[^A-Za-z]*[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [AP]M)? //; t; s/^[0-9]{1,4}([./-] ?[0-9]{1,4}){2}\.? //'
-}
+# The messages of the service's log, one a line.
+wt_messages() { messages "$WT_LOG"; }
 
 wt_count() { wt_messages | grep -cxF -- "$1"; }
 
@@ -226,10 +193,6 @@ wt_write_ini() {
   for line in "$@"; do printf '%s\r\n' "$line" >>"$WT_APP/QUELT.ini"; done
 }
 
-wt_expect_eq() {  # what expected actual
-  [[ $2 == "$3" ]] || wt_fail "$1: expected [$2], got [$3]"
-}
-
 # Waits for the message box titled TITLE, saves its picture as SHOT.png beside the test's logs
 # and presses OK. There is no window manager, so the picture has no title bar.
 wt_dismiss_box() {
@@ -239,7 +202,7 @@ wt_dismiss_box() {
   import -window "$wid" "$WT_DIR/$shot.png" 2>/dev/null || return 1
   xdotool key --window "$wid" Return 2>/dev/null
   # Window ids are reused: the box must be gone before the next search.
-  wt_wait_until 15 wt_no_box "$title"
+  wait_until 15 wt_no_box "$title"
 }
 
 wt_no_box() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
@@ -253,11 +216,11 @@ wt_expect_box() {
   wt_run "$@" &
   local pid=$!
   if [[ -n $title ]]; then
-    wt_dismiss_box "$title" "$shot" || { kill "$pid"; wt_fail "no \"$title\" box for $*"; }
+    wt_dismiss_box "$title" "$shot" || { kill "$pid"; fatal "no \"$title\" box for $*"; }
   fi
   wait "$pid"
   rc=$?
-  wt_expect_eq "boxes of $*" "$(wt_escape "$text")" "$(wt_boxes)"
+  expect_eq "boxes of $*" "$(wt_boxes)" "$(wt_escape "$text")"
   cp "$WT_DIR/run-stderr.log" "$WT_DIR/$shot.stderr.log"
   return $rc
 }

@@ -7,25 +7,25 @@ source "$(dirname "$0")/lib.sh"
 wt_begin "$1" "$2" "$3"
 wt_write_ini "IP=nowhere.test" "INTERVAL=1"
 
-wt_run /install /silent || wt_fail "install exited $?"
-wt_sc start "$WT_SERVICE" >/dev/null || wt_fail "sc start failed"
-wt_wait_until 20 wt_state_is 4 || wt_fail "not running: state $(wt_state)"
+wt_run /install /silent || fatal "install exited $?"
+wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
+wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
 three_ticks() { (($(wt_count "Odesilam echo: nowhere.test") >= 3)); }
-wt_wait_until 30 three_ticks || wt_fail "ticks stopped: $(wt_messages | tail -3)"
-wt_sc stop "$WT_SERVICE" >/dev/null || wt_fail "sc stop failed"
-wt_wait_until 20 wt_state_is 1 || wt_fail "not stopped: state $(wt_state)"
+wait_until 30 three_ticks || fatal "ticks stopped: $(wt_messages | tail -3)"
+wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
+wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
 
 ticks=$(wt_count "Odesilam echo: nowhere.test")
 mapfile -t lines < <(wt_messages)
-wt_expect_eq "first line" "Program execute" "${lines[0]}"
-wt_expect_eq "last line" "Program exit" "${lines[-1]}"
-wt_expect_eq "lines" $((ticks + 2)) "${#lines[@]}"
+expect_eq "first line" "${lines[0]}" "Program execute"
+expect_eq "last line" "${lines[-1]}" "Program exit"
+expect_eq "lines" "${#lines[@]}" $((ticks + 2))
 # The entry of the last tick is written on the main thread after the tick, maybe after the stop.
 all_entries() { (($(wt_events | grep -cxF 'Socket Error # 11001\r\n') >= ticks)); }
-wt_wait_until 10 all_entries
+wait_until 10 all_entries
 events=$(wt_events)
-wt_expect_eq "entries" "$ticks" "$(grep -cxF 'Socket Error # 11001\r\n' <<<"$events")"
-wt_expect_eq "other entries" "" "$(grep -vxF 'Socket Error # 11001\r\n' <<<"$events")"
-grep -qxF "${WT_EXE##*/}" <(wt_event_sources) || wt_fail "no entry under ${WT_EXE##*/}"
-wt_run /uninstall /silent || wt_fail "uninstall exited $?"
-echo "PASS: $ticks ticks"
+expect_eq "entries" "$(grep -cxF 'Socket Error # 11001\r\n' <<<"$events")" "$ticks"
+expect_eq "other entries" "$(grep -vxF 'Socket Error # 11001\r\n' <<<"$events")" ""
+grep -qxF "${WT_EXE##*/}" <(wt_event_sources) || fatal "no entry under ${WT_EXE##*/}"
+wt_run /uninstall /silent || fatal "uninstall exited $?"
+finish "$ticks ticks"

@@ -8,13 +8,13 @@ wt_begin "$1" "$2" "$3"
 
 start=$SECONDS
 wt_run
-wt_expect_eq "exit code" 0 "$?"
+expect_eq "exit code" "$?" 0
 echo "ran for $((SECONDS - start)) s"
 # Wine leaves the dispatcher's error code at 0; the host reports the code that says what
 # happened, ERROR_FAILED_SERVICE_CONTROLLER_CONNECT (1063), as Windows sets it.
-wt_expect_eq "event" "$(wt_escape "$(wt_system_text 1063)")" "$(wt_events "$WT_DIR/run-stderr.log")"
-wt_expect_eq "entry kind" "0x0001 0x0000 0x00000000 0x0001" "$(wt_event_kinds "$WT_DIR/run-stderr.log")"
-wt_expect_eq "event source" "${WT_EXE##*/}" "$(wt_event_sources "$WT_DIR/run-stderr.log")"
-[[ -e $WT_APP/$5 ]] && wt_fail "a log file was created"
-[[ -z $(wt_boxes) ]] || wt_fail "a box was shown: $(wt_boxes)"
-echo PASS
+expect_eq "event" "$(wt_events "$WT_DIR/run-stderr.log")" "$(wt_escape "$(wt_system_text 1063)")"
+expect_eq "entry kind" "$(wt_event_kinds "$WT_DIR/run-stderr.log")" "0x0001 0x0000 0x00000000 0x0001"
+expect_eq "event source" "$(wt_event_sources "$WT_DIR/run-stderr.log")" "${WT_EXE##*/}"
+[[ -e $WT_APP/$5 ]] && fatal "a log file was created"
+[[ -z $(wt_boxes) ]] || fatal "a box was shown: $(wt_boxes)"
+finish

@@ -40,6 +40,11 @@ void TTimer::SetOnTimer(NotifyEvent handler) {
   UpdateTimer();
 }
 
+bool TTimer::TickDue() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return DueNative(*native_);
+}
+
 void TTimer::UpdateTimer() {
   if (armed_) {
     DisarmNative(*native_);

@@ -1,5 +1,6 @@
 #include "platform/service/Timer.h"
 
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
@@ -109,6 +110,12 @@ void TTimer::DisarmNative(Native& native) noexcept {
   // Setting a zero time also drops an expiration that is already due.
   itimerspec stop{};
   timerfd_settime(native.fd, 0, &stop, nullptr);
+}
+
+bool TTimer::DueNative(const Native& native) noexcept {
+  if (native.fd < 0) return false;
+  pollfd entry{native.fd, POLLIN, 0};
+  return poll(&entry, 1, 0) == 1;
 }
 
 void TTimer::DestroyNative(Native* native) noexcept {

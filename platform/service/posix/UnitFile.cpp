@@ -1,7 +1,10 @@
 #include "platform/service/posix/UnitFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/OSError.h"
 #include "platform/base/Paths.h"
@@ -63,9 +66,69 @@ std::string QuotedPath(const std::string& path) {
 }
 
 // The unit names no user, so the service runs as root, group 0, with only what pinging needs:
-// the raw socket's capability where group 0 may not open ping sockets, else none.
-std::string CapabilityLine(bool rawSocket) {
-  return rawSocket ? "CapabilityBoundingSet=CAP_NET_RAW\n" : "CapabilityBoundingSet=\n";
+// the raw socket's capability where group 0 may not open ping sockets, else none. The folder
+// holds the log and QUELT.ini; the system log is a local socket, and names may need a name
+// server over IPv4 or IPv6.
+constexpr const char* kUnitTemplate = R"([Unit]
+Description=${description}
+After=network.target
+
+[Service]
+Type=notify
+ExecStart=${executable}
+CapabilityBoundingSet=${capabilities}
+NoNewPrivileges=yes
+ProtectSystem=strict
+ProtectHome=read-only
+ReadWritePaths=${folder}
+PrivateTmp=yes
+PrivateDevices=yes
+PrivateMounts=yes
+PrivateIPC=yes
+ProtectClock=yes
+ProtectKernelTunables=yes
+ProtectKernelModules=yes
+ProtectKernelLogs=yes
+ProtectControlGroups=yes
+ProtectHostname=yes
+ProtectProc=invisible
+ProcSubset=pid
+RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX
+RestrictNamespaces=yes
+RestrictRealtime=yes
+RestrictSUIDSGID=yes
+LockPersonality=yes
+MemoryDenyWriteExecute=yes
+SystemCallArchitectures=native
+SystemCallFilter=@system-service
+SystemCallFilter=~@privileged @resources
+
+[Install]
+WantedBy=multi-user.target
+)";
+
+struct Field {
+  std::string_view name;
+  std::string value;
+};
+
+// The template with each ${name} replaced by its field's value; values are inserted as they
+// are, never scanned again.
+std::string Fill(std::string_view text, const std::vector<Field>& fields) {
+  std::string filled;
+  std::size_t at = 0;
+  while (true) {
+    std::size_t open = text.find("${", at);
+    if (open == std::string_view::npos) break;
+    std::size_t close = text.find('}', open);
+    std::string_view name = text.substr(open + 2, close - open - 2);
+    auto field = std::find_if(fields.begin(), fields.end(),
+                              [name](const Field& f) { return f.name == name; });
+    filled.append(text.substr(at, open - at));
+    filled += field->value;
+    at = close + 1;
+  }
+  return filled.append(text.substr(at));
 }
 
 }  // namespace
@@ -79,48 +142,10 @@ std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
                        "characters",
                    EINVAL);
   }
-  // The folder holds the log and QUELT.ini; the system log is a local socket, and names may
-  // need a name server over IPv4 or IPv6.
-  return "[Unit]\n"
-         "Description=" +
-         registration.displayName +
-         "\n"
-         "After=network.target\n"
-         "\n"
-         "[Service]\n"
-         "Type=notify\n"
-         "ExecStart=" +
-         QuotedPath(executable) + "\n" + CapabilityLine(rawSocket) +
-         "NoNewPrivileges=yes\n"
-         "ProtectSystem=strict\n"
-         "ProtectHome=read-only\n"
-         "ReadWritePaths=" +
-         QuotedPath(ExtractFilePath(executable)) +
-         "\n"
-         "PrivateTmp=yes\n"
-         "PrivateDevices=yes\n"
-         "PrivateMounts=yes\n"
-         "PrivateIPC=yes\n"
-         "ProtectClock=yes\n"
-         "ProtectKernelTunables=yes\n"
-         "ProtectKernelModules=yes\n"
-         "ProtectKernelLogs=yes\n"
-         "ProtectControlGroups=yes\n"
-         "ProtectHostname=yes\n"
-         "ProtectProc=invisible\n"
-         "ProcSubset=pid\n"
-         "RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX\n"
-         "RestrictNamespaces=yes\n"
-         "RestrictRealtime=yes\n"
-         "RestrictSUIDSGID=yes\n"
-         "LockPersonality=yes\n"
-         "MemoryDenyWriteExecute=yes\n"
-         "SystemCallArchitectures=native\n"
-         "SystemCallFilter=@system-service\n"
-         "SystemCallFilter=~@privileged @resources\n"
-         "\n"
-         "[Install]\n"
-         "WantedBy=multi-user.target\n";
+  return Fill(kUnitTemplate, {{"description", registration.displayName},
+                              {"executable", QuotedPath(executable)},
+                              {"capabilities", rawSocket ? "CAP_NET_RAW" : ""},
+                              {"folder", QuotedPath(ExtractFilePath(executable))}});
 }
 
 }  // namespace platform::posix

@@ -22,6 +22,15 @@ struct TTimer::Native {
 namespace platform::win32 {
 namespace {
 
+// A timer's state without waiting on it, which would take a due tick of a synchronization timer.
+struct TimerBasicInformation {
+  LARGE_INTEGER remainingTime;
+  BOOLEAN signalled;
+};
+extern "C" LONG NTAPI NtQueryTimer(HANDLE timer, int informationClass, PVOID information,
+                                   ULONG length, PULONG returned);
+constexpr int kTimerBasicInformation = 0;
+
 // One wait covers the timers and the loop's wake-up event, and can take 63 handles beside the
 // message queue.
 constexpr std::size_t kMostTimers = MAXIMUM_WAIT_OBJECTS - 2;
@@ -64,6 +73,13 @@ void TTimer::DisarmNative(Native& native) noexcept {
   CancelWaitableTimer(native.handle);
   // Cancelling leaves a due tick signalled; taking it here drops it.
   WaitForSingleObject(native.handle, 0);
+}
+
+bool TTimer::DueNative(const Native& native) noexcept {
+  platform::win32::TimerBasicInformation state{};
+  return platform::win32::NtQueryTimer(native.handle, platform::win32::kTimerBasicInformation,
+                                       &state, sizeof state, nullptr) >= 0 &&
+         state.signalled;
 }
 
 void TTimer::DestroyNative(Native* native) noexcept {

@@ -1,5 +1,9 @@
 #pragma once
 // A fresh folder under the system's temporary folder for one test, removed with everything in it.
+// It is named after the test that makes it, so that one left behind says whose it was.
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +24,7 @@ class TempFolder {
     std::random_device random;
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     path_ = std::filesystem::temp_directory_path() /
-            ("qp-ini-" + std::to_string(stamp) + "-" + std::to_string(random()));
+            ("qp-" + TestName() + "-" + std::to_string(stamp) + "-" + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   ~TempFolder() {
@@ -41,5 +45,16 @@ class TempFolder {
   }
 
  private:
+  // "Suite.Case" of the running test, in letters, digits, '.', '-' and '_' only, and short.
+  static std::string TestName() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test == nullptr ? std::string("test")
+                                       : std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    }
+    return name.substr(0, 64);
+  }
+
   std::filesystem::path path_;
 };
