@@ -29,19 +29,24 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / (b > 0 ? b : 1) }'; }
 
 # One round: appends the round's ratios to the lists below. The three start a quarter of a second
 # apart, so that no raw socket of one sees the replies of another, and the CPU times are taken
-# halfway between two ticks of each: at 3.75 s, once the start is over, and at 23.75 s.
+# halfway between two ticks of each: at 3.75 s, once the start is over, and at 23.75 s. All three
+# run on one processor (the last, or QP_BENCH_CPU): on this virtual machine the same program
+# costs up to a third more or less on another processor in the same second, and what falls on
+# one processor falls on all three alike.
+cpu=${QP_BENCH_CPU:-$(($(nproc) - 1))}
+on_cpu=(taskset -c "$cpu")  # execs the program, so that $! is the program's own id
 rss_ratios=() cpu_ratios=() tick_ratios=() run_ratios=()
 measure_round() {
   rm -f "$dir"/*.log
-  "$dir/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
+  "${on_cpu[@]}" "$dir/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
   local ours=$!
   pids+=("$ours")
   sleep 0.25
-  ping -q -i 1 127.0.0.1 >/dev/null 2>&1 &
+  "${on_cpu[@]}" ping -q -i 1 127.0.0.1 >/dev/null 2>&1 &
   local theirs=$!
   pids+=("$theirs")
   sleep 0.25
-  "$floor" "$dir/floor.log" </dev/null >/dev/null 2>&1 &
+  "${on_cpu[@]}" "$floor" "$dir/floor.log" </dev/null >/dev/null 2>&1 &
   local base=$!
   pids+=("$base")
   sleep 3.25
