@@ -1,6 +1,7 @@
 // The report's benchmark in two verbs:
 //   bench_report logs DIR          ten rotated logs of 5,000,000 bytes and the log after them in
 //                                  DIR, written by the real writer with a fixed clock
+//   bench_report flap DIR          the logs of a host that flaps every few ticks for 130 days
 //   bench_report measure OUT N CMD...  runs CMD N times, its output into the file OUT; prints
 //                                  the median wall time in seconds and the largest peak resident
 //                                  set in KiB
@@ -63,6 +64,44 @@ int WriteLogs(const std::string& dir) {
   return 0;
 }
 
+// Ticks every 10 s for 130 days from 5 January 2026: after each echo an outage begins with a
+// chance of 29 in 100 (about 241,500 of them), and lasts one time-out, or two now and then.
+int WriteFlappingLogs(const std::string& dir) {
+  std::filesystem::create_directories(dir);
+  time_t seconds = 1767571200;  // 2026-01-05 00:00:00, counted as UTC to stay clear of zones
+  platform::LocalDateTime now{};
+  auto advance = [&](time_t by) {
+    seconds += by;
+    tm at{};
+    gmtime_r(&seconds, &at);
+    now = {at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour, at.tm_min, at.tm_sec, 0};
+  };
+  advance(0);
+  TLogger logger(
+      dir + "/QUELT_PingSrv.log", [&now] { return now; }, platform::LocaleFormatSettings());
+  std::uint32_t random = 1;
+  auto chance = [&random](std::uint32_t inHundred) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 16) % 100 < inHundred;
+  };
+  int timeouts = 0;  // of the outage going on, still to come
+  bool echoed = false;
+  long outages = 0;
+  for (long tick = 0; tick < 130L * 8640; ++tick) {
+    advance(10);
+    logger.WriteEntry(std::string(kSendingEcho) + "198.51.100.2");
+    if (timeouts == 0 && echoed && chance(29)) {
+      ++outages;
+      timeouts = chance(20) ? 2 : 1;
+    }
+    echoed = timeouts == 0;
+    if (timeouts > 0) --timeouts;
+    logger.WriteEntry(std::string(echoed ? kEchoReceived : kTimeoutOccurred));
+  }
+  std::printf("%ld\n", outages);
+  return 0;
+}
+
 int Measure(const char* output, int runs, char** command) {
   std::vector<double> times;
   long peak = 0;
@@ -97,7 +136,9 @@ int Measure(const char* output, int runs, char** command) {
 int main(int argc, char** argv) {
   std::string verb = argc > 1 ? argv[1] : "";
   if (verb == "logs" && argc == 3) return WriteLogs(argv[2]);
+  if (verb == "flap" && argc == 3) return WriteFlappingLogs(argv[2]);
   if (verb == "measure" && argc > 4) return Measure(argv[2], std::atoi(argv[3]), argv + 4);
-  std::fprintf(stderr, "usage: bench_report logs DIR | measure OUTPUT RUNS COMMAND...\n");
+  std::fprintf(stderr,
+               "usage: bench_report logs DIR | flap DIR | measure OUTPUT RUNS COMMAND...\n");
   return 2;
 }

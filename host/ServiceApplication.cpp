@@ -34,15 +34,12 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
   platform::ServiceManager manager;
   const TService& service = *service_;
   const std::string& displayName = service.DisplayName.empty() ? service.Name : service.DisplayName;
-  // The sources that the service's and this program's entries come under.
-  const std::vector<std::string> eventSources = {service.Name, EventSource()};
   try {
     if (install) {
-      manager.Install({service.Name, displayName, platform::RequiredExecutablePath(),
-                       TService::kServiceWin32OwnProcess, TService::kServiceAutoStart,
-                       TService::kServiceErrorNormal, eventSources});
+      manager.Install(Registration(platform::RequiredExecutablePath()));
     } else {
-      manager.Uninstall(service.Name, eventSources);
+      // The sources that the service's and this program's entries come under.
+      manager.Uninstall(service.Name, {service.Name, EventSource()});
     }
   } catch (...) {
     platform::ShowErrorDialog("Service \"" + displayName + "\" failed to " +
@@ -55,6 +52,21 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
     platform::ShowInformationDialog(install ? "Service installed successfully"
                                             : "Service uninstalled successfully");
   }
+}
+
+platform::ServiceRegistration TServiceApplication::Registration(
+    const std::string& executablePath) const {
+  const TService& service = *service_;
+  const std::string& displayName = service.DisplayName.empty() ? service.Name : service.DisplayName;
+  // The sources that the service's and the executable's own entries come under.
+  return {service.Name,
+          displayName,
+          executablePath,
+          TService::kServiceWin32OwnProcess,
+          TService::kServiceAutoStart,
+          TService::kServiceErrorNormal,
+          {service.Name, platform::ExtractFileName(executablePath)},
+          service_->WritableFolders(executablePath)};
 }
 
 void TServiceApplication::RunServices() {
@@ -78,8 +90,9 @@ std::string TServiceApplication::EventSource() {
   return platform::ExtractFileName(platform::ExecutablePath());
 }
 
-void TServiceApplication::ReportToEventLog(const std::string& text) const {
-  platform::ReportErrorEvent(EventSource(), text);
+void TServiceApplication::ReportToEventLog(const std::string& text,
+                                           const std::vector<platform::EventField>& fields) const {
+  platform::ReportErrorEvent(EventSource(), text, fields);
 }
 
 void TServiceApplication::HandleException(std::exception_ptr error) const {
@@ -87,6 +100,7 @@ void TServiceApplication::HandleException(std::exception_ptr error) const {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
   } catch (...) {
-    ReportToEventLog(host::ExceptionMessage(std::current_exception()));
+    ReportToEventLog(host::ExceptionMessage(std::current_exception()),
+                     service_ ? service_->TickEventFields() : std::vector<platform::EventField>{});
   }
 }

@@ -12,7 +12,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/service/ServicePlatform.h"
+#include "platform/service/EventLog.h"
 #include "platform/service/ServiceStatus.h"
 
 class TService;
@@ -97,6 +100,16 @@ class TService {
   // One error entry under the service's name.
   virtual void ReportToEventLog(const std::string& text) const;
 
+  // The fields of the entry that an exception leaving a tick makes (the host pinged); none by
+  // default. Called on the main thread after the tick.
+  virtual std::vector<platform::EventField> TickEventFields() { return {}; }
+
+  // Folders beside the executable's own that the service installed from executablePath must be
+  // able to write.
+  virtual std::vector<std::string> WritableFolders(const std::string& /*executablePath*/) {
+    return {};
+  }
+
   // The function that the system calls with each control code: by default one that hands the
   // code to PostControl, which is all a module needs.
   virtual ServiceController ControlHandler();
@@ -154,12 +167,17 @@ class TServiceApplication {
   // The arguments come from the process itself (platform::HostArguments).
   void RunHost();
 
+  // What installing registers for the module's service when it runs from executablePath: the
+  // package's unit is made from it as /install makes its own.
+  platform::ServiceRegistration Registration(const std::string& executablePath) const;
+
   // 0, or non-zero once the service's start, an install or an uninstall failed (also one whose
   // service manager could not be opened), so that a script can tell.
   int ExitCode() const;
 
   // One error entry under the executable's file name.
-  virtual void ReportToEventLog(const std::string& text) const;
+  virtual void ReportToEventLog(const std::string& text,
+                                const std::vector<platform::EventField>& fields = {}) const;
 
   // The message loop's handler for an exception that left a tick: EAbort is dropped, any other
   // becomes an event-log entry holding its message.

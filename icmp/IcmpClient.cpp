@@ -39,6 +39,7 @@ std::uint16_t TIcmpClient::RequestChecksum() const {
 
 void TIcmpClient::TransmitRequest() {
   SendDatagram(Host(), Port(), requestBuffer_.data(), requestLength_);
+  sentAt_ = std::chrono::steady_clock::now();
 }
 
 void TIcmpClient::CollectReply() {
@@ -54,13 +55,19 @@ void TIcmpClient::CollectReply() {
   const auto deadline =
       SteadyClock::now() + std::chrono::milliseconds(noDeadline ? 0 : ReceiveTimeout());
   std::int32_t timeout = -1;  // the first wait is the whole ReceiveTimeout
+  roundTrip_ = std::chrono::microseconds(0);
   std::int32_t n;
   for (;;) {
     n = ReceiveDatagram(datagram_.get(), kDatagramRoom, timeout);
+    auto arrival = SteadyClock::now();
     // A datagram too long for the room cannot answer a 52-byte request: passed over too.
     if (n == -1 && platform::LastSocketError() != platform::kWSAEMSGSIZE)
       platform::CheckForSocketError(-1);
-    if (n == 0 || (n > 0 && icmp::AnswersProbe(datagram_.get(), n, key))) break;
+    if (n == 0) break;
+    if (n > 0 && icmp::AnswersProbe(datagram_.get(), n, key)) {
+      roundTrip_ = std::chrono::duration_cast<std::chrono::microseconds>(arrival - sentAt_);
+      break;
+    }
     if (!noDeadline) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
       if (left.count() <= 0) {

@@ -2,6 +2,7 @@
 // One ICMP echo exchange per ProbeHost: compose, send, wait for the datagram that answers it,
 // decode it and hand the outcome to OnReply.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ class TIcmpClient : public TRawClient {
   void ProbeHost();
   TOnReplyEvent OnReply;
   const TReplyStatus& LastStatus() const { return lastStatus_; }
+  // The exchange's round trip on the monotonic clock, from the send to the arrival of the answer,
+  // to the microsecond; zero for a time-out. Set before OnReply is called; RoundTripMs of the
+  // status stays the echoed tick count's.
+  std::chrono::microseconds RoundTrip() const { return roundTrip_; }
 
   // The steps of ProbeHost.
   void ComposeRequest();
@@ -52,6 +57,8 @@ class TIcmpClient : public TRawClient {
   std::uint16_t nextSequence_ = 0;
   std::int32_t requestLength_ = 0;
   TReplyStatus lastStatus_;
+  std::chrono::steady_clock::time_point sentAt_;
+  std::chrono::microseconds roundTrip_{0};
   IcmpClock clock_;
   // What each receive lands in; its pages are only touched as far as datagrams reach.
   std::unique_ptr<std::uint8_t[]> datagram_;

@@ -61,7 +61,8 @@ class TCustomLogger : public TObject {
   // The viewer window's close handler.
   virtual void ViewerClose(TForm* sender, CloseAction& action);
   // The last MaxLines - 1 lines of the log (or the whole of a shorter one, without its final
-  // CR LF); returns the log's size, or 0 when nothing was read.
+  // CR LF), as a viewer shows them (ShownText: NUL runs end a line, very long lines are cut);
+  // returns the log's size, or 0 when nothing was read.
   virtual std::int32_t ReadTail(std::string& text);
   // MakeCopy, then the shell's "open" verb on the copy.
   virtual void OpenCopy();

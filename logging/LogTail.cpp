@@ -5,6 +5,7 @@
 
 #include "logging/CustomLogger.h"
 #include "platform/base/ScopeExit.h"
+#include "logging/ShownText.h"
 
 namespace {
 
@@ -43,8 +44,23 @@ std::int32_t TCustomLogger::ReadTail(std::string& text) {
   std::int64_t begin = stop < 0 ? 0 : stop + 2;
   std::int64_t length = stop < 0 ? size - 2 : size - begin - 1;
   if (length < 0) return 0;
-  std::string tail(static_cast<std::size_t>(length), '\0');
-  if (!LogStream.Seek(begin) || LogStream.Read(tail.data(), tail.size()) != tail.size()) return 0;
+  // Read as it is shown: a run of NULs or a very long line costs no memory. Lines that NULs cut
+  // apart could still add up, so only the last of what the lines' count allows is kept.
+  const std::size_t most = static_cast<std::size_t>(MaxLines) * (kLongestShownLine + 2);
+  ShownText shown;
+  std::string tail;
+  if (!LogStream.Seek(begin)) return 0;
+  for (std::int64_t left = length; left > 0;) {
+    std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(left, kScanBlock));
+    if (LogStream.Read(block.data(), count) != count) return 0;
+    shown.Add(std::string_view(block.data(), count), tail);
+    left -= static_cast<std::int64_t>(count);
+    if (tail.size() > 2 * most) {
+      std::size_t lineStart = tail.find('\n', tail.size() - most);
+      tail.erase(0, lineStart == std::string::npos ? tail.size() - most : lineStart + 1);
+    }
+  }
+  shown.Finish(tail);
   text = std::move(tail);
   // The size as a 32-bit count; a log past 2 GiB reports the largest one rather than wrapping.
   return static_cast<std::int32_t>(

@@ -1,5 +1,7 @@
 #include "logging/TimestampReader.h"
 
+#include <chrono>
+
 #include "logging/Timestamp.h"
 
 struct TimestampReader::Parsed {
@@ -37,10 +39,12 @@ bool StartsWith(std::string_view line, std::size_t at, const std::string& text) 
   return line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
 }
 
+// The days of a month (1..12) in the Gregorian calendar.
 int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[month - 1];
+  std::chrono::year_month_day_last last{
+      std::chrono::year{year},
+      std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 }  // namespace

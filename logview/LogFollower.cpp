@@ -59,6 +59,7 @@ void LogFollower::Poll() {
     FinishRotated(head);
     offset_ = 0;
     pending_.clear();
+    shown_.Reset();
   }
   ReadOn(log, size);
 }
@@ -113,7 +114,7 @@ bool LogFollower::SameLog(std::ifstream& log, std::uint64_t size) {
 }
 
 void LogFollower::Deliver(const char* bytes, std::size_t count) {
-  pending_.append(bytes, count);
+  shown_.Add(std::string_view(bytes, count), pending_);
   std::size_t begin = 0;
   for (std::size_t end; (end = pending_.find('\n', begin)) != std::string::npos; begin = end + 1) {
     std::size_t length = end - begin;

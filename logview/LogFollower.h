@@ -2,7 +2,8 @@
 // Follows a log that another process writes: every complete line added after a given offset is
 // handed on, without its CR LF. A log that became shorter, or whose first bytes changed, was
 // rotated or replaced: the rest of the old one is read from its rotated name when it is there,
-// and following goes on from the start of the new one.
+// and following goes on from the start of the new one. Lines are handed on as a viewer shows
+// them (ShownText): NUL runs end a line, very long lines come cut.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "logging/ShownText.h"
 
 class LogFollower {
  public:
@@ -42,7 +45,8 @@ class LogFollower {
   std::uint64_t offset_;  // bytes handed on, or held in pending_
   bool looked_ = false;   // the log has been opened at least once
   std::string head_;      // the first bytes of the log being followed
-  std::string pending_;   // the start of a line whose end has not been written yet
+  ShownText shown_;       // what is shown of the bytes read
+  std::string pending_;   // the start of a line whose end has not been written yet, as shown
   LineEvent onLine_;
 
   std::mutex lock_;

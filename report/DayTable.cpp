@@ -44,7 +44,7 @@ DayCounts& DayTable::At(Day day) {
 }
 
 void DayTable::Tick(Seconds at, Outcome outcome) {
-  Day day = DayOf(at);
+  Day day = zone_.DayOf(at);
   if (!period_.Contains(day)) return;
   DayCounts& counts = At(day);
   ++counts.ticks;
@@ -52,13 +52,14 @@ void DayTable::Tick(Seconds at, Outcome outcome) {
 }
 
 void DayTable::Unmonitored(Seconds from, Seconds to) {
-  from = std::max(from, period_.Start());
-  to = std::min(to, period_.End());
+  from = std::max(from, start_);
+  to = std::min(to, end_);
   // Split at every midnight between.
   while (from < to) {
-    Seconds dayEnd = StartOf(DayOf(from) + 1);
-    Seconds until = std::min(to, dayEnd);
-    At(DayOf(from)).notMonitored += until - from;
+    Day day = zone_.DayOf(from);
+    Seconds until = std::min(to, zone_.StartOf(day + 1));
+    if (until <= from) until = to;  // rules that make no sense: the rest in this day
+    At(day).notMonitored += until - from;
     from = until;
   }
 }

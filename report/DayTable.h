@@ -28,7 +28,8 @@ std::string AvailabilityPercent(const DayCounts& counts);
 
 class DayTable : public TickSink {
  public:
-  explicit DayTable(Period period) : period_(period) {}
+  DayTable(Period period, const LocalZone& zone)
+      : period_(period), zone_(zone), start_(period.Start(zone)), end_(period.End(zone)) {}
 
   void Tick(Seconds at, Outcome outcome) override;
   void Unmonitored(Seconds from, Seconds to) override;
@@ -41,6 +42,8 @@ class DayTable : public TickSink {
   DayCounts& At(Day day);
 
   Period period_;
+  const LocalZone& zone_;
+  Seconds start_, end_;  // of the period
   std::map<Day, DayCounts> days_;
   Day lastDay_ = 0;
   DayCounts* last_ = nullptr;  // the day of the last tick: most ticks fall on it

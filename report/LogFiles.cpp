@@ -1,13 +1,11 @@
 #include "report/LogFiles.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "logging/RotatedLogs.h"
 #include "platform/base/Paths.h"
+#include "platform/files/Files.h"
 
 namespace report {
 namespace {
@@ -17,6 +15,14 @@ struct Stamped {
   std::string path;
 };
 
+// The stamp of a rotated name, whatever the base before it; empty for any other name.
+std::string StampOf(const std::string& path) {
+  std::string name = platform::ExtractFileName(path);
+  const std::size_t suffix = RotationSuffixLength();
+  return name.size() > suffix ? RotationStamp(name, name.substr(0, name.size() - suffix))
+                              : std::string();
+}
+
 void SortByStamp(std::vector<Stamped>& files) {
   std::stable_sort(files.begin(), files.end(), [](const Stamped& a, const Stamped& b) {
     // Rotated names first, by their stamp; the others keep their order after them.
@@ -25,9 +31,15 @@ void SortByStamp(std::vector<Stamped>& files) {
   });
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+bool ReadOne(const std::string& path, const FileHandler& onFile, const FileFailure& onFailure) {
+  platform::SharedReadFile file;
+  std::string error;
+  if (!file.Open(path, error)) {
+    onFailure(path, error);
+    return false;
+  }
+  return onFile(path, file);
+}
 
 }  // namespace
 
@@ -37,30 +49,76 @@ std::vector<std::string> LogWithSiblings(const std::string& logPath) {
   return paths;
 }
 
+bool IsRotatedName(const std::string& path) { return !StampOf(path).empty(); }
+
 std::vector<std::string> InTimeOrder(const std::vector<std::string>& paths) {
   std::vector<Stamped> files;
-  for (const std::string& path : paths) {
-    std::string name = platform::ExtractFileName(path);
-    // The base is whatever comes before a stamp-shaped end.
-    const std::size_t suffix = RotationSuffixLength();
-    std::string stamp = name.size() > suffix
-                            ? RotationStamp(name, name.substr(0, name.size() - suffix))
-                            : std::string();
-    files.push_back({stamp, path});
-  }
+  for (const std::string& path : paths) files.push_back({StampOf(path), path});
   SortByStamp(files);
   std::vector<std::string> ordered;
   for (const Stamped& file : files) ordered.push_back(file.path);
   return ordered;
 }
 
-bool ReadLines(const std::string& path, const LineEvent& onLine, std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = std::strerror(errno);
-    return false;
+bool ReadNamedFiles(const std::vector<std::string>& paths, const FirstLineTime& firstLine,
+                    const FileHandler& onFile, const FileFailure& onFailure) {
+  struct Timed {
+    std::optional<Seconds> first;
+    std::string path;
+  };
+  std::vector<Timed> files;
+  for (const std::string& path : InTimeOrder(paths)) {
+    platform::SharedReadFile file;
+    std::string error;
+    if (!file.Open(path, error)) {
+      onFailure(path, error);
+      return false;
+    }
+    files.push_back({firstLine(file), path});
   }
-  std::setvbuf(file.get(), nullptr, _IONBF, 0);  // we read in blocks of our own
+  std::stable_sort(files.begin(), files.end(), [](const Timed& a, const Timed& b) {
+    if (!a.first || !b.first) return a.first.has_value() && !b.first.has_value();
+    return *a.first < *b.first;
+  });
+  for (const Timed& file : files) {
+    if (!ReadOne(file.path, onFile, onFailure)) return false;
+  }
+  return true;
+}
+
+bool ReadLogWithSiblings(const std::string& logPath, const FileHandler& onFile,
+                         const FileFailure& onFailure) {
+  if (IsRotatedName(logPath)) return ReadOne(logPath, onFile, onFailure);
+  std::vector<std::string> siblings = RotatedLogFiles(logPath);
+  for (const std::string& path : siblings) {
+    if (!ReadOne(path, onFile, onFailure)) return false;
+  }
+  platform::SharedReadFile log;
+  std::string logError;
+  bool logOpen = log.Open(logPath, logError);
+  // Moved aside since the siblings were listed: under its new name, or as it was before the log
+  // now open was begun.
+  for (const std::string& path : RotatedLogFiles(logPath)) {
+    if (std::find(siblings.begin(), siblings.end(), path) != siblings.end()) continue;
+    siblings.push_back(path);
+    platform::SharedReadFile file;
+    std::string error;
+    if (!file.Open(path, error)) {
+      onFailure(path, error);
+      return false;
+    }
+    if (logOpen && file.Identity() == log.Identity()) continue;
+    if (!onFile(path, file)) return false;
+  }
+  if (logOpen) return onFile(logPath, log);
+  // A log that was moved aside, or that could not be created, is no error while its siblings
+  // are there.
+  if (!siblings.empty() && !platform::FileExists(logPath)) return true;
+  onFailure(logPath, logError);
+  return false;
+}
+
+bool ReadLines(platform::SharedReadFile& file, const LineEvent& onLine, std::string& error) {
   std::vector<char> buffer(256 * 1024);
   std::size_t held = 0;  // the start of a line carried over from the last block
   bool tooLong = false;  // inside a line longer than kLongestLine
@@ -73,16 +131,11 @@ bool ReadLines(const std::string& path, const LineEvent& onLine, std::string& er
     tooLong = false;
   };
   for (;;) {
-    std::size_t got = std::fread(buffer.data() + held, 1, buffer.size() - held, file.get());
-    if (got == 0) {
-      if (std::ferror(file.get())) {
-        error = std::strerror(errno);
-        return false;
-      }
-      break;
-    }
+    std::int64_t got = file.Read(buffer.data() + held, buffer.size() - held, error);
+    if (got < 0) return false;
+    if (got == 0) break;
     const char* data = buffer.data();
-    std::size_t end = held + got, start = 0;
+    std::size_t end = held + static_cast<std::size_t>(got), start = 0;
     while (const void* found = std::memchr(data + start, '\n', end - start)) {
       std::size_t at = static_cast<const char*>(found) - data;
       deliver(data + start, at - start);
@@ -98,6 +151,11 @@ bool ReadLines(const std::string& path, const LineEvent& onLine, std::string& er
   }
   if (held > 0 || tooLong) deliver(buffer.data(), held);
   return true;
+}
+
+bool ReadLines(const std::string& path, const LineEvent& onLine, std::string& error) {
+  platform::SharedReadFile file;
+  return file.Open(path, error) && ReadLines(file, onLine, error);
 }
 
 }  // namespace report

@@ -34,7 +34,8 @@ bool KindOf(std::string_view message, LineKind& kind) {
 
 }  // namespace
 
-LineParser::LineParser(const platform::FormatSettings& settings) : reader_(settings) {}
+LineParser::LineParser(const platform::FormatSettings& settings, const LocalZone& zone)
+    : reader_(settings), zone_(zone) {}
 
 bool LineParser::Parse(std::string_view line, LogLine& out) {
   std::size_t length = lastStamp_.size();
@@ -46,7 +47,8 @@ bool LineParser::Parse(std::string_view line, LogLine& out) {
       lastDate_ = at;
       lastDay_ = DayFromDate(at.year, at.month, at.day);
     }
-    lastAt_ = StartOf(lastDay_) + at.hour * 3600 + at.minute * 60 + at.second;
+    Seconds wallClock = lastDay_ * kSecondsPerDay + at.hour * 3600 + at.minute * 60 + at.second;
+    lastAt_ = zone_.InstantOf(wallClock, lastAt_);
     // A date alone is a prefix of the same day's stamps with a time: never kept.
     if (at.hour != 0 || at.minute != 0 || at.second != 0) {
       lastStamp_.assign(line.substr(0, length));

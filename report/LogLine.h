@@ -27,7 +27,9 @@ struct LogLine {
 // Reads lines (without their CR LF) written under one locale's settings.
 class LineParser {
  public:
-  explicit LineParser(const platform::FormatSettings& settings);
+  // Wall-clock times become instants by the zone's rules; the order of the lines tells which of
+  // the two hours a time of the repeated hour is.
+  LineParser(const platform::FormatSettings& settings, const LocalZone& zone);
 
   // False for a line that is not a line of the log: no timestamp of these settings, or a message
   // the service does not write.
@@ -35,10 +37,11 @@ class LineParser {
 
  private:
   TimestampReader reader_;
+  const LocalZone& zone_;
   // Lines of one second share their timestamp: the last one with a time, and what it read.
   std::string lastStamp_;
-  Seconds lastAt_ = 0;
-  platform::LocalDateTime lastDate_{};  // and the day of the last date
+  Seconds lastAt_ = LocalZone::kEarliest;  // the instant of the last line
+  platform::LocalDateTime lastDate_{};     // and the day of the last date
   Day lastDay_ = 0;
 };
 

@@ -1,8 +1,17 @@
 #include "report/Outages.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace report {
+namespace {
+
+std::uint32_t Clamped(Seconds seconds) {
+  return static_cast<std::uint32_t>(
+      std::clamp<Seconds>(seconds, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+}  // namespace
 
 void Outages::Tick(Seconds at, Outcome outcome) {
   if (outcome == Outcome::Echo) {
@@ -18,7 +27,7 @@ void Outages::Tick(Seconds at, Outcome outcome) {
 }
 
 void Outages::Unmonitored(Seconds from, Seconds to) {
-  if (open_) current_.notMonitored += to - from;
+  if (open_) current_.notMonitored = Clamped(current_.notMonitored + (to - from));
 }
 
 void Outages::End(Seconds last) {
@@ -27,16 +36,24 @@ void Outages::End(Seconds last) {
 
 void Outages::Close(Seconds end, bool ongoing) {
   open_ = false;
-  current_.end = std::max(end, current_.start);
+  // A clock set back gives no negative length.
+  current_.duration = Clamped(end - current_.start);
   current_.ongoing = ongoing;
-  if (current_.end >= period_.Start() && current_.start < period_.End()) list_.push_back(current_);
+  if (current_.End() < start_ || current_.start >= end_) return;
+  if (handler_) {
+    handler_(current_);
+  } else {
+    list_.push_back(current_);
+  }
 }
 
-std::vector<Outage> Outages::Longest() const {
-  std::vector<Outage> sorted = list_;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const Outage& a, const Outage& b) { return a.Duration() > b.Duration(); });
-  return sorted;
+void Outages::OrderLongestFirst() {
+  // The list is in time order, so the start decides between two as long, without a stable sort's
+  // copy of the whole list.
+  std::sort(list_.begin(), list_.end(), [](const Outage& a, const Outage& b) {
+    if (a.duration != b.duration) return a.duration > b.duration;
+    return a.start < b.start;
+  });
 }
 
 }  // namespace report

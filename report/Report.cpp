@@ -1,12 +1,13 @@
 #include "report/Report.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 
 #include "logging/CustomLogger.h"
 #include "platform/files/Files.h"
 #include "report/LogFiles.h"
+#include "report/PingedHosts.h"
+#include "report/ReportOutputs.h"
 
 namespace report {
 namespace {
@@ -14,41 +15,46 @@ namespace {
 // At most this many unreadable lines are named one by one.
 constexpr std::int64_t kNamedUnreadable = 20;
 
-// The files of the report. A log with its siblings is first looked at as the viewer does: taken
-// for a moment with no sharing, which creates a missing log and moves aside a full one. Then the
-// files are read as the viewer follows a log, without taking them for the whole read.
-std::vector<std::string> FilesToRead(const ReportOptions& options, const std::string& defaultLog) {
-  if (!options.files.empty()) return InTimeOrder(options.files);
-  std::string log = options.log.empty() ? defaultLog : options.log;
+// The live log is first looked at as the viewer does: taken for a moment with no sharing, which
+// creates a missing log and moves aside a full one. A rotated log is not looked at: it moves no
+// more. Then the files are read as the viewer follows a log, without taking them for the read.
+void LookAtLiveLog(const std::string& log) {
+  if (IsRotatedName(log)) return;
   TCustomLogger look(log);
   if (look.OpenLog()) look.CloseLog();
-  std::vector<std::string> files = LogWithSiblings(log);
-  // A log that was just moved aside, or that could not be created, is no error while its
-  // siblings are there.
-  if (files.size() > 1 && !platform::FileExists(log)) files.pop_back();
-  return files;
+}
+
+// The files the report reads, which the picture and the page must not replace: those named, or
+// the log with its siblings.
+std::vector<std::string> FilesNamed(const ReportOptions& options, const std::string& defaultLog) {
+  if (!options.files.empty()) return options.files;
+  return LogWithSiblings(options.log.empty() ? defaultLog : options.log);
 }
 
 // Hands every line of the files to the stream; lines that cannot be read are counted and the
 // first of them named on err. False when a file cannot be read.
-bool ReadFiles(const std::vector<std::string>& files, LineParser& parser, TickStream& stream,
-               std::int64_t& unreadable, const std::string& program, std::ostream& err) {
-  for (const std::string& path : files) {
+bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, const LocalZone& zone,
+               LineParser& parser, TickStream& stream, PingedHosts& hosts, ReportData& data,
+               const std::string& program, std::ostream& err) {
+  auto onFile = [&](const std::string& path, platform::SharedReadFile& file) {
     std::int64_t read = 0, notRead = 0;
     auto onLine = [&](std::string_view text, std::size_t number) {
       LogLine line;
       if (parser.Parse(text, line)) {
         stream.Add(line);
+        if (line.kind == LineKind::Sending && options.period.Contains(zone.DayOf(line.at))) {
+          hosts.Note(text);
+        }
         ++read;
         return;
       }
       ++notRead;
-      if (unreadable + notRead <= kNamedUnreadable) {
+      if (data.unreadable + notRead <= kNamedUnreadable) {
         err << program << ": " << path << ":" << number << ": not a line of the log, left out\n";
       }
     };
     std::string error;
-    if (!ReadLines(path, onLine, error)) {
+    if (!ReadLines(file, onLine, error)) {
       err << program << ": cannot read " << path << ": " << error
           << "; name a log file that exists and that you may read\n";
       return false;
@@ -57,43 +63,82 @@ bool ReadFiles(const std::vector<std::string>& files, LineParser& parser, TickSt
       err << program << ": no line of " << path
           << " could be read; if it was written under another locale, name it with --locale\n";
     }
-    unreadable += notRead;
+    data.unreadable += notRead;
+    ++data.files;
+    return true;
+  };
+  auto onFailure = [&](const std::string& path, const std::string& error) {
+    err << program << ": cannot read " << path << ": " << error
+        << "; name a log file that exists and that you may read\n";
+  };
+  bool read;
+  if (!options.files.empty()) {
+    // From the file's first block: the service's lines are short.
+    auto firstLine = [&](platform::SharedReadFile& file) -> std::optional<Seconds> {
+      std::string block(64 * 1024, '\0'), error;
+      std::int64_t got = file.Read(block.data(), block.size(), error);
+      LineParser firstParser = parser;
+      std::string_view text(block.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+      for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+           text.remove_prefix(end + 1)) {
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        LogLine parsed;
+        if (firstParser.Parse(line, parsed)) return parsed.at;
+      }
+      return std::nullopt;
+    };
+    read = ReadNamedFiles(options.files, firstLine, onFile, onFailure);
+  } else {
+    std::string log = options.log.empty() ? defaultLog : options.log;
+    LookAtLiveLog(log);
+    read = ReadLogWithSiblings(log, onFile, onFailure);
   }
-  if (unreadable > kNamedUnreadable) {
-    err << program << ": " << unreadable - kNamedUnreadable << " more lines left out\n";
+  if (!read) return false;
+  if (data.unreadable > kNamedUnreadable) {
+    err << program << ": " << data.unreadable - kNamedUnreadable << " more lines left out\n";
   }
   return true;
-}
-
-bool WriteSvgFile(const std::string& path, const ReportData& data, const Timeline& timeline) {
-  std::ofstream svg(path, std::ios::binary | std::ios::trunc);
-  if (svg) WriteSvg(data, timeline, svg);
-  return svg && svg.flush();
 }
 
 }  // namespace
 
 int RunReport(const ReportOptions& options, const platform::FormatSettings& settings,
-              const std::string& defaultLog, const std::string& program, std::ostream& out,
-              std::ostream& err) {
-  DayTable days(options.period);
-  Outages outages(options.period);
+              const LocalZone& zone, const std::string& defaultLog, const std::string& program,
+              std::ostream& out, std::ostream& err) {
+  // Only what the outputs asked for is built: CSV holds no outage (in time order each is
+  // written as it ends) and the picture's marks are kept only for the picture.
+  const bool streamOutages = options.csv == CsvKind::Outages && options.outagesInTimeOrder;
+  DayTable days(options.period, zone);
+  Outages outages(options.period, zone);
+  Outages streamed(options.period, zone, [&](const Outage& o) { WriteOutageCsvRow(o, zone, out); });
   CurrentState state;
-  Timeline timeline(options.period);
-  std::vector<TickSink*> sinks{&days, &outages, &state};
-  if (!options.svg.empty()) sinks.push_back(&timeline);
+  Timeline timeline(options.period, zone);
+  std::vector<TickSink*> sinks{&days, &state};
+  if (streamOutages) {
+    sinks.push_back(&streamed);
+    WriteOutagesCsvHeader(out);
+  }
+  // The text and the page list the outages; the CSV of the days does not.
+  if (!options.html.empty() || (options.csv != CsvKind::Days && !streamOutages)) {
+    sinks.push_back(&outages);
+  }
+  if (!options.svg.empty() || !options.html.empty()) sinks.push_back(&timeline);
   TickStream stream(sinks);
-  LineParser parser(settings);
+  LineParser parser(settings, zone);
+  PingedHosts hosts;
 
   ReportData data;
-  std::vector<std::string> files = FilesToRead(options, defaultLog);
-  if (!ReadFiles(files, parser, stream, data.unreadable, program, err)) return 1;
+  if (!OutputsSpareInputs(options, FilesNamed(options, defaultLog), program, err)) return 1;
+  if (!ReadFiles(options, defaultLog, zone, parser, stream, hosts, data, program, err)) return 1;
   stream.Finish();
+  if (!options.outagesInTimeOrder) outages.OrderLongestFirst();
 
   data.period = options.period;
-  data.files = files.size();
-  data.from = std::max(stream.FirstLine(), options.period.Start());
-  data.to = std::min(stream.LastLine(), options.period.End() - 1);
+  data.zone = &zone;
+  data.host = hosts.Text();
+  data.from = std::max(stream.EarliestLine(), options.period.Start(zone));
+  data.to = std::min(stream.LatestLine(), options.period.End(zone) - 1);
   data.anyLine = stream.AnyLine() && data.from <= data.to;
   data.stopped = stream.Stopped();
   data.days = &days;
@@ -101,20 +146,7 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
   data.outagesInTimeOrder = options.outagesInTimeOrder;
   data.state = &state;
 
-  if (options.csv == CsvKind::Days) {
-    WriteDaysCsv(data, out);
-  } else if (options.csv == CsvKind::Outages) {
-    WriteOutagesCsv(data, out);
-  } else {
-    WriteText(data, out);
-  }
-  out.flush();
-  if (!options.svg.empty() && !WriteSvgFile(options.svg, data, timeline)) {
-    err << program << ": cannot write " << options.svg
-        << "; name a file in a folder where you may write\n";
-    return 1;
-  }
-  return 0;
+  return WriteOutputs(options, data, timeline, program, out, err);
 }
 
 }  // namespace report

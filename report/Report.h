@@ -15,7 +15,9 @@ namespace report {
 // What the outputs are written from.
 struct ReportData {
   Period period;
+  const LocalZone* zone = nullptr;
   std::size_t files = 0;
+  std::string host;             // the host the ticks pinged ("a, b" when it changed); empty: none
   std::int64_t unreadable = 0;  // lines that could not be read
   bool anyLine = false;         // in the period
   Seconds from = 0, to = 0;     // the period covered: first and last line within the days asked
@@ -24,18 +26,27 @@ struct ReportData {
   const Outages* outages = nullptr;
   bool outagesInTimeOrder = false;
   const CurrentState* state = nullptr;
+
+  // The days of the period covered.
+  Day FirstDay() const { return zone->DayOf(from); }
+  Day LastDay() const { return zone->DayOf(to); }
 };
 
 void WriteText(const ReportData& data, std::ostream& out);
 void WriteDaysCsv(const ReportData& data, std::ostream& out);
 void WriteOutagesCsv(const ReportData& data, std::ostream& out);
+// The outages' CSV in parts, for outages written as they end.
+void WriteOutagesCsvHeader(std::ostream& out);
+void WriteOutageCsvRow(const Outage& outage, const LocalZone& zone, std::ostream& out);
 void WriteSvg(const ReportData& data, const Timeline& timeline, std::ostream& out);
+void WriteHtml(const ReportData& data, const Timeline& timeline, std::ostream& out);
 
 // Reads the files the options name (the log at defaultLog when they name none) with timestamps
-// of these settings, and writes what they ask for: the text or CSV to out, messages to err
-// after program's name. The exit status: 0, or 1 when a file cannot be read or written.
+// of these settings in this zone, and writes what they ask for: the text or CSV to out, messages to
+// err after program's name. The exit status: 0, or 1 when a file cannot be read or written (out
+// included), or when the picture or the page would replace a file the report reads.
 int RunReport(const ReportOptions& options, const platform::FormatSettings& settings,
-              const std::string& defaultLog, const std::string& program, std::ostream& out,
-              std::ostream& err);
+              const LocalZone& zone, const std::string& defaultLog, const std::string& program,
+              std::ostream& out, std::ostream& err);
 
 }  // namespace report

@@ -17,6 +17,7 @@ struct ReportOptions {
   CsvKind csv = CsvKind::None;
   bool outagesInTimeOrder = false;  // else longest first
   std::string svg;                  // the timeline picture's file; empty: none
+  std::string html;                 // the web page's file; empty: none
   bool help = false;
   bool version = false;
 };

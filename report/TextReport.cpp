@@ -34,13 +34,8 @@ std::string WhatTheTicksSaid(const Outage& outage) {
   return said;
 }
 
-std::vector<Outage> OutagesInOrder(const ReportData& data) {
-  return data.outagesInTimeOrder ? data.outages->List() : data.outages->Longest();
-}
-
-}  // namespace
-
-void WriteText(const ReportData& data, std::ostream& out) {
+// What was read and which days were asked for.
+void WriteHeading(const ReportData& data, std::ostream& out) {
   out << "Availability report\n";
   out << "Files read: " << data.files << "\n";
   if (data.period.first != Period{}.first || data.period.last != Period{}.last) {
@@ -50,58 +45,79 @@ void WriteText(const ReportData& data, std::ostream& out) {
         << "\n";
   }
   if (data.unreadable > 0) out << "Lines that cannot be read: " << data.unreadable << "\n";
-  if (!data.anyLine) {
-    out << "Period covered: none; no line of the log falls in it\n";
-    return;
-  }
-  out << "Period covered: " << DateTimeText(data.from) << " to " << DateTimeText(data.to) << "\n\n";
+}
 
+// A row per day from the first to the last line covered, and their total.
+void WriteDayTable(const ReportData& data, std::ostream& out) {
   char header[256];
   std::snprintf(header, sizeof header, "%-10s %7s %7s %10s %12s %13s %7s %10s %14s\n", "Day",
                 "Ticks", "Echoes", "Time-outs", "Unreachable", "TTL exceeded", "Failed",
                 "Available", "Not monitored");
   out << header;
   DayCounts total;
-  for (Day day = DayOf(data.from); day <= DayOf(data.to); ++day) {
+  for (Day day = data.FirstDay(); day <= data.LastDay(); ++day) {
     DayCounts counts = data.days->Of(day);
     out << Row(DateText(day), counts);
     total.Add(counts);
   }
   out << Row("Total", total);
+}
 
-  std::vector<Outage> outages = OutagesInOrder(data);
+void WriteOutages(const ReportData& data, std::ostream& out) {
+  const LocalZone& zone = *data.zone;
+  const auto& outages = data.outages->List();
   out << "\nOutages (" << (data.outagesInTimeOrder ? "in time order" : "longest first")
       << "): " << outages.size() << "\n";
   if (!outages.empty()) {
+    char header[128];
     std::snprintf(header, sizeof header, "%-19s  %-19s  %9s  %s\n", "Start", "End", "Duration",
                   "What the ticks said");
     out << header;
   }
   for (const Outage& outage : outages) {
     char row[128];
-    std::snprintf(row, sizeof row, "%-19s  %-19s  %9s  ", DateTimeText(outage.start).c_str(),
-                  outage.ongoing ? "ongoing" : DateTimeText(outage.end).c_str(),
+    std::snprintf(row, sizeof row, "%-19s  %-19s  %9s  ", zone.DateTimeText(outage.start).c_str(),
+                  outage.ongoing ? "ongoing" : zone.DateTimeText(outage.End()).c_str(),
                   DurationText(outage.Duration()).c_str());
     out << row << WhatTheTicksSaid(outage) << "\n";
   }
+}
 
+// The last outcome and since when, and whether the service had stopped.
+void WriteCurrentState(const ReportData& data, std::ostream& out) {
+  const LocalZone& zone = *data.zone;
   const CurrentState& state = *data.state;
   out << "\nCurrent state: ";
   if (!state.AnyTick()) {
     out << "no tick read\n";
   } else {
-    out << NameOf(state.Last()).one << " since " << DateTimeText(state.Since()) << ", held "
+    out << NameOf(state.Last()).one << " since " << zone.DateTimeText(state.Since()) << ", held "
         << DurationText(state.LastLine() - state.Since()) << " to the last line at "
-        << DateTimeText(state.LastLine()) << "\n";
+        << zone.DateTimeText(state.LastLine()) << "\n";
   }
   if (data.stopped) out << "The service had stopped at the last line (Program exit).\n";
+}
+
+}  // namespace
+
+void WriteText(const ReportData& data, std::ostream& out) {
+  WriteHeading(data, out);
+  if (!data.anyLine) {
+    out << "Period covered: none; no line of the log falls in it\n";
+    return;
+  }
+  out << "Period covered: " << data.zone->DateTimeText(data.from) << " to "
+      << data.zone->DateTimeText(data.to) << "\n\n";
+  WriteDayTable(data, out);
+  WriteOutages(data, out);
+  WriteCurrentState(data, out);
 }
 
 void WriteDaysCsv(const ReportData& data, std::ostream& out) {
   out << "date,ticks,echoes,timeouts,unreachable,ttl_exceeded,failed,availability_percent,"
          "not_monitored_seconds\n";
   if (!data.anyLine) return;
-  for (Day day = DayOf(data.from); day <= DayOf(data.to); ++day) {
+  for (Day day = data.FirstDay(); day <= data.LastDay(); ++day) {
     DayCounts c = data.days->Of(day);
     out << DateText(day) << ',' << c.ticks << ',' << c.Count(Outcome::Echo) << ','
         << c.Count(Outcome::Timeout) << ',' << c.Count(Outcome::Unreachable) << ','
@@ -110,16 +126,23 @@ void WriteDaysCsv(const ReportData& data, std::ostream& out) {
   }
 }
 
-void WriteOutagesCsv(const ReportData& data, std::ostream& out) {
+void WriteOutagesCsvHeader(std::ostream& out) {
   out << "start,end,ongoing,duration_seconds,timeouts,unreachable,ttl_exceeded,failed,"
          "not_monitored_seconds\n";
-  for (const Outage& o : OutagesInOrder(data)) {
-    out << DateTimeText(o.start) << ',' << DateTimeText(o.end) << ',' << (o.ongoing ? "yes" : "no")
-        << ',' << o.Duration() << ',' << o.ticks[static_cast<int>(Outcome::Timeout)] << ','
-        << o.ticks[static_cast<int>(Outcome::Unreachable)] << ','
-        << o.ticks[static_cast<int>(Outcome::TtlExceeded)] << ','
-        << o.ticks[static_cast<int>(Outcome::Failed)] << ',' << o.notMonitored << '\n';
-  }
+}
+
+void WriteOutageCsvRow(const Outage& o, const LocalZone& zone, std::ostream& out) {
+  out << zone.DateTimeText(o.start) << ',' << zone.DateTimeText(o.End()) << ','
+      << (o.ongoing ? "yes" : "no") << ',' << o.Duration() << ','
+      << o.ticks[static_cast<int>(Outcome::Timeout)] << ','
+      << o.ticks[static_cast<int>(Outcome::Unreachable)] << ','
+      << o.ticks[static_cast<int>(Outcome::TtlExceeded)] << ','
+      << o.ticks[static_cast<int>(Outcome::Failed)] << ',' << o.notMonitored << '\n';
+}
+
+void WriteOutagesCsv(const ReportData& data, std::ostream& out) {
+  WriteOutagesCsvHeader(out);
+  for (const Outage& o : data.outages->List()) WriteOutageCsvRow(o, *data.zone, out);
 }
 
 }  // namespace report

@@ -1,5 +1,7 @@
 #include "report/TickStream.h"
 
+#include <algorithm>
+
 namespace report {
 
 void TickStream::EmitTick(Seconds at, Outcome outcome) {
@@ -25,7 +27,12 @@ void TickStream::Resume(Seconds at) {
 }
 
 void TickStream::Add(const LogLine& line) {
-  if (state_ == State::NoLine) first_ = line.at;
+  if (state_ == State::NoLine) {
+    earliest_ = latest_ = line.at;
+  } else {
+    earliest_ = std::min(earliest_, line.at);
+    latest_ = std::max(latest_, line.at);
+  }
   switch (line.kind) {
     case LineKind::Execute:
       FailPending();

@@ -33,8 +33,9 @@ struct Period {
   Day first = -10000000;
   Day last = 10000000;
   bool Contains(Day day) const { return day >= first && day <= last; }
-  Seconds Start() const { return StartOf(first); }
-  Seconds End() const { return StartOf(last + 1); }
+  // Its first instant and the first instant after it.
+  Seconds Start(const LocalZone& zone) const { return zone.StartOf(first); }
+  Seconds End(const LocalZone& zone) const { return zone.StartOf(last + 1); }
 };
 
 // What is built from the ticks: each part of the report is one.
@@ -57,8 +58,10 @@ class TickStream {
   void Finish();
 
   bool AnyLine() const { return state_ != State::NoLine; }
-  Seconds FirstLine() const { return first_; }
-  Seconds LastLine() const { return last_; }
+  // The earliest and the latest line, wherever they stand in the files: a clock set back or
+  // files named out of order leave no tick outside them.
+  Seconds EarliestLine() const { return earliest_; }
+  Seconds LatestLine() const { return latest_; }
   // The service had stopped ("Program exit") at the last line.
   bool Stopped() const { return state_ == State::Stopped; }
 
@@ -71,7 +74,8 @@ class TickStream {
 
   std::vector<TickSink*> sinks_;
   State state_ = State::NoLine;
-  Seconds first_ = 0, last_ = 0, stoppedAt_ = 0;
+  Seconds earliest_ = 0, latest_ = 0;
+  Seconds last_ = 0, stoppedAt_ = 0;  // the last line in the order read
   bool pending_ = false;
   Seconds pendingAt_ = 0;
 };

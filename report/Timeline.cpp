@@ -1,8 +1,58 @@
 #include "report/Timeline.h"
 
+#include <algorithm>
+#include <array>
+
 namespace report {
 
+void MergeMarks(std::vector<Mark>& marks, std::size_t keep) {
+  constexpr int kSlots = Timeline::kSlots;
+  constexpr Seconds kSlot = Timeline::kSlotSeconds;
+  std::vector<std::array<Seconds, kOutcomeCount>> held(kSlots);
+  std::vector<std::int64_t> ticks(kSlots);
+  std::size_t merging = marks.size() - std::min(keep, marks.size());
+  for (std::size_t i = 0; i < merging; ++i) {
+    const Mark& mark = marks[i];
+    Seconds from = std::clamp<Seconds>(mark.from, 0, kSecondsPerDay - 1);
+    // A span that ends where it began still shows.
+    Seconds to = std::clamp<Seconds>(std::max(mark.to, mark.from + 1), from + 1, kSecondsPerDay);
+    ticks[from / kSlot] += mark.ticks;
+    for (Seconds at = from; at < to;) {
+      Seconds slotEnd = (at / kSlot + 1) * kSlot;
+      Seconds until = std::min(to, slotEnd);
+      held[at / kSlot][static_cast<int>(mark.outcome)] += until - at;
+      at = until;
+    }
+  }
+  std::vector<Mark> merged;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const auto& slotHeld = held[slot];
+    // Any outcome other than an echo is shown: an outage must not hide among echoes.
+    int shown = -1;
+    for (int i = 1; i < kOutcomeCount; ++i) {
+      if (slotHeld[i] > 0 && (shown < 0 || slotHeld[i] > slotHeld[shown])) shown = i;
+    }
+    if (shown < 0 && slotHeld[0] > 0) shown = 0;
+    if (shown < 0) continue;
+    Outcome outcome = static_cast<Outcome>(shown);
+    Seconds from = slot * kSlot;
+    if (!merged.empty() && merged.back().outcome == outcome && merged.back().to == from) {
+      merged.back().to = from + kSlot;
+      merged.back().ticks += ticks[slot];
+    } else {
+      merged.push_back({from, from + kSlot, outcome, ticks[slot], true});
+    }
+  }
+  merged.insert(merged.end(), marks.begin() + static_cast<std::ptrdiff_t>(merging), marks.end());
+  marks.swap(merged);
+}
+
 void Timeline::Begin(Day day, Seconds from, Outcome outcome, std::int64_t ticks) {
+  // A day left with more marks than its strip can show has them merged.
+  if (open_ && openDay_ != day) {
+    auto left = days_.find(openDay_);
+    if (left != days_.end() && left->second.size() > kSlots) MergeMarks(left->second, 0);
+  }
   open_ = true;
   openDay_ = day;
   openOutcome_ = outcome;
@@ -12,34 +62,45 @@ void Timeline::Begin(Day day, Seconds from, Outcome outcome, std::int64_t ticks)
     return;
   }
   std::vector<Mark>& marks = days_[day];
-  marks.push_back({from, from, outcome, ticks});
+  // Memory stays bounded within a day too; the growing mark is kept as it is.
+  if (marks.size() >= 2 * kSlots) MergeMarks(marks, 0);
+  marks.push_back({from, from, outcome, ticks, false});
   openMark_ = &marks.back();
 }
 
-void Timeline::ExtendTo(Seconds at) {
+void Timeline::ExtendTo(Seconds wallClock) {
   if (!open_) return;
-  Day day = DayOf(at);
+  Day day = wallClock >= 0 ? wallClock / kSecondsPerDay : -((-wallClock - 1) / kSecondsPerDay) - 1;
   while (openDay_ < day) {
     if (openMark_ != nullptr) openMark_->to = kSecondsPerDay;
     Begin(openDay_ + 1, 0, openOutcome_, 0);
   }
-  Seconds into = at - StartOf(openDay_);
-  if (openMark_ != nullptr && into > openMark_->to) openMark_->to = into;
+  Seconds into = wallClock - openDay_ * kSecondsPerDay;
+  if (openMark_ != nullptr && into > openMark_->to) openMark_->to = std::min(into, kSecondsPerDay);
 }
 
 void Timeline::Tick(Seconds at, Outcome outcome) {
-  ExtendTo(at);
-  if (open_ && outcome == openOutcome_ && DayOf(at) == openDay_) {
+  Seconds wallClock = zone_.WallClock(at);
+  ExtendTo(wallClock);
+  Day day = zone_.DayOf(at);
+  if (open_ && outcome == openOutcome_ && day == openDay_) {
     if (openMark_ != nullptr) ++openMark_->ticks;
     return;
   }
-  Begin(DayOf(at), at - StartOf(DayOf(at)), outcome, 1);
+  Begin(day, wallClock - day * kSecondsPerDay, outcome, 1);
 }
 
 void Timeline::Stop(Seconds at) {
-  ExtendTo(at);
+  ExtendTo(zone_.WallClock(at));
   open_ = false;
   openMark_ = nullptr;
+}
+
+void Timeline::End(Seconds last) {
+  Stop(last);
+  for (auto& [day, marks] : days_) {
+    if (marks.size() > kSlots) MergeMarks(marks, 0);
+  }
 }
 
 const std::vector<Mark>& Timeline::Of(Day day) const {

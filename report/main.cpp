@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/ClosedPipes.h"
 #include "platform/files/LocalClock.h"
+#include "platform/files/LocalZone.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "report/Report.h"
@@ -34,8 +36,11 @@ int main(int argc, char** argv) {
   // The service's log lies beside the service's executable, in our own folder.
   std::string serviceLog =
       platform::ExtractFilePath(platform::ExecutablePath()) + QP_SERVICE_LOG_NAME;
+  // A reader that goes away before the end is a report not delivered: said, with status 1.
+  platform::FailWritesToClosedPipes();
   try {
-    return report::RunReport(options, settings, serviceLog, program, std::cout, std::cerr);
+    report::LocalZone zone(platform::LocalUtcOffset);
+    return report::RunReport(options, settings, zone, serviceLog, program, std::cout, std::cerr);
   } catch (const std::exception& failure) {
     std::cerr << program << ": " << failure.what() << "\n";
     return 1;

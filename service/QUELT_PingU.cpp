@@ -1,9 +1,11 @@
 #include "service/QUELT_PingU.h"
 
+#include "host/ExceptionMessage.h"
 #include "logging/LogMessages.h"
 #include "logging/Logger.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
+#include "service/ChangeHook.h"
 #include "platform/base/ScopeExit.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
@@ -24,6 +26,41 @@ std::string_view ReplyMessage(ReplyKind kind) {
       return kTtlExceeded;
   }
   return {};
+}
+
+monitor::Outcome MonitorOutcome(ReplyKind kind) {
+  switch (kind) {
+    case ReplyEcho:
+      return monitor::Outcome::Echo;
+    case ReplyTimeout:
+      return monitor::Outcome::Timeout;
+    case ReplyUnreachable:
+      return monitor::Outcome::Unreachable;
+    case ReplyTtlExceeded:
+      return monitor::Outcome::TtlExceeded;
+    case ReplyError:
+      break;
+  }
+  return monitor::Outcome::Error;
+}
+
+std::int64_t UnixNowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string ConfigPath(const std::string& executablePath) {
+  // The folder part keeps its delimiter, so it stands twice before the file name.
+  return platform::ExtractFilePath(executablePath) + platform::kPathDelim + "QUELT.ini";
+}
+
+constexpr const char* kMonitorSection = "MONITOR";
+
+// METRICS as a full path: a relative one is taken from the executable's folder.
+std::string MetricsPath(TIniFile& config, const std::string& executablePath) {
+  std::string path = config.ReadString(kMonitorSection, "METRICS", "");
+  if (path.empty() || platform::IsAbsolutePath(path)) return path;
+  return platform::ExtractFilePath(executablePath) + path;
 }
 
 }  // namespace
@@ -57,8 +94,7 @@ void TQUELT_PingSrv::ServiceStart(TService&, bool&) {
 }
 
 void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
-  // The folder part keeps its delimiter, so it stands twice before the file name.
-  std::string path = platform::ExtractFilePath(executablePath) + platform::kPathDelim + "QUELT.ini";
+  std::string path = ConfigPath(executablePath);
   platform::ScopeExit release([this] { ConfigFile.reset(); });
   ConfigFile = std::make_unique<TIniFile>(path);
   IcmpClient->SetHost(ConfigFile->ReadString("PING", "IP", "127.0.0.1"));
@@ -67,6 +103,48 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
       static_cast<std::uint32_t>(ConfigFile->ReadInteger("PING", "INTERVAL", 10));
   Timer->SetInterval(seconds * 1000u);
   debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger("PING", "DEBUG", 0));
+  ReadMonitor(executablePath);
+}
+
+void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
+  monitor_.reset();
+  if (!ConfigFile->SectionExists(kMonitorSection)) return;
+  monitor::MonitorSettings settings;
+  settings.thresholds.downAfter = ConfigFile->ReadInteger(kMonitorSection, "DOWNAFTER", 3);
+  settings.thresholds.upAfter = ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", 1);
+  settings.onChange = ConfigFile->ReadString(kMonitorSection, "ONCHANGE", "");
+  settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
+  std::string host = IcmpClient->Host();
+  std::string source = Name;
+  auto events = [source](platform::EventLevel level, std::uint32_t eventId, const std::string& text,
+                         const std::vector<platform::EventField>& fields) {
+    platform::ReportSystemEvent(source, level, eventId, text, fields);
+  };
+  monitor::HostMonitor::ChangeHook hook;
+  if (!settings.onChange.empty()) {
+    hook = MakeChangeHook(settings.onChange, platform::ExtractFilePath(executablePath),
+                          [source, host](platform::EventLevel level, const std::string& text) {
+                            platform::ReportSystemEvent(source, level, 0, text,
+                                                        monitor::HostFields(host));
+                          });
+  }
+  monitor_ =
+      std::make_unique<monitor::HostMonitor>(std::move(settings), host, Timer->Interval(),
+                                             UnixNowMs(), std::move(events), std::move(hook));
+}
+
+std::vector<platform::EventField> TQUELT_PingSrv::TickEventFields() {
+  std::lock_guard<std::mutex> guard(TickGuard);
+  return monitor::HostFields(IcmpClient->Host());
+}
+
+std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& executablePath) {
+  TIniFile config(ConfigPath(executablePath));
+  if (!config.SectionExists(kMonitorSection)) return {};
+  std::string metrics = MetricsPath(config, executablePath);
+  std::string folder = platform::ExtractFilePath(metrics);
+  if (metrics.empty() || folder == platform::ExtractFilePath(executablePath)) return {};
+  return {folder};
 }
 
 void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
@@ -76,16 +154,35 @@ void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
   // ServiceLogger is empty from here on; the logger goes, with its closing line, at the end of this
   // scope, still under TickGuard.
   std::unique_ptr<TLogger> taken = std::move(ServiceLogger);
+  monitor_.reset();
 }
 
 void TQUELT_PingSrv::TimerTimer(TTimer&) {
   std::lock_guard<std::mutex> guard(TickGuard);
   if (!ServiceLogger) return;
+  std::int64_t tickMs = UnixNowMs();
   ServiceLogger->WriteEntry(std::string(kSendingEcho) + IcmpClient->Host());
-  IcmpClient->ProbeHost();
+  if (!monitor_) {
+    IcmpClient->ProbeHost();
+    return;
+  }
+  outcome_.reset();
+  try {
+    IcmpClient->ProbeHost();
+  } catch (...) {
+    // Counted as a failed attempt; the host's handler still writes the exception's entry.
+    std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
+    monitor_->Tick(tickMs, monitor::Outcome::Failed, text, {});
+    throw;
+  }
+  if (outcome_) monitor_->Tick(tickMs, outcome_->outcome, outcome_->message, outcome_->roundTrip);
 }
 
-void TQUELT_PingSrv::IcmpClientReply(TIcmpClient&, const TReplyStatus& AReplyStatus) {
+void TQUELT_PingSrv::IcmpClientReply(TIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
   std::string_view message = ReplyMessage(AReplyStatus.Kind);
   if (!message.empty() && ServiceLogger) ServiceLogger->WriteEntry(std::string(message));
+  if (monitor_) {
+    outcome_ =
+        TickOutcome{MonitorOutcome(AReplyStatus.Kind), std::string(message), ASender.RoundTrip()};
+  }
 }

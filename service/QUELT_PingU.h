@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "host/ServiceHost.h"
 #include "icmp/IcmpClient.h"
+#include "monitor/HostMonitor.h"
 #include "platform/ini/IniFile.h"
 #include "platform/service/Timer.h"
 
@@ -27,12 +31,28 @@ class TQUELT_PingSrv : public TService {
   // The low byte of the optional DEBUG key; nothing depends on it.
   std::uint8_t Debug() const { return debug_; }
 
+  // The entry of a failed tick names the host.
+  std::vector<platform::EventField> TickEventFields() override;
+  // The metrics file's folder, when QUELT.ini names one outside the executable's.
+  std::vector<std::string> WritableFolders(const std::string& executablePath) override;
+
  private:
   void ReadConfiguration(const std::string& executablePath);
+  // The [MONITOR] section: the monitor of this run, or none without the section.
+  void ReadMonitor(const std::string& executablePath);
+
+  // What the tick's reply handler saw, for the monitor.
+  struct TickOutcome {
+    monitor::Outcome outcome = monitor::Outcome::Error;
+    std::string message;
+    std::chrono::microseconds roundTrip{0};
+  };
 
   // Serialises a tick with the start and stop steps that touch the logger, Timer and Host.
   std::mutex TickGuard;
   std::uint8_t debug_ = 0;
+  std::unique_ptr<monitor::HostMonitor> monitor_;  // from start to stop, with [MONITOR] only
+  std::optional<TickOutcome> outcome_;
 };
 
 // The process-wide module, set by CreateModule at process entry.

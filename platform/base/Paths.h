@@ -27,6 +27,17 @@ inline std::string ExtractFilePath(const std::string& path) {
 // Everything after the folder part.
 inline std::string ExtractFileName(const std::string& path) { return path.substr(NameStart(path)); }
 
+// Whether a path names its place without a folder to start from: on Windows a drive ("C:") or a
+// leading delimiter ("\\server\share", "\\Tools"), elsewhere a leading slash.
+inline bool IsAbsolutePath(const std::string& path) {
+#ifdef _WIN32
+  return (path.size() >= 2 && path[1] == ':') ||
+         (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+#else
+  return !path.empty() && path[0] == '/';
+#endif
+}
+
 // Replaces the part from the last full stop of the name with ext; a name without one gets ext
 // appended.
 inline std::string ChangeFileExt(const std::string& path, const std::string& ext) {

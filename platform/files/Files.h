@@ -73,6 +73,11 @@ bool RemoveFile(const std::string& path);
 // Renames within one folder; fails, leaving both names alone, when a file of the new name exists.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 
+// Renames within one folder, replacing a file of the new name in one step, so that a reader sees
+// either the old file or the new one whole (rename / MoveFileExA with MOVEFILE_REPLACE_EXISTING).
+// False on failure, with both names left alone.
+bool RenameReplace(const std::string& from, const std::string& to);
+
 // The temporary folder with its trailing delimiter, queried anew on every call; empty on failure.
 std::string TempFolder();
 

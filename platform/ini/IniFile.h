@@ -22,6 +22,8 @@ class TIniFile {
   // when the file, the section or the key is missing.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& def);
+  // Whether the file has the section, even an empty one.
+  bool SectionExists(const std::string& section);
   // The value by the number rules of platform/ini/IniNumber.h; def when it is missing or no number.
   std::int32_t ReadInteger(const std::string& section, const std::string& key, std::int32_t def);
 

@@ -21,7 +21,8 @@ namespace platform {
 void PrepareHostProcess();
 
 // The command-line arguments after the program name (Windows: parsed from GetCommandLineA;
-// Linux: /proc/self/cmdline).
+// Linux: main's, as the C library hands them to the executable's initialisers, so that no /proc
+// is needed).
 std::vector<std::string> HostArguments();
 
 // Runs the control dispatcher on the calling thread (the dispatcher thread) for the one service
@@ -61,6 +62,9 @@ struct ServiceRegistration {
   std::uint32_t errorControl;  // SERVICE_ERROR_NORMAL
   // The names its entries come under (Windows registers them).
   std::vector<std::string> eventSources;
+  // Folders beside the executable's own that the service writes (the metrics file's); Linux:
+  // the unit lets it write them.
+  std::vector<std::string> writableFolders = {};
 };
 
 // The local service manager, opened for installing and uninstalling. Windows: OpenSCManagerA

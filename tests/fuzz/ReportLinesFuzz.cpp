@@ -38,12 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   using namespace report;
   Period period;
-  DayTable days(period);
-  Outages outages(period);
+  LocalZone zone = LocalZone::Utc();
+  DayTable days(period, zone);
+  Outages outages(period, zone);
   CurrentState state;
-  Timeline timeline(period);
+  Timeline timeline(period, zone);
   TickStream stream({&days, &outages, &state, &timeline});
-  LineParser parser(Locale(data[0]));
+  LineParser parser(Locale(data[0]), zone);
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -56,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   stream.Finish();
 
   ReportData model;
-  model.from = stream.FirstLine();
-  model.to = stream.LastLine();
+  model.zone = &zone;
+  model.from = stream.EarliestLine();
+  model.to = stream.LatestLine();
   // Within a year or so: the outputs write a row per day between the first and the last line.
   model.anyLine = stream.AnyLine() && model.from <= model.to && model.to - model.from < 400 * 86400;
   model.days = &days;
   model.outages = &outages;
   model.state = &state;
-  for (Day day = DayOf(model.from); model.anyLine && day <= DayOf(model.to); ++day) {
+  for (Day day = model.FirstDay(); model.anyLine && day <= model.LastDay(); ++day) {
     DayCounts c = days.Of(day);
     std::int64_t sum = 0;
     for (std::int64_t n : c.outcomes) sum += n;

@@ -58,7 +58,12 @@ void ExpectOutcome(const TReplyStatus& s, ReplyKind kind, int type, const char* 
 
 TEST(EchoExchange, AnsweringHostGivesAnEchoThroughTheRouter) {
   CapturedProbe probe("198.51.100.2");
+  auto start = Clock::now();
   TReplyStatus s = probe.Run();
+  // The monotonic round trip, from the send to the arrival: within the probe, and never 0.
+  EXPECT_GT(probe.roundTrip.count(), 0);
+  EXPECT_LE(probe.roundTrip,
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
   ExpectOutcome(s, ReplyEcho, 0, "198.51.100.2");
   EXPECT_EQ(s.SequenceNumber, 0);
   EXPECT_EQ(s.ReceivedLength, 72);
@@ -83,6 +88,7 @@ TEST(EchoExchange, SilentHostTimesOutAfterTheReceiveTimeout) {
   EXPECT_EQ(s.SourceAddress, "0.0.0.0");
   EXPECT_EQ(s.IcmpType, 0);
   EXPECT_EQ(s.RoundTripMs, 0u);
+  EXPECT_EQ(probe.roundTrip.count(), 0);
   EXPECT_EQ(s.ReplyTtl, 0);
   EXPECT_EQ(s.SequenceNumber, 1);  // one more than the unanswered request's
 }

@@ -18,11 +18,15 @@
 struct CapturedProbe {
   TIcmpClient client;
   std::vector<TReplyStatus> replies;
+  std::chrono::microseconds roundTrip{-1};  // the last one, as the client gives it inside OnReply
 
   explicit CapturedProbe(const std::string& host = "", std::int32_t timeout = 3000) {
     client.SetHost(host);
     client.SetReceiveTimeout(timeout);
-    client.OnReply = [this](TIcmpClient&, const TReplyStatus& s) { replies.push_back(s); };
+    client.OnReply = [this](TIcmpClient& sender, const TReplyStatus& s) {
+      replies.push_back(s);
+      roundTrip = sender.RoundTrip();
+    };
   }
   CapturedProbe(const CapturedProbe&) = delete;
   CapturedProbe& operator=(const CapturedProbe&) = delete;

@@ -1,5 +1,6 @@
 // The tail of the log for the viewer, over real files.
 #include "logging/Logger.h"
+#include "logging/ShownText.h"
 #include "logging/Timestamp.h"
 #include "tests/logging/LogFixture.h"
 
@@ -55,11 +56,37 @@ TEST_F(LogTail, OnlyALineEndGivesAnEmptyText) {
   EXPECT_EQ(text, "");
 }
 
-TEST_F(LogTail, OneLineWithoutCrIsWholeButItsLastTwoBytes) {
-  std::ofstream(path, std::ios::binary) << std::string(200'000, 'x');
+// A line longer than a viewer shows is cut, and one of 50 MB costs no more than that.
+TEST_F(LogTail, AVeryLongLineIsCut) {
+  FillFile(path, 50'000'000);
+  std::ofstream(path, std::ios::binary | std::ios::app) << "\r\nlast\r\n";
   std::string text;
-  EXPECT_EQ(logger.ReadTail(text), 200'000);
-  EXPECT_EQ(text, std::string(199'998, 'x'));
+  EXPECT_EQ(logger.ReadTail(text), 50'000'008);
+  EXPECT_EQ(text, std::string(kLongestShownLine, 'x') + "\r\nlast");
+}
+
+// A power cut while lines were appended leaves NULs where they were; the lines written after
+// the restart are shown, and so is the part of a line before the NULs.
+TEST_F(LogTail, LinesAfterARunOfNulsAreShown) {
+  std::string log = NumberedLines(3) + "line 4 cut" + std::string(100'000, '\0') +
+                    "Program execute\r\n" + NumberedLines(2, 5);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << log;
+  std::string text;
+  EXPECT_EQ(logger.ReadTail(text), static_cast<std::int32_t>(log.size()));
+  EXPECT_EQ(text, NumberedLines(3) + "line 4 cut\r\nProgram execute\r\nline 5\r\nline 6");
+}
+
+// NULs between every byte make many short lines of a few bytes: the text stays within what
+// the lines' count would allow.
+TEST_F(LogTail, NulsThatCutManyLinesKeepTheTextSmall) {
+  std::string log;
+  for (int i = 0; i < 2'000'000; ++i) log.append("ab\0", 3);
+  log += "\r\nlast\r\n";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << log;
+  std::string text;
+  EXPECT_EQ(logger.ReadTail(text), static_cast<std::int32_t>(log.size()));
+  EXPECT_LE(text.size(), 2u * 200 * (kLongestShownLine + 2));
+  EXPECT_EQ(text.substr(text.size() - 12), "ab\r\nab\r\nlast");
 }
 
 TEST_F(LogTail, NoLogGivesNothingAndCreatesAnEmptyOne) {

@@ -43,6 +43,21 @@ TEST_F(LogFollowerTest, HandsOnCompleteLinesAfterTheStartAndHoldsBackAPartialOne
   EXPECT_EQ(lines_.back(), "half done");
 }
 
+// A power cut leaves NULs where lines were being appended; the restarted writer's lines come
+// after them. A line far longer than any the writer makes is handed on cut, and held cut while
+// its end has not come.
+TEST_F(LogFollowerTest, LinesAfterNulsAreHandedOnAndVeryLongLinesCut) {
+  LogFollower follower = Follow(LogFollower::EndOf(log_));
+  Append("monitor.log", "before\r\nhalf a li" + std::string(200'000, '\0'));
+  follower.Poll();
+  Append("monitor.log", "Program execute\r\n" + std::string(3'000'000, 'x'));
+  follower.Poll();
+  Append("monitor.log", std::string(3'000'000, 'x') + "\r\nafter\r\n");
+  follower.Poll();
+  EXPECT_EQ(lines_, (Lines{"before", "half a li", "Program execute",
+                           std::string(kLongestShownLine, 'x'), "after"}));
+}
+
 TEST_F(LogFollowerTest, ALogThatAppearsLaterIsFollowedFromItsStart) {
   LogFollower follower = Follow(LogFollower::EndOf(log_));
   follower.Poll();

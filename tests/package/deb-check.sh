@@ -1,38 +1,65 @@
 #!/bin/bash
-# The Debian package as packed: exactly its files, with their modes and owner, its maintainer
-# scripts, and lintian without an error.
-# usage: deb-check.sh DEB_DIR PROGRAM...
+# The Debian packages as packed: quelt-ping and quelt-ping-viewer with exactly their files,
+# modes and owner (no ./opt/ of their own), the service's maintainer scripts, its unit (the
+# text of /install for the packaged executable, with the raw socket's capability), the
+# viewer's X11 libraries in the viewer's dependencies alone, and lintian without an error or a
+# warning for either.
+# usage: deb-check.sh DEB_DIR SERVICE REPORT VIEWER (the programs' file names)
 source "$(dirname "$0")/../lib/testlib.sh"
-dir=$1
-shift
+dir=$1 service=$2 report=$3 viewer=$4
 
-debs=("$dir"/*.deb)
-((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fatal "not one package in $dir: ${debs[*]}"
-deb=${debs[0]}
+mapfile -t debs < <(cd "$dir" && ls -- *.deb 2>/dev/null)
+expect="quelt-ping-viewer_1.0.0_amd64.deb quelt-ping_1.0.0_amd64.deb"
+[[ "${debs[*]}" == "$(tr ' ' '\n' <<<"$expect" | sort | paste -sd' ')" ]] ||
+  fatal "packages in $dir: [${debs[*]}], wanted [$expect]"
 
-opt=./opt/quelt-ping doc=./usr/share/doc/quelt-ping
-expected=(
-  "-rw-r--r-- root/root $opt/QUELT.ini.example"
-  "-rw-r--r-- root/root $opt/README.md"
-  "-rw-r--r-- root/root $doc/changelog.gz"
-  "-rw-r--r-- root/root $doc/copyright"
-  "-rw-r--r-- root/root ./usr/share/lintian/overrides/quelt-ping"
-)
-for p in "$@"; do expected+=("-rwxr-xr-x root/root $opt/$p"); done
-want=$(printf '%s\n' "${expected[@]}" | sort)
-got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
-[[ $got == "$want" ]] || fail "files differ from what is expected:
+opt=./opt/quelt-ping
+files() {  # package file...
+  local package=$1 doc=./usr/share/doc/$1 want got
+  shift
+  want=$(printf '%s\n' "$@" "-rw-r--r-- root/root $doc/changelog.gz" \
+    "-rw-r--r-- root/root $doc/copyright" \
+    "-rw-r--r-- root/root ./usr/share/lintian/overrides/$package" | sort)
+  got=$(dpkg-deb -c "$dir/${package}_1.0.0_amd64.deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
+  [[ $got == "$want" ]] || fail "$package: files differ from what is expected:
 $(diff <(echo "$want") <(echo "$got"))"
+  dpkg-deb -c "$dir/${package}_1.0.0_amd64.deb" | awk '{print $6}' | grep -qx './opt/' &&
+    fail "$package: the archive lists ./opt/"
+}
+files quelt-ping "-rw-r--r-- root/root $opt/QUELT.ini.example" \
+  "-rw-r--r-- root/root $opt/README.md" "-rwxr-xr-x root/root $opt/$service" \
+  "-rwxr-xr-x root/root $opt/$report" \
+  "-rw-r--r-- root/root ./lib/systemd/system/QUELT_PingSrv.service"
+files quelt-ping-viewer "-rwxr-xr-x root/root $opt/$viewer"
 
-control=$(mktemp -d)
-at_exit rm -rf "$control"
-dpkg-deb -e "$deb" "$control" || fatal "no control part"
+work=$(mktemp -d)
+at_exit rm -rf "$work"
+deb=$dir/quelt-ping_1.0.0_amd64.deb
+dpkg-deb -e "$deb" "$work/control" || fatal "no control part"
 for script in postinst prerm postrm; do
-  [[ -x $control/$script ]] || fail "no executable $script"
+  [[ -x $work/control/$script ]] || fail "no executable $script"
+done
+dpkg-deb -x "$deb" "$work/data"
+unit=$work/data/lib/systemd/system/QUELT_PingSrv.service
+for line in "Description=Quelter Ping" "Type=notify" "ExecStart=\"/opt/quelt-ping/$service\"" \
+  "CapabilityBoundingSet=CAP_NET_RAW" "ReadWritePaths=\"/opt/quelt-ping/\"" \
+  "WantedBy=multi-user.target"; do
+  grep -qxF -- "$line" "$unit" || fail "unit lacks [$line]"
 done
 
-# Warnings and notes are shown, errors fail (lintian warns about running as root: it may).
-lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges'
-rc=${PIPESTATUS[0]}
-((rc == 0)) || fail "lintian found errors (exit $rc)"
-finish "$(basename "$deb")"
+# A server gets no X11: the service's package needs the C and C++ run times only.
+names() { dpkg-deb -f "$1" Depends | sed -E 's/ *\([^)]*\)//g; s/ //g' | tr ',' '\n' | sort | paste -sd' '; }
+expect_eq "quelt-ping: depends" "$(names "$deb")" "libc6 libgcc-s1 libstdc++6"
+expect_eq "quelt-ping: suggests" "$(dpkg-deb -f "$deb" Suggests)" "quelt-ping-viewer"
+viewer_deb=$dir/quelt-ping-viewer_1.0.0_amd64.deb
+names "$viewer_deb" | grep -qw libfltk1.3 || fail "quelt-ping-viewer: no FLTK in [$(names "$viewer_deb")]"
+dpkg-deb -f "$viewer_deb" Depends | grep -qF "quelt-ping (= 1.0.0)" ||
+  fail "quelt-ping-viewer: does not depend on its service's version"
+
+# Notes are shown; errors and warnings fail (lintian warns about running as root: it may).
+for deb in "$dir"/*.deb; do
+  lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges'
+  rc=${PIPESTATUS[0]}
+  ((rc == 0)) || fail "lintian: errors or warnings for $(basename "$deb") (exit $rc)"
+done
+finish

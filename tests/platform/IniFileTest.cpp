@@ -225,3 +225,24 @@ TEST(IniFile, NextReaderSeesAnEditedFile) {
 }
 
 }  // namespace
+
+// A section counts from its header line, even with no key in it; names by the same rules as keys.
+TEST(IniSectionExists, FindsAHeaderEvenOfAnEmptySection) {
+  TempFolder folder;
+  struct Case {
+    const char* contents;
+    bool expected;
+  } cases[] = {
+      {"[PING]\r\nIP=1.2.3.4\r\n[MONITOR]\r\n", true},
+      {"[ monitor ]\nDOWNAFTER=2\n", true},
+      {"[PING]\nMONITOR=1\n", false},
+      {"; [MONITOR]\n[PING]\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    TIniFile reader(folder.Write("QUELT.ini", c.contents));
+    EXPECT_EQ(reader.SectionExists("MONITOR"), c.expected) << c.contents;
+  }
+  TIniFile missing(folder.PathOf("none.ini"));
+  EXPECT_FALSE(missing.SectionExists("MONITOR"));
+}

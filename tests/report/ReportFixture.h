@@ -23,6 +23,13 @@ inline platform::FormatSettings FixtureSettings() {
   return s;
 }
 
+// The rules of Prague in 2026, as the fixtures need them on every target: summer time (UTC+2)
+// from 29 March 01:00 UTC to 25 October 01:00 UTC, else UTC+1.
+inline report::LocalZone PragueIn2026() {
+  return report::LocalZone(
+      [](report::Seconds at) { return at >= 1774746000 && at < 1792890000 ? 7200 : 3600; });
+}
+
 struct ReportRun {
   int status = -1;
   std::string out;
@@ -45,7 +52,8 @@ class ReportFolder : public TempFolder {
   // A report as the program runs it on these arguments, with file names inside the folder
   // (the arguments "@name" stand for PathOf(name)).
   ReportRun Run(std::vector<std::string> args,
-                const platform::FormatSettings& settings = FixtureSettings()) const {
+                const platform::FormatSettings& settings = FixtureSettings(),
+                const report::LocalZone& zone = report::LocalZone::Utc()) const {
     for (std::string& arg : args) {
       if (!arg.empty() && arg[0] == '@') arg = PathOf(arg.substr(1));
     }
@@ -59,7 +67,7 @@ class ReportFolder : public TempFolder {
     }
     std::ostringstream out, err;
     run.status =
-        report::RunReport(options, settings, PathOf("QUELT_PingSrv.log"), "report", out, err);
+        report::RunReport(options, settings, zone, PathOf("QUELT_PingSrv.log"), "report", out, err);
     run.out = out.str();
     run.err = err.str();
     return run;

@@ -13,6 +13,7 @@ TEST(ReportGolden, EachBehaviourGivesItsTextAndCsv) {
     const char* fixture;
     std::vector<std::string> args;
     const char* expected;
+    report::LocalZone zone = report::LocalZone::Utc();
   } cases[] = {
       // An outage across midnight, whose first tick of the new day carries the date alone.
       {"midnight.log", {"@midnight.log"}, "midnight.txt"},
@@ -38,11 +39,21 @@ TEST(ReportGolden, EachBehaviourGivesItsTextAndCsv) {
       {"outages.log", {"--csv", "outages", "--order", "time", "@outages.log"}, "outages-time.csv"},
       // Torn and foreign lines are counted and left out.
       {"torn.log", {"@torn.log"}, "torn.txt"},
+      // A clock set back across midnight, and files named later one first: every tick counts.
+      {"setback.log", {"@setback.log"}, "setback.txt"},
+      {"unordered", {"@later.log", "@earlier.log"}, "unordered.txt"},
+      // The repeated hour of autumn: the outage from 02:40 summer time to 02:20 winter time
+      // lasts 40 minutes, and the day 25 hours.
+      {"autumn.log", {"@autumn.log"}, "autumn.txt", PragueIn2026()},
+      {"autumn.log",
+       {"--csv", "outages", "--order", "time", "@autumn.log"},
+       "autumn-outages.csv",
+       PragueIn2026()},
   };
   for (const auto& c : cases) {
     ReportFolder folder;
     folder.Add(c.fixture);
-    ReportRun run = folder.Run(c.args);
+    ReportRun run = folder.Run(c.args, FixtureSettings(), c.zone);
     EXPECT_EQ(run.status, 0) << c.expected << ": " << run.err;
     EXPECT_EQ(run.out, Expected(c.expected, run.out)) << c.expected;
   }

@@ -1,6 +1,7 @@
 // The timeline picture parsed back: well formed, one strip per day, a mark per span of one
 // outcome in that outcome's colour, the day's availability beside it, the hours and the legend.
 // The picture stays in the build's work folder for a look.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -112,6 +113,56 @@ TEST(SvgTimeline, TimeNotMonitoredIsLeftBlank) {
       "time-out, 1 tick, 08:00:20 to 08:00:30",     "failed attempt, 1 tick, 08:00:30 to 08:00:40",
       "TTL exceeded, 1 tick, 08:10:10 to 08:10:20", "failed attempt, 1 tick, 08:10:20 to 08:10:20"};
   EXPECT_EQ(spans, expected);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace report;
+
+// A host that flaps every few ticks for 130 days, and for a day one that alternates in
+// runs narrower than the strip shows: the picture merges them and stays small.
+TEST(SvgTimeline, APictureOfAnyLogStaysSmall) {
+  LocalZone zone = LocalZone::Utc();
+  DayTable days(Period{}, zone);
+  Timeline timeline(Period{}, zone);
+  TickStream stream({&days, &timeline});
+  const Day first = DayFromDate(2026, 1, 5);
+  std::uint32_t random = 12345;
+  Seconds at = first * kSecondsPerDay;
+  for (int tick = 0; tick < 130 * 8640; ++tick, at += 10) {
+    random = random * 1103515245 + 12345;
+    bool echo = (random >> 16) % 5 != 0;
+    stream.Add({at, LineKind::Sending});
+    stream.Add({at, echo ? LineKind::Echo : LineKind::Timeout});
+  }
+  // A day after them: a time-out every 200 s, lone among echoes, is still shown.
+  for (int tick = 0; tick < 8640; ++tick, at += 10) {
+    stream.Add({at, LineKind::Sending});
+    stream.Add({at, tick % 20 == 0 ? LineKind::Timeout : LineKind::Echo});
+  }
+  stream.Finish();
+  ReportData data;
+  data.zone = &zone;
+  data.from = stream.EarliestLine();
+  data.to = stream.LatestLine();
+  data.anyLine = true;
+  data.days = &days;
+  for (Day day = first; day <= data.LastDay(); ++day) {
+    EXPECT_LE(timeline.Of(day).size(), static_cast<std::size_t>(Timeline::kSlots)) << day;
+  }
+  const std::vector<Mark>& last = timeline.Of(data.LastDay());
+  EXPECT_TRUE(std::any_of(last.begin(), last.end(),
+                          [](const Mark& m) { return m.outcome == Outcome::Timeout; }));
+  std::ostringstream svg;
+  WriteSvg(data, timeline, svg);
+  EXPECT_LT(svg.str().size(), 2000000u);
+  std::vector<Element> elements = ParseXml(svg.str());
+  EXPECT_EQ(std::count_if(
+                elements.begin(), elements.end(),
+                [](const Element& e) { return e.name == "g" && e.attributes.count("data-date"); }),
+            131);
 }
 
 }  // namespace

@@ -14,15 +14,16 @@ namespace {
 using namespace report;
 
 const Day kDay = DayFromDate(2026, 1, 5);
+const LocalZone kUtc = LocalZone::Utc();
 
 // Seconds of 2026-01-05 plus days, hours, minutes.
 Seconds At(int days, int hours, int minutes = 0) {
-  return StartOf(kDay + days) + hours * 3600 + minutes * 60;
+  return (kDay + days) * kSecondsPerDay + hours * 3600 + minutes * 60;
 }
 
 struct Model {
-  DayTable days{Period{}};
-  Outages outages{Period{}};
+  DayTable days{Period{}, kUtc};
+  Outages outages{Period{}, kUtc};
   CurrentState state;
   TickStream stream{{&days, &outages, &state}};
 
@@ -49,7 +50,7 @@ TEST(TickModel, ATickWithoutOutcomeFailsUnlessItIsTheLastLine) {
   ASSERT_EQ(m.outages.List().size(), 1u);
   EXPECT_TRUE(m.outages.List()[0].ongoing);
   EXPECT_EQ(m.outages.List()[0].start, At(0, 8, 1));
-  EXPECT_EQ(m.outages.List()[0].end, At(0, 9, 1));
+  EXPECT_EQ(m.outages.List()[0].End(), At(0, 9, 1));
   EXPECT_EQ(m.outages.List()[0].notMonitored, 56 * 60);
 }
 

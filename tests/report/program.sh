@@ -87,12 +87,57 @@ grep -q "missing.log" "$DIR/err" || fail "the missing file is not named: $(cat "
 run "$APP" --locale de_DE.UTF-8 --svg "$DIR/no/such/folder/t.svg" midnight.log
 expect_status 1 "a picture that cannot be written" $?
 grep -q "cannot write" "$DIR/err" || fail "the picture's failure: $(cat "$DIR/err")"
+# A picture or page over a file the report reads is refused, and the log stays as it was.
+run "$APP" --locale de_DE.UTF-8 --svg "./midnight.log" midnight.log
+expect_status 1 "a picture over the log read" $?
+grep -q "names a file the report reads" "$DIR/err" || fail "the refusal: $(cat "$DIR/err")"
+(cd "$APP" && md5sum --quiet -c "$DIR/logs.md5") || fail "the picture replaced a log"
+
+# Output that cannot be written: a full disk, and a reader that went away long before the end
+# (more outages than a pipe holds). Started without the Wine wrapper, which would take the
+# output itself.
+direct() {
+  (cd "$APP" && timeout 60 ${WINE:+"$WINE"} "./$(basename "$REPORT")" "$@")
+}
+direct --locale de_DE.UTF-8 midnight.log >/dev/full 2>"$DIR/err"
+expect_status 1 "a full disk" $?
+grep -q "cannot write the report: " "$DIR/err" || fail "a full disk: $(cat "$DIR/err")"
+awk 'BEGIN {
+  for (i = 0; i < 4000; i++) {
+    stamp = sprintf("05.01.2026 %02d:%02d:%02d", i / 360, i / 6 % 60, i % 6 * 10)
+    printf "%s Odesilam echo: 198.51.100.2\r\n", stamp
+    printf "%s %s\r\n", stamp, i % 2 ? "An Echo was received" : "Timeout occurred before a response was received"
+  } }' >"$APP/flap.log"
+direct --locale de_DE.UTF-8 --csv outages flap.log 2>"$DIR/err" | head -c 1 >/dev/null
+expect_status 1 "a closed pipe" "${PIPESTATUS[0]}"
+grep -q "cannot write the report: " "$DIR/err" || fail "a closed pipe: $(cat "$DIR/err")"
+rm "$APP/flap.log"
+
 run "$APP" --help
 expect_status 0 "--help" $?
 grep -q -- "--since DATE" "$DIR/out" || fail "--help does not list --since"
 run "$APP" --version
 expect_status 0 "--version" $?
 grep -q "Quelter Ping" "$DIR/out" || fail "--version: $(cat "$DIR/out")"
+
+# The repeated hour of autumn under the zone's own rules: the outage lasts its real 40 minutes.
+cp "$FIXTURES/autumn.log" "$APP/"
+TZ=Europe/Prague run "$APP" --locale de_DE.UTF-8 autumn.log
+expect_status 0 "the repeated autumn hour" $?
+expect_out autumn.txt "the repeated autumn hour in Europe/Prague"
+
+# Anything that is no regular file, at the log's name or named, is refused at once: a FIFO, a
+# device that never ends, a folder.
+mkdir -p "$DIR/fifo/folder.log"
+mkfifo "$DIR/fifo/$LOG_NAME" "$DIR/fifo/named.log"
+if [[ -n $WINE ]]; then device=NUL; else device=/dev/zero; fi
+for args in "" "named.log" "$device" "folder.log"; do
+  run "$DIR/fifo" $args
+  rc=$?
+  ((rc != 124)) || fail "'$args' was waited on"
+  expect_status 1 "'$args', no regular file" $rc
+  grep -q "cannot read" "$DIR/err" || fail "'$args', no regular file: $(cat "$DIR/err")"
+done
 
 # The first look as the viewer takes it: a missing log is created empty...
 run "$DIR/empty"

@@ -155,4 +155,28 @@ TEST_F(ModuleTest, EachReplyKindWritesItsMessage) {
   EXPECT_EQ(LogLines().size(), 6u);
 }
 
+// /install lets the service write the metrics file's folder when it is not the executable's own.
+TEST_F(ModuleTest, TheMetricsFolderIsWritableUnderTheInstalledService) {
+  const std::string elsewhere =
+      platform::kPathDelim == '/' ? "/srv/metrics/" : "C:\\srv\\metrics\\";
+  const std::string sub = std::string("sub") + platform::kPathDelim;
+  struct Case {
+    std::string ini;
+    std::vector<std::string> folders;
+  };
+  const Case cases[] = {
+      {"[PING]\nIP=192.0.2.10\n", {}},
+      {"[MONITOR]\nDOWNAFTER=2\n", {}},
+      {"[MONITOR]\nMETRICS=quelt.prom\n", {}},
+      {"[MONITOR]\nMETRICS=" + elsewhere + "quelt.prom\n", {elsewhere}},
+      {"[MONITOR]\nMETRICS=" + sub + "quelt.prom\n", {Folder() + sub}},
+      // Without the section METRICS is not read at all.
+      {"[PING]\nMETRICS=" + elsewhere + "quelt.prom\n", {}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(IniPath(), std::ios::binary) << c.ini;
+    EXPECT_EQ(module.WritableFolders(platform::RequiredExecutablePath()), c.folders) << c.ini;
+  }
+}
+
 }  // namespace

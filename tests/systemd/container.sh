@@ -3,6 +3,9 @@
 #
 #   ct_rootfs         builds the cached root file system unless it is there (ct_init calls it)
 #   ct_init NAME      a fresh copy of the cached root file system (built once, under a lock)
+#   ct_image NAME PACKAGES DEB...
+#                     instead of ct_init: an image that mmdebstrap builds afresh, offline, from
+#                     the cached root file system's packages and the given package files
 #   ct_boot           boots the copy; returns once systemd says running or degraded
 #   ct_run CMD...     runs a command inside, bounded by CT_RUN_TIMEOUT seconds (default 30)
 #   ct_wait_end       waits for the container to end by itself (a reboot: status 133)
@@ -27,6 +30,8 @@ ct_beyond_base=$(tr ',' '\n' <<<"${CT_EXTRA_PACKAGES:-}" | grep -vxF -f <(tr ','
 CT_PACKAGES=$CT_BASE_PACKAGES${ct_beyond_base:+,$ct_beyond_base}
 ct_cache_name=systemd-root${ct_beyond_base:+-$(cksum <<<"$ct_beyond_base" | cut -d' ' -f1)}
 CT_CACHE=${CT_CACHE:-$(cd "$CT_LIB_DIR/../.." && pwd)/build/$ct_cache_name}
+# The package files the cached root file system was built from, for images built offline.
+CT_POOL=$CT_CACHE.pool
 CT_RUNS=${CT_CACHE%/*}/systemd-runs
 CT_BOOT_TIMEOUT=${CT_BOOT_TIMEOUT:-60}
 CT_LIFETIME=${CT_LIFETIME:-600}  # the longest a container may live, whatever its test does
@@ -71,23 +76,35 @@ ct_rootfs() {
   mkdir -p "${CT_CACHE%/*}"
   (
     flock -w 600 9 || { ct_log "no lock on $CT_CACHE.lock"; exit 1; }
-    [[ $(cat "$CT_CACHE/.complete" 2>/dev/null) == "$CT_PACKAGES" ]] && exit 0
+    [[ $(cat "$CT_CACHE/.complete" 2>/dev/null) == "$CT_PACKAGES" && -f $CT_POOL/Packages ]] &&
+      exit 0
     local sources=() line tmp=$CT_CACHE.new
     while IFS= read -r line; do sources+=("$line"); done < <(ct_sources)
     ((${#sources[@]})) || { ct_log "the machine has no apt sources"; exit 1; }
-    rm -rf "$tmp"
+    rm -rf "$tmp" "$tmp.pool"
+    mkdir -p "$tmp.pool"
     ct_log "building the root file system (once)"
+    # Its package files are kept, with their index: an image test builds from them offline.
     timeout 600 mmdebstrap --quiet --mode=root --variant=minbase --include="$CT_PACKAGES" \
+      --skip=essential/unlink \
+      --customize-hook="mv \"\$1\"/var/cache/apt/archives/*.deb '$tmp.pool/'" \
       bookworm "$tmp" "${sources[@]}" >"$CT_CACHE.build.log" 2>&1 ||
-      { ct_log "mmdebstrap failed, see $CT_CACHE.build.log"; rm -rf "$tmp"; exit 1; }
-    # A fixed machine id: no boot of a copy is a first boot that applies presets.
-    tr -d '-' </proc/sys/kernel/random/uuid >"$tmp/etc/machine-id"
-    rm -f "$tmp/etc/resolv.conf"
-    echo "nameserver 127.0.0.1" >"$tmp/etc/resolv.conf"
-    printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost\n' >"$tmp/etc/hosts"
-    rm -rf "$CT_CACHE"
-    mv "$tmp" "$CT_CACHE" && echo "$CT_PACKAGES" >"$CT_CACHE/.complete"
+      { ct_log "mmdebstrap failed, see $CT_CACHE.build.log"; rm -rf "$tmp" "$tmp.pool"; exit 1; }
+    (cd "$tmp.pool" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null) ||
+      { ct_log "no index of the package files"; rm -rf "$tmp" "$tmp.pool"; exit 1; }
+    ct_settle_root "$tmp"
+    rm -rf "$CT_CACHE" "$CT_POOL"
+    mv "$tmp.pool" "$CT_POOL" && mv "$tmp" "$CT_CACHE" && echo "$CT_PACKAGES" >"$CT_CACHE/.complete"
   ) 9>"$CT_CACHE.lock"
+}
+
+# What every booted root file system gets: a fixed machine id (no boot is a first boot that
+# applies presets), a name server that is never asked (127.0.0.1), an /etc/hosts.
+ct_settle_root() {
+  tr -d '-' </proc/sys/kernel/random/uuid >"$1/etc/machine-id"
+  rm -f "$1/etc/resolv.conf"
+  echo "nameserver 127.0.0.1" >"$1/etc/resolv.conf"
+  printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost\n' >"$1/etc/hosts"
 }
 
 ct_cgroup_roots() {
@@ -133,7 +150,8 @@ ct_sweep_stale() {
   done
 }
 
-ct_init() {
+# The run's name, folder and clean-up, with the cached root file system built.
+ct_begin() {
   if [[ $EUID -ne 0 ]]; then
     echo "skipped: a container needs root"
     exit 77
@@ -151,9 +169,41 @@ ct_init() {
   CT_DIR=$CT_RUNS/$CT_NAME
   CT_ROOT=$CT_DIR/root
   mkdir -p "$CT_DIR"
+}
+
+ct_init() {
+  ct_begin "$1"
   cp -a "$CT_CACHE" "$CT_ROOT" || { ct_log "copy failed"; exit 1; }
   rm -f "$CT_ROOT/.complete"
   # Names resolve from /etc/hosts alone: an unknown name fails at once, and nothing is asked.
+  sed -i -E 's/^hosts:.*/hosts:          files/' "$CT_ROOT/etc/nsswitch.conf"
+}
+
+# Like ct_init, but CT_ROOT is an image that mmdebstrap builds as an image build would, from a
+# local repository of the cached root file system's package files and the given ones: nothing
+# is fetched. MMDEBSTRAP_LOG holds what it said, MMDEBSTRAP_STATUS its exit status.
+ct_image() {  # name packages-by-name deb...
+  local name=$1 include=$2 deb
+  shift 2
+  ct_begin "$name"
+  local repo=$CT_DIR/repo
+  mkdir -p "$repo/local"
+  ln -s "$CT_POOL" "$repo/pool"
+  sed 's|^Filename: \./|Filename: pool/|' "$CT_POOL/Packages" >"$repo/Packages"
+  for deb in "$@"; do cp "$deb" "$repo/local/"; done
+  (cd "$repo" && dpkg-scanpackages --multiversion local 2>/dev/null) >>"$repo/Packages"
+  # mmdebstrap takes the packages of the suite it is given: the repository says it is bookworm.
+  {
+    printf 'Suite: bookworm\nCodename: bookworm\nArchitectures: amd64 all\nSHA256:\n'
+    printf ' %s %s Packages\n' "$(sha256sum <"$repo/Packages" | cut -d' ' -f1)" \
+      "$(stat -c %s "$repo/Packages")"
+  } >"$repo/Release"
+  MMDEBSTRAP_LOG=$CT_DIR/mmdebstrap.log
+  timeout 600 mmdebstrap --mode=root --variant=minbase --include="$include" \
+    bookworm "$CT_ROOT" "deb [trusted=yes] copy://$repo ./" >"$MMDEBSTRAP_LOG" 2>&1
+  MMDEBSTRAP_STATUS=$?
+  [[ -d $CT_ROOT/etc ]] || return 0
+  ct_settle_root "$CT_ROOT"
   sed -i -E 's/^hosts:.*/hosts:          files/' "$CT_ROOT/etc/nsswitch.conf"
 }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The service under a real systemd: installed from a root-owned folder, started, its states in
 # the status text, its log while it runs and after a stop, the system-log entries of a name that
-# does not resolve, the enabled unit after a reboot, and the uninstall. As root.
+# does not resolve, the enabled unit after a reboot, and the uninstall of the running service. As
+# root.
 source "$(dirname "$0")/lib.sh"
 
 ct_init "${QP_NET:-qp}-life"
@@ -58,11 +59,14 @@ ct_wait_for "the unit after the reboot" 20 systemctl is-active "$UNIT"
 expect_eq "reboot: status" "$(status_text)" running
 expect_eq "reboot: a new run" "$(ct_messages "$log" | grep -c '^Program execute$')" $((runs_before + 1))
 
-# Uninstall: the unit and its enablement go, the log and the executable stay.
-ct_run systemctl stop "$UNIT"
+# Uninstall of the running service: it stops first and its log closes; the unit and its
+# enablement go, the log and the executable stay.
 ct_switch "$folder" /uninstall
 expect_eq "uninstall: exit" "$RC" 0
 expect_eq "uninstall: stdout" "$OUT" "Service uninstalled successfully"
+expect_eq "uninstall: active" "$(ct_run systemctl is-active "$UNIT")" inactive
+expect_eq "uninstall: last line" "$(ct_messages "$log" | tail -1)" "Program exit"
+[[ -n $(ct_run pgrep -x "$EXE_NAME") ]] && fail "uninstall: the service runs on"
 [[ -e $CT_ROOT$UNIT_FILE ]] && fail "uninstall: the unit file is still there"
 expect_eq "uninstall: unit files" "$(ct_run systemctl list-unit-files --no-legend "$UNIT.service")" ""
 [[ -n $(find "$CT_ROOT/etc/systemd/system" -name "$UNIT.service") ]] && fail "uninstall: links left"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The event sources of the installed service as an event viewer finds them: /install registers
 # the service's name and the executable's file name with the executable as their message file,
-# whose message 0 gives each entry's string back exactly; /uninstall removes them; an install
+# whose messages 0, 1 and 2 give each entry's string back exactly (errors, warnings and
+# information); /uninstall removes them; an install
 # that cannot register them fails with its error box and leaves neither service nor source.
 # usage: event-sources.sh NAME EMULATOR EXE SVCCTL EVENTSOURCE SERVICE "DISPLAY"
 source "$(dirname "$0")/lib.sh"
@@ -16,7 +17,7 @@ wt_run /install /silent || fatal "install exited $?"
 file=$(winepath -w "$WT_EXE" 2>/dev/null)
 for s in "${sources[@]}"; do
   expect_eq "source $s" "$(eventsource show "$s" | paste -sd '|')" \
-    "EventMessageFile : REG_EXPAND_SZ $file|TypesSupported : REG_DWORD 1"
+    "EventMessageFile : REG_EXPAND_SZ $file|TypesSupported : REG_DWORD 7"
   out=$(eventsource format "$s") || fatal "message file of $s: $out"
 done
 

@@ -1,9 +1,10 @@
 // What the tests need to see of the event sources that /install registers, as an event viewer
 // sees them:
 //   eventsource show <source>     prints the source's values, one "NAME : TYPE value" a line
-//   eventsource format <source>   formats message 0 of the source's message file with each text
-//                                 the service writes as the entry's one string, as a viewer
-//                                 does; prints each text that does not come back exactly
+//   eventsource format <source>   formats messages 0 (errors), 1 (host down) and 2 (host up) of
+//                                 the source's message file with each text the service writes
+//                                 as the entry's one string, as a viewer does; prints each text
+//                                 that does not come back exactly
 //   eventsource lock <source>     makes the source's key one that nobody may write, so that an
 //                                 install cannot register it
 // Exits 0 on success; else prints the failed call with its error code and exits 1.
@@ -73,6 +74,8 @@ const std::string kEntryTexts[] = {
     "100% %1 %2 %% %n %0 %!s! %\\ %. \"quoted\"",
     "Odesilam \xe9\xe8 \xa7",
     std::string(3000, 'h') + ".",
+    "The host 192.0.2.10 is down: no echo since 2026-12-20T16:11:37+01:00, 3 ticks in a row.",
+    "The host 192.0.2.10 is up again, after 1 h 2 min 5 s down.",
 };
 
 int Format(HKEY key) {
@@ -87,19 +90,21 @@ int Format(HKEY key) {
   HMODULE module = LoadLibraryExA(expanded, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (module == nullptr) return Fail("LoadLibraryExA", GetLastError());
   int differ = 0;
-  for (const std::string& text : kEntryTexts) {
-    DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(text.c_str())};
-    char* formatted = nullptr;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER |
-                                 FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                             module, 0, 0, reinterpret_cast<char*>(&formatted), 0,
-                             reinterpret_cast<va_list*>(arguments));
-    if (n == 0) return Fail("FormatMessageA", GetLastError());
-    std::string result(formatted, n);
-    LocalFree(formatted);
-    if (result != text) {
-      std::printf("[%s] came back as [%s]\n", text.c_str(), result.c_str());
-      ++differ;
+  for (DWORD id = 0; id <= 2; ++id) {
+    for (const std::string& text : kEntryTexts) {
+      DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(text.c_str())};
+      char* formatted = nullptr;
+      DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                                   FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                               module, id, 0, reinterpret_cast<char*>(&formatted), 0,
+                               reinterpret_cast<va_list*>(arguments));
+      if (n == 0) return Fail("FormatMessageA", GetLastError());
+      std::string result(formatted, n);
+      LocalFree(formatted);
+      if (result != text) {
+        std::printf("message %lu: [%s] came back as [%s]\n", id, text.c_str(), result.c_str());
+        ++differ;
+      }
     }
   }
   FreeLibrary(module);

@@ -127,6 +127,10 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool RenameReplace(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
 std::string TempFolder() {
   const char* folder = std::getenv("TMPDIR");
   std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";

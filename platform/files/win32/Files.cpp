@@ -132,6 +132,10 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return MoveFileA(from.c_str(), to.c_str()) != 0;
 }
 
+bool RenameReplace(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 std::string TempFolder() {
   // The system's buffer of 199 characters, and a larger one for a longer folder.
   std::vector<char> buffer(199);

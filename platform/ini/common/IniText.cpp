@@ -81,6 +81,17 @@ std::optional<std::string> LookupIniValue(std::string_view contents, std::string
   return std::nullopt;
 }
 
+bool HasIniSection(std::string_view contents, std::string_view section) {
+  if (contents.starts_with(kByteOrderMark)) contents.remove_prefix(kByteOrderMark.size());
+  section = Trim(UpToNul(section));
+  LineReader lines(contents);
+  while (auto line = lines.Next()) {
+    auto name = SectionName(*line);
+    if (name && SameName(*name, section)) return true;
+  }
+  return false;
+}
+
 std::string IniDefaultValue(std::string_view def) {
   def = UpToNul(def);
   std::size_t end = def.find_last_not_of(' ');

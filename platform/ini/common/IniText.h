@@ -23,6 +23,9 @@ inline constexpr std::size_t kIniValueLimit = 2047;
 std::optional<std::string> LookupIniValue(std::string_view contents, std::string_view section,
                                           std::string_view key);
 
+// Whether a file holding contents has a header line of the section, by the rules above.
+bool HasIniSection(std::string_view contents, std::string_view section);
+
 // What the profile functions make of a default text: up to a NUL, without trailing spaces, cut
 // to kIniValueLimit bytes.
 std::string IniDefaultValue(std::string_view def);

@@ -23,3 +23,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   if (Usable()) value = platform::LookupIniValue(contents_, section, key);
   return value ? *value : platform::IniDefaultValue(def);
 }
+
+bool TIniFile::SectionExists(const std::string& section) {
+  return Usable() && platform::HasIniSection(contents_, section);
+}

@@ -99,7 +99,12 @@ void ServiceManager::Uninstall(const std::string& serviceName,
   struct stat info;
   if (fstatat(Folder(handle_), unit.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0) RaiseLastOSError();
   bool tellSystemd = TellSystemd();
-  if (tellSystemd) posix::RunSystemctl({"disable", unit});
+  if (tellSystemd) {
+    // A service left running without its unit would log on unmanaged: it ends first, with the
+    // closing line of its log.
+    posix::RunSystemctl({"stop", unit});
+    posix::RunSystemctl({"disable", unit});
+  }
   if (unlinkat(Folder(handle_), unit.c_str(), 0) < 0) RaiseLastOSError();
   if (tellSystemd) posix::RunSystemctl({"daemon-reload"});
 }

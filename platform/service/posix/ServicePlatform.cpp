@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "platform/service/posix/SystemdNotify.h"
-#include "platform/base/posix/WholeFile.h"
 
 namespace platform {
 
@@ -78,6 +77,21 @@ const char* StateName(CurrentStatus state) {
   return "unknown";
 }
 
+// The arguments after the program name, as main got them: a chroot or an image being built may
+// have no /proc to read them from.
+std::vector<std::string>& StartArguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+
+void KeepStartArguments(int argc, char** argv, char** /*environment*/) {
+  for (int i = 1; i < argc; ++i) StartArguments().emplace_back(argv[i]);
+}
+
+// glibc calls the initialisers of the executable with main's arguments.
+[[gnu::section(".init_array"),
+  gnu::used]] void (*const kKeepStartArguments)(int, char**, char**) = KeepStartArguments;
+
 }  // namespace
 
 void PrepareHostProcess() {
@@ -90,19 +104,7 @@ void PrepareHostProcess() {
   }
 }
 
-std::vector<std::string> HostArguments() {
-  std::string all = posix::ReadWholeFile("/proc/self/cmdline").value_or("");
-  std::vector<std::string> arguments;
-  std::size_t start = 0;
-  while (start < all.size()) {
-    std::size_t end = all.find('\0', start);
-    if (end == std::string::npos) end = all.size();
-    arguments.push_back(all.substr(start, end - start));
-    start = end + 1;
-  }
-  if (!arguments.empty()) arguments.erase(arguments.begin());
-  return arguments;
-}
+std::vector<std::string> HostArguments() { return StartArguments(); }
 
 DispatcherResult RunServiceDispatcher(const std::string&,
                                       const std::function<void()>& serviceEntry) {

@@ -65,17 +65,23 @@ std::string QuotedPath(const std::string& path) {
   return quoted + "\"";
 }
 
-// The unit names no user, so the service runs as root, group 0, with only what pinging needs:
-// the raw socket's capability where group 0 may not open ping sockets, else none. The folder
-// holds the log and QUELT.ini; the system log is a local socket, and names may need a name
-// server over IPv4 or IPv6.
+// A host is pinged once the network is up. A crash restarts the service 10 s later; five starts
+// within two minutes are a crash loop, which ends in failed. The unit names no user, so the
+// service runs as root, group 0, with only what pinging needs: the raw socket's capability where
+// group 0 may not open ping sockets, else none. The folder holds the log and QUELT.ini; the
+// system log is a local socket, and names may need a name server over IPv4 or IPv6.
 constexpr const char* kUnitTemplate = R"([Unit]
 Description=${description}
-After=network.target
+Wants=network-online.target
+After=network-online.target
+StartLimitIntervalSec=120
+StartLimitBurst=5
 
 [Service]
 Type=notify
 ExecStart=${executable}
+Restart=on-failure
+RestartSec=10
 CapabilityBoundingSet=${capabilities}
 NoNewPrivileges=yes
 ProtectSystem=strict
@@ -131,6 +137,18 @@ std::string Fill(std::string_view text, const std::vector<Field>& fields) {
   return filled.append(text.substr(at));
 }
 
+// The folders the configuration names beyond the executable's (the metrics file's), each after a
+// blank. "-": one that is missing when the service starts does not keep it from starting; a path
+// systemd could not take as it is is left out, and the service's writes there fail with an entry
+// of their own.
+std::string WritableFolders(const ServiceRegistration& registration) {
+  std::string paths;
+  for (const std::string& folder : registration.writableFolders) {
+    if (SystemdCanRun(folder)) paths += " -" + QuotedPath(folder);
+  }
+  return paths;
+}
+
 }  // namespace
 
 std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
@@ -145,7 +163,8 @@ std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
   return Fill(kUnitTemplate, {{"description", registration.displayName},
                               {"executable", QuotedPath(executable)},
                               {"capabilities", rawSocket ? "CAP_NET_RAW" : ""},
-                              {"folder", QuotedPath(ExtractFilePath(executable))}});
+                              {"folder", QuotedPath(ExtractFilePath(executable)) +
+                                             WritableFolders(registration)}});
 }
 
 }  // namespace platform::posix

@@ -32,14 +32,27 @@ class EventSources {
   std::map<std::string, EventSource> sources_;
 };
 
+WORD EventType(EventLevel level) {
+  switch (level) {
+    case EventLevel::Warning:
+      return EVENTLOG_WARNING_TYPE;
+    case EventLevel::Information:
+      return EVENTLOG_INFORMATION_TYPE;
+    case EventLevel::Error:
+      break;
+  }
+  return EVENTLOG_ERROR_TYPE;
+}
+
 }  // namespace
 
-void ReportErrorEvent(const std::string& source, const std::string& text) {
+void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_t eventId,
+                       const std::string& text, const std::vector<EventField>&) {
   static EventSources sources;
   HANDLE handle = sources.Get(source);
   if (handle == nullptr) return;  // the event log is where failures go; nowhere is left to tell
   const char* strings[] = {text.c_str()};
-  ReportEventA(handle, EVENTLOG_ERROR_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr);
+  ReportEventA(handle, EventType(level), 0, eventId, nullptr, 1, 0, strings, nullptr);
 }
 
 }  // namespace platform

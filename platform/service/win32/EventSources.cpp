@@ -32,7 +32,7 @@ bool WriteSource(const std::string& name, const std::string& messageFile) {
   if (error != ERROR_SUCCESS) RaiseLastOSError(static_cast<int>(error));
   Key key(opened);
   bool created = disposition == REG_CREATED_NEW_KEY;
-  const DWORD types = EVENTLOG_ERROR_TYPE;
+  const DWORD types = EVENTLOG_ERROR_TYPE | EVENTLOG_WARNING_TYPE | EVENTLOG_INFORMATION_TYPE;
   error = RegSetValueExA(key.get(), "EventMessageFile", 0, REG_EXPAND_SZ,
                          reinterpret_cast<const BYTE*>(messageFile.c_str()),
                          static_cast<DWORD>(messageFile.size() + 1));

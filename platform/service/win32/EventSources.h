@@ -7,8 +7,8 @@
 namespace platform {
 
 // Registers each source in the Application log with messageFile as its EventMessageFile and
-// error entries as its TypesSupported. All or nothing: on a failure the keys this call created
-// are removed again and an EOSError with the registry's code leaves.
+// errors, warnings and information as its TypesSupported. All or nothing: on a failure the keys
+// this call created are removed again and an EOSError with the registry's code leaves.
 void RegisterEventSources(const std::vector<std::string>& names, const std::string& messageFile);
 
 // Removes the sources' keys; a source that is not registered is no error. EOSError on the first

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <type_traits>
+#include <vector>
 
 #include "platform/base/OSError.h"
 #include "platform/service/win32/EventSources.h"
@@ -50,6 +51,63 @@ struct ScCloser {
 using ScHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ScCloser>;
 
 SC_HANDLE Manager(std::uintptr_t handle) { return reinterpret_cast<SC_HANDLE>(handle); }
+
+// After a crash the service manager starts the service again a minute later, on the first, the
+// second and every later failure; a day without one starts the count anew.
+constexpr DWORD kRestartDelayMs = 60 * 1000;
+constexpr DWORD kFailureCountReset = 24 * 60 * 60;  // seconds
+constexpr int kRecoverySteps = 3;
+
+// The recovery actions as the service manager keeps them in the service's key (FailureActions):
+// the reset period, no reboot message, no command, the count, a mark for the list, then the list.
+std::vector<BYTE> StoredFailureActions() {
+  std::vector<DWORD> words = {kFailureCountReset, 0, 0, kRecoverySteps, 5 * sizeof(DWORD)};
+  for (int i = 0; i < kRecoverySteps; ++i) {
+    words.push_back(SC_ACTION_RESTART);
+    words.push_back(kRestartDelayMs);
+  }
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(words.data());
+  return std::vector<BYTE>(bytes, bytes + words.size() * sizeof(DWORD));
+}
+
+// Whether the service manager holds the recovery actions, as it reports them back.
+bool KeepsFailureActions(SC_HANDLE service) {
+  DWORD needed = 0;
+  QueryServiceConfig2A(service, SERVICE_CONFIG_FAILURE_ACTIONS, nullptr, 0, &needed);
+  if (needed < sizeof(SERVICE_FAILURE_ACTIONSA)) return false;
+  std::vector<BYTE> buffer(needed);
+  if (!QueryServiceConfig2A(service, SERVICE_CONFIG_FAILURE_ACTIONS, buffer.data(), needed,
+                            &needed)) {
+    return false;
+  }
+  auto* kept = reinterpret_cast<const SERVICE_FAILURE_ACTIONSA*>(buffer.data());
+  return kept->cActions == kRecoverySteps && kept->lpsaActions != nullptr;
+}
+
+void SetFailureActions(SC_HANDLE service, const std::string& serviceName) {
+  SC_ACTION steps[kRecoverySteps];
+  for (SC_ACTION& step : steps) step = {SC_ACTION_RESTART, kRestartDelayMs};
+  SERVICE_FAILURE_ACTIONSA actions{};
+  actions.dwResetPeriod = kFailureCountReset;
+  actions.cActions = kRecoverySteps;
+  actions.lpsaActions = steps;
+  if (!ChangeServiceConfig2A(service, SERVICE_CONFIG_FAILURE_ACTIONS, &actions)) {
+    RaiseLastOSError();
+  }
+  if (KeepsFailureActions(service)) return;
+  // A service manager that takes the actions without keeping them (Wine's) finds them in the
+  // service's key, where Windows keeps them.
+  std::string key = "SYSTEM\\CurrentControlSet\\Services\\" + serviceName;
+  HKEY handle = nullptr;
+  LSTATUS status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &handle);
+  if (status == ERROR_SUCCESS) {
+    std::vector<BYTE> stored = StoredFailureActions();
+    status = RegSetValueExA(handle, "FailureActions", 0, REG_BINARY, stored.data(),
+                            static_cast<DWORD>(stored.size()));
+    RegCloseKey(handle);
+  }
+  if (status != ERROR_SUCCESS) RaiseLastOSError(static_cast<int>(status));
+}
 
 }  // namespace
 
@@ -117,8 +175,10 @@ void ServiceManager::Install(const ServiceRegistration& registration) {
       SERVICE_ALL_ACCESS, registration.serviceType, registration.startType,
       registration.errorControl, command.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
   if (!service) RaiseLastOSError();
-  // Without its event sources the service's entries cannot be read: such an install fails whole.
+  // Without its recovery a crash ends the monitor for good, and without its event sources the
+  // service's entries cannot be read: such an install fails whole.
   try {
+    SetFailureActions(service.get(), registration.name);
     RegisterEventSources(registration.eventSources, registration.executablePath);
   } catch (...) {
     DeleteService(service.get());

@@ -1,0 +1,41 @@
+#pragma once
+// Files read while others write, rename or delete them: how the report reads a log without
+// taking it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Which file an open file is, whatever its name is now.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+class SharedReadFile {
+ public:
+  SharedReadFile() = default;
+  SharedReadFile(const SharedReadFile&) = delete;
+  SharedReadFile& operator=(const SharedReadFile&) = delete;
+  ~SharedReadFile() { Close(); }
+
+  // Opens an existing file for reading, following links, sharing it with every other open; the
+  // file stays readable to its end when it is renamed meanwhile. Never waits: a FIFO, a device,
+  // a folder or anything else that is no regular file is refused. False with the reason.
+  bool Open(const std::string& path, std::string& error);
+  void Close();
+  bool IsOpen() const { return handle_ != kNoHandle; }
+
+  // Reads up to count bytes: the number read, 0 at the end, -1 with the reason on failure.
+  std::int64_t Read(void* buffer, std::size_t count, std::string& error);
+  const FileIdentity& Identity() const { return identity_; }
+
+ private:
+  static constexpr std::intptr_t kNoHandle = -1;
+  std::intptr_t handle_ = kNoHandle;
+  FileIdentity identity_;
+};
+
+}  // namespace platform

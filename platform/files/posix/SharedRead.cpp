@@ -1,0 +1,45 @@
+#include "platform/files/SharedRead.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool SharedReadFile::Open(const std::string& path, std::string& error) {
+  Close();
+  // O_NONBLOCK keeps a FIFO without a writer from holding up the open.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = "not a regular file";
+    close(fd);
+    return false;
+  }
+  handle_ = fd;
+  identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  return true;
+}
+
+void SharedReadFile::Close() {
+  if (IsOpen()) close(static_cast<int>(handle_));
+  handle_ = kNoHandle;
+}
+
+std::int64_t SharedReadFile::Read(void* buffer, std::size_t count, std::string& error) {
+  for (;;) {
+    ssize_t n = read(static_cast<int>(handle_), buffer, count);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    error = std::strerror(errno);
+    return -1;
+  }
+}
+
+}  // namespace platform

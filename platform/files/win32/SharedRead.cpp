@@ -1,0 +1,62 @@
+#include "platform/files/SharedRead.h"
+
+#include <windows.h>
+
+#include "platform/base/OSError.h"
+#include "platform/files/win32/WidePath.h"
+
+namespace platform {
+namespace {
+
+HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The writer holds the log for one line at a time: an open refused for that is tried again.
+constexpr int kTries = 100;
+constexpr DWORD kPauseMs = 10;
+
+}  // namespace
+
+bool SharedReadFile::Open(const std::string& path, std::string& error) {
+  Close();
+  std::wstring wide = WidePath(path);
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  for (int i = 0; i < kTries; ++i) {
+    handle = CreateFileW(wide.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+    Sleep(kPauseMs);
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = SystemErrorText(static_cast<int>(GetLastError()));
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = "not a regular file";
+    CloseHandle(handle);
+    return false;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  identity_ = {info.dwVolumeSerialNumber,
+               (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return true;
+}
+
+void SharedReadFile::Close() {
+  if (IsOpen()) CloseHandle(Handle(handle_));
+  handle_ = kNoHandle;
+}
+
+std::int64_t SharedReadFile::Read(void* buffer, std::size_t count, std::string& error) {
+  DWORD n = 0;
+  DWORD piece = static_cast<DWORD>(count < (1u << 30) ? count : (1u << 30));
+  if (!ReadFile(Handle(handle_), buffer, piece, &n, nullptr)) {
+    error = SystemErrorText(static_cast<int>(GetLastError()));
+    return -1;
+  }
+  return n;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Where a report goes: the text or CSV on standard output, the picture and the page to files.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "report/Report.h"
+
+namespace report {
+
+// False, with a message on err, when the picture or the page would be written over one of the
+// files the report reads (under any of its names).
+bool OutputsSpareInputs(const ReportOptions& options, const std::vector<std::string>& files,
+                        const std::string& program, std::ostream& err);
+
+// Writes the text or CSV to out and the picture and the page the options ask for. The exit
+// status: 0, or 1 when one of them could not be written all (said on err).
+int WriteOutputs(const ReportOptions& options, const ReportData& data, const Timeline& timeline,
+                 const std::string& program, std::ostream& out, std::ostream& err);
+
+}  // namespace report

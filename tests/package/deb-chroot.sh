@@ -1,0 +1,52 @@
+#!/bin/bash
+# The packages in a chroot without /proc, where neither systemd nor a system log runs: apt-get
+# install, remove and purge end with status 0; the installation enables the unit by its links
+# and starts nothing; the purge leaves no unit, no link and no mask, but /opt. A failing
+# /uninstall says why on standard error there, and so does the service that cannot start. As
+# root.
+# usage: deb-chroot.sh DEB_DIR
+dir=$1
+debs=("$dir"/quelt-ping_*.deb "$dir"/quelt-ping-viewer_*.deb)
+source "$(dirname "$0")/../lib/testlib.sh"
+((${#debs[@]} == 2)) && [[ -f ${debs[0]} && -f ${debs[1]} ]] || fatal "not the two packages in $dir"
+source "$(dirname "$0")/../systemd/lib.sh" quelt-pingsrv ""
+
+ct_init "${QP_NET:-qp}-chroot"
+[[ -z $(ls -A "$CT_ROOT/proc") ]] || fatal "the copy has a /proc"
+opt=/opt/quelt-ping
+link=/etc/systemd/system/multi-user.target.wants/$UNIT.service
+inside() {
+  timeout --kill-after=5 120 chroot "$CT_ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+    LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@" >"$T/out" 2>"$T/err"
+  RC=$?
+  ERR=$(tr -d '\r' <"$T/err")
+}
+apt() {
+  inside apt-get -y -q "$@"
+  expect_eq "apt-get $1: exit ($(tail -3 "$T/err"))" "$RC" 0
+}
+tree() { (cd "$CT_ROOT" && find etc lib usr opt var/lib/systemd 2>/dev/null | sort); }
+before=$(tree)
+for deb in "${debs[@]}"; do cp "$deb" "$CT_ROOT/root/"; done
+
+apt install "/root/${debs[0]##*/}" "/root/${debs[1]##*/}"
+expect_eq "install: the enabling link" "$(readlink "$CT_ROOT$link")" "/lib/systemd/system/$UNIT.service"
+[[ -e $CT_ROOT$opt/quelt-pingsrv.log ]] && fail "install: the service ran"
+
+# Without a unit of its own to remove, /uninstall fails, and says so where it can be read.
+inside "$opt/quelt-pingsrv" /uninstall /silent
+expect_eq "uninstall: exit" "$RC" 1
+expect_eq "uninstall: stderr" "$ERR" "Service \"Quelter Ping\" failed to uninstall with error: \"System Error.  Code: 2.
+No such file or directory\""
+# Without /proc the service does not find its folder: its event reaches standard error.
+inside "$opt/quelt-pingsrv"
+expect_eq "service: exit" "$RC" 1
+[[ $ERR == "QUELT_PingSrv: Service failed on start: "* ]] || fail "service: stderr [$ERR]"
+
+apt remove quelt-ping-viewer quelt-ping
+[[ -e $CT_ROOT/lib/systemd/system/$UNIT.service ]] && fail "remove: the unit is still there"
+expect_eq "remove: what stays" "$(cd "$CT_ROOT$opt" && ls)" "QUELT.ini"
+apt purge quelt-ping-viewer quelt-ping
+expect_eq "purge: files left" "$(diff <(echo "$before") <(tree))" ""
+[[ -d $CT_ROOT/opt ]] || fail "purge: /opt is gone"
+finish

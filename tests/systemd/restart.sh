@@ -1,0 +1,70 @@
+#!/bin/bash
+# A crash under a real systemd: the unit waits for the network to be online, a kill -9 brings
+# the service back about 10 s later with a new run in its log, and a crash loop ends in failed
+# at the start limit instead of going on for ever. As root.
+source "$(dirname "$0")/lib.sh"
+
+ct_init "${QP_NET:-qp}-restart"
+folder=/opt/quelt
+log=$folder/${EXE_NAME%.*}.log
+ct_service_folder "$folder" root:root $'[PING]\nIP=127.0.0.1\nINTERVAL=1\n'
+ct_boot || exit 1
+
+ct_switch "$folder" /install /silent
+expect_eq "install" "$RC $OUT$ERR" "0 "
+check_unit install
+prop() { ct_run systemctl show -p "$1" --value "$UNIT"; }
+for row in "Wants network-online.target" "After network-online.target"; do
+  [[ " $(prop "${row% *}") " == *" ${row#* } "* ]] || fail "${row% *}: [$(prop "${row% *}")]"
+done
+expect_eq "restart policy" "$(prop Restart) $(prop RestartUSec)" "on-failure 10s"
+
+runs() { ct_messages "$log" | grep -c '^Program execute$'; }
+main_pid() { prop MainPID; }
+# Waits until the service runs with a main process other than the one given; prints its id.
+wait_new_run() {  # old-pid seconds
+  local deadline=$((SECONDS + $2)) pid
+  while ((SECONDS <= deadline)); do
+    pid=$(main_pid)
+    if [[ $(prop ActiveState) == active && $pid != 0 && $pid != "$1" ]]; then
+      echo "$pid"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+ct_run systemctl start "$UNIT" || fail "start: $(ct_run systemctl status "$UNIT")"
+wait_lines "$CT_ROOT$log" "An Echo was received" 1 10
+pid=$(main_pid)
+
+# One crash: the service is back within 15 s, and its log shows a new run.
+ct_run systemctl kill --kill-who=main -s KILL "$UNIT"
+killed=$SECONDS
+pid=$(wait_new_run "$pid" 15) || fail "no restart within 15 s of kill -9: $(ct_run systemctl status "$UNIT")"
+((SECONDS - killed >= 8)) || fail "restarted after $((SECONDS - killed)) s, wanted about 10"
+wait_lines "$CT_ROOT$log" "Program execute" 2 10
+expect_eq "after the crash: runs" "$(runs)" 2
+expect_eq "after the crash: restarts" "$(prop NRestarts)" 1
+
+# A crash loop: every run killed as soon as it is up. The fifth start within two minutes is the
+# last; the next crash leaves the unit failed at its start limit.
+for start in 3 4 5; do
+  ct_run systemctl kill --kill-who=main -s KILL "$UNIT"
+  pid=$(wait_new_run "$pid" 15) || { fail "start $start: no restart"; break; }
+done
+ct_run systemctl kill --kill-who=main -s KILL "$UNIT"
+ct_wait_for "the failed state" 25 bash -c "[[ \$(systemctl is-active $UNIT) == failed ]]"
+# systemd keeps the last run's result (the signal) and says why it gave up in the journal.
+ct_run journalctl -u "$UNIT" -o cat | grep -qxF "$UNIT.service: Start request repeated too quickly." ||
+  fail "crash loop: the journal does not name the start limit: $(ct_run journalctl -u "$UNIT" -o cat | tail -5)"
+expect_eq "crash loop: runs" "$(runs)" 5
+
+# Once the administrator resets it, it starts again as usual.
+ct_run systemctl reset-failed "$UNIT"
+ct_run systemctl start "$UNIT" || fail "start after reset-failed"
+expect_eq "after reset-failed" "$(prop ActiveState)" active
+ct_run systemctl stop "$UNIT"
+ct_switch "$folder" /uninstall /silent
+finish
