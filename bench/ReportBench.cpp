@@ -110,7 +110,7 @@ int Measure(const char* output, int runs, char** command) {
     pid_t child = fork();
     if (child == 0) {
       // Into a file: with its output on /dev/null grep stops at the first match.
-      std::freopen(output, "w", stdout);
+      if (std::freopen(output, "w", stdout) == nullptr) _exit(127);
       execvp(command[0], command);
       _exit(127);
     }

@@ -34,7 +34,7 @@ struct BenchFolder {
 void EmptyNowAndThen(benchmark::State& state, const std::string& path, std::uint32_t& lines) {
   if (++lines % 50000 != 0) return;
   state.PauseTiming();
-  truncate(path.c_str(), 0);
+  if (truncate(path.c_str(), 0) != 0) state.SkipWithError("the log could not be emptied");
   state.ResumeTiming();
 }
 

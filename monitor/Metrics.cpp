@@ -14,7 +14,8 @@ std::string Decimal(std::int64_t units, int places) {
   std::string fraction = std::to_string(magnitude % scale);
   fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string text = (negative ? "-" : "") + std::to_string(magnitude / scale);
+  std::string text = std::to_string(magnitude / scale);
+  if (negative) text.insert(0, 1, '-');
   return fraction.empty() ? text : text + "." + fraction;
 }
 
