@@ -18,6 +18,11 @@ TService::TService(TServiceApplication& owner) : owner_(owner) {}
 
 TService::~TService() = default;
 
+bool TService::ServiceThreadWaiting() {
+  std::lock_guard<std::mutex> guard(threadLock_);
+  return serviceThread_ && serviceThread_->Waiting();
+}
+
 void TService::PostControl(std::uint32_t code) {
   std::lock_guard<std::mutex> guard(threadLock_);
   if (serviceThread_) serviceThread_->PostControl(code);

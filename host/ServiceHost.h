@@ -39,6 +39,9 @@ class TServiceThread {
 
   // Any thread: queues the code in arrival order and wakes the thread, also out of a pause.
   void PostControl(std::uint32_t code);
+  // Any thread: true while the thread waits for the next control (a control posted from then on
+  // finds it waiting).
+  bool Waiting() const { return waiting_; }
 
   // Service thread: carries out queued control requests in order. With waitForMessage it blocks
   // for the next request and returns once StopRequested is true; without it, it returns when
@@ -60,7 +63,8 @@ class TServiceThread {
   std::mutex lock_;
   std::condition_variable arrived_;
   std::deque<std::uint32_t> queue_;
-  bool suspended_ = false;  // an accepted pause waits for the next control
+  bool suspended_ = false;            // an accepted pause waits for the next control
+  std::atomic<bool> waiting_{false};  // set with lock_ held, before the wait lets it go
   std::thread thread_;
 };
 
@@ -96,6 +100,8 @@ class TService {
 
   // Dispatcher thread (or any): hands the code to the service thread; dropped without one.
   void PostControl(std::uint32_t code);
+  // Any thread: true while a service thread waits for the next control.
+  bool ServiceThreadWaiting();
 
   // One error entry under the service's name.
   virtual void ReportToEventLog(const std::string& text) const;

@@ -91,7 +91,11 @@ bool TServiceThread::TakeRequest(bool wait, std::uint32_t& code) {
   // A pause holds the thread until the next control, except once the service is ending: a pause
   // queued behind a stop must not keep the process from ending.
   bool block = wait || (suspended_ && !service_.StopRequested());
-  if (block) arrived_.wait(guard, [this] { return !queue_.empty(); });
+  if (block) {
+    waiting_ = true;
+    arrived_.wait(guard, [this] { return !queue_.empty(); });
+    waiting_ = false;
+  }
   if (queue_.empty()) return false;
   code = queue_.front();
   queue_.pop_front();

@@ -1,11 +1,11 @@
 #include "logging/RotatedLogs.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include "logging/Timestamp.h"
 #include "platform/base/Paths.h"
+#include "platform/files/FileNames.h"
 
 namespace {
 
@@ -37,13 +37,9 @@ std::vector<std::string> RotatedLogFiles(const std::string& logPath) {
   const std::string folder = platform::ExtractFilePath(logPath);
   const std::string stem = platform::ChangeFileExt(platform::ExtractFileName(logPath), "");
   std::vector<std::pair<std::string, std::string>> found;  // stamp, path
-  std::error_code error;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
-    std::string name = entry.path().filename().string();
+  for (std::string& name : platform::FileNamesIn(folder)) {
     std::string stamp = RotationStamp(name, stem);
-    if (!stamp.empty() && entry.is_regular_file(error))
-      found.emplace_back(std::move(stamp), folder + name);
+    if (!stamp.empty()) found.emplace_back(std::move(stamp), folder + name);
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> paths;

@@ -1,9 +1,9 @@
 #include "logview/LogFollower.h"
 
 #include "logging/RotatedLogs.h"
+#include "platform/files/FileNames.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -16,9 +16,8 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 }  // namespace
 
 std::uint64_t LogFollower::EndOf(const std::string& path) {
-  std::error_code error;
-  std::uint64_t size = std::filesystem::file_size(path, error);
-  return error ? 0 : size;
+  std::uint64_t size = 0;
+  return platform::FileSizeOf(path, size) ? size : 0;
 }
 
 LogFollower::LogFollower(std::string path, std::uint64_t start, LineEvent onLine)
@@ -48,9 +47,9 @@ void LogFollower::Start(std::chrono::milliseconds period) {
 void LogFollower::Poll() {
   // The size is taken without opening the log: the writer opens it with no sharing, and every
   // open of ours while it writes could cost it its line.
-  std::error_code error;
-  std::uint64_t size = std::filesystem::file_size(path_, error);
-  if (error || (size == offset_ && looked_)) return;  // missing while rotated, or no news
+  std::uint64_t size = 0;
+  if (!platform::FileSizeOf(path_, size) || (size == offset_ && looked_))
+    return;  // missing while rotated, or no news
   std::ifstream log(path_, std::ios::binary);
   if (!log) return;  // held by the writer: the next look finds the line
   looked_ = true;
@@ -82,9 +81,8 @@ void LogFollower::ReadOn(std::ifstream& log, std::uint64_t size) {
 void LogFollower::FinishRotated(const std::string& head) {
   if (head.empty() || offset_ == 0) return;
   for (const std::string& candidate : RotatedNames()) {
-    std::error_code error;
-    std::uint64_t size = std::filesystem::file_size(candidate, error);
-    if (error || size < offset_) continue;
+    std::uint64_t size = 0;
+    if (!platform::FileSizeOf(candidate, size) || size < offset_) continue;
     std::ifstream rotated(candidate, std::ios::binary);
     std::string start(head.size(), '\0');
     rotated.read(start.data(), static_cast<std::streamsize>(start.size()));

@@ -15,4 +15,5 @@ done
 # wixl takes the files' sources relative to where it runs.
 (cd "$files" && wixl -a "$wixl_arch" -D Arch="$wixl_arch" -D Version="$version" -D Files=. -o "$out" "$wxs")
 # QUELT.ini's component is permanent (16) and never overwrites a file that is there (128).
-msibuild "$out" -q "UPDATE \`Component\` SET \`Attributes\` = $((bits64 | 16 | 128)) WHERE \`Component\` = 'Settings'"
+attributes=$((bits64 | 16 | 128))
+msibuild "$out" -q "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'Settings'"

@@ -44,11 +44,15 @@ DayCounts& DayTable::At(Day day) {
 }
 
 void DayTable::Tick(Seconds at, Outcome outcome) {
-  Day day = zone_.DayOf(at);
-  if (!period_.Contains(day)) return;
-  DayCounts& counts = At(day);
-  ++counts.ticks;
-  ++counts.outcomes[static_cast<int>(outcome)];
+  if (tickDay_ == nullptr || at < tickDayFrom_ || at >= tickDayTo_) {
+    Day day = zone_.DayOf(at);
+    if (!period_.Contains(day)) return;
+    tickDay_ = &days_[day];  // a map's elements stay where they are
+    tickDayFrom_ = zone_.StartOf(day);
+    tickDayTo_ = zone_.StartOf(day + 1);
+  }
+  ++tickDay_->ticks;
+  ++tickDay_->outcomes[static_cast<int>(outcome)];
 }
 
 void DayTable::Unmonitored(Seconds from, Seconds to) {

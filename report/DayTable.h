@@ -47,6 +47,9 @@ class DayTable : public TickSink {
   std::map<Day, DayCounts> days_;
   Day lastDay_ = 0;
   DayCounts* last_ = nullptr;  // the day of the last tick: most ticks fall on it
+  // The instants of the last tick's day, when it is in the period: a tick there needs no zone.
+  Seconds tickDayFrom_ = 0, tickDayTo_ = 0;
+  DayCounts* tickDay_ = nullptr;
 };
 
 }  // namespace report

@@ -125,14 +125,14 @@ void WriteDays(const ReportData& data, std::ostream& out) {
 }
 
 void WriteOutages(const ReportData& data, std::ostream& out) {
-  const auto& outages = data.outages->List();
+  const Outages& outages = *data.outages;
   out << "<h2>Outages (" << (data.outagesInTimeOrder ? "in time order" : "longest first")
-      << "): " << outages.size() << "</h2>\n";
-  if (outages.empty()) return;
+      << "): " << outages.Count() << "</h2>\n";
+  if (outages.Count() == 0) return;
   out << "<div class=\"scroll\">\n<table id=\"outages\">\n<thead><tr><th>Start</th><th>End</th>"
          "<th>Duration</th><th>Time-outs</th><th>Unreachable</th><th>TTL exceeded</th>"
          "<th>Failed</th><th>Not monitored</th></tr></thead>\n<tbody>\n";
-  for (const Outage& o : outages) {
+  outages.ForEach([&](const Outage& o) {
     out << (o.ongoing ? "<tr class=\"ongoing\">" : "<tr>") << "<td>"
         << data.zone->DateTimeText(o.start) << "</td><td>"
         << (o.ongoing ? "ongoing" : data.zone->DateTimeText(o.End())) << "</td><td>"
@@ -142,7 +142,7 @@ void WriteOutages(const ReportData& data, std::ostream& out) {
       out << "<td>" << o.ticks[static_cast<int>(outcome)] << "</td>";
     }
     out << "<td>" << DurationText(o.notMonitored) << "</td></tr>\n";
-  }
+  });
   out << "</tbody>\n</table>\n</div>\n";
 }
 

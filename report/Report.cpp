@@ -106,19 +106,19 @@ bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, cons
 int RunReport(const ReportOptions& options, const platform::FormatSettings& settings,
               const LocalZone& zone, const std::string& defaultLog, const std::string& program,
               std::ostream& out, std::ostream& err) {
-  // Only what the outputs asked for is built: CSV holds no outage (in time order each is
-  // written as it ends) and the picture's marks are kept only for the picture.
+  // Only what the outputs asked for is built: the CSV of the days holds no outage, the CSV of
+  // the outages in time order writes each as it ends, and the marks are kept only for the
+  // picture and the page.
   const bool streamOutages = options.csv == CsvKind::Outages && options.outagesInTimeOrder;
   DayTable days(options.period, zone);
-  Outages outages(options.period, zone);
-  Outages streamed(options.period, zone, [&](const Outage& o) { WriteOutageCsvRow(o, zone, out); });
+  Outages outages(options.period, zone,
+                  options.outagesInTimeOrder ? OutageOrder::Time : OutageOrder::LongestFirst);
+  Outages streamed(options.period, zone, OutageOrder::Time,
+                   [&](const Outage& o) { WriteOutageCsvRow(o, zone, out); });
   CurrentState state;
   Timeline timeline(options.period, zone);
   std::vector<TickSink*> sinks{&days, &state};
-  if (streamOutages) {
-    sinks.push_back(&streamed);
-    WriteOutagesCsvHeader(out);
-  }
+  if (streamOutages) sinks.push_back(&streamed);
   // The text and the page list the outages; the CSV of the days does not.
   if (!options.html.empty() || (options.csv != CsvKind::Days && !streamOutages)) {
     sinks.push_back(&outages);
@@ -130,9 +130,9 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
 
   ReportData data;
   if (!OutputsSpareInputs(options, FilesNamed(options, defaultLog), program, err)) return 1;
+  if (streamOutages) WriteOutagesCsvHeader(out);
   if (!ReadFiles(options, defaultLog, zone, parser, stream, hosts, data, program, err)) return 1;
   stream.Finish();
-  if (!options.outagesInTimeOrder) outages.OrderLongestFirst();
 
   data.period = options.period;
   data.zone = &zone;

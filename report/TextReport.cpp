@@ -65,22 +65,22 @@ void WriteDayTable(const ReportData& data, std::ostream& out) {
 
 void WriteOutages(const ReportData& data, std::ostream& out) {
   const LocalZone& zone = *data.zone;
-  const auto& outages = data.outages->List();
+  const Outages& outages = *data.outages;
   out << "\nOutages (" << (data.outagesInTimeOrder ? "in time order" : "longest first")
-      << "): " << outages.size() << "\n";
-  if (!outages.empty()) {
+      << "): " << outages.Count() << "\n";
+  if (outages.Count() > 0) {
     char header[128];
     std::snprintf(header, sizeof header, "%-19s  %-19s  %9s  %s\n", "Start", "End", "Duration",
                   "What the ticks said");
     out << header;
   }
-  for (const Outage& outage : outages) {
+  outages.ForEach([&](const Outage& outage) {
     char row[128];
     std::snprintf(row, sizeof row, "%-19s  %-19s  %9s  ", zone.DateTimeText(outage.start).c_str(),
                   outage.ongoing ? "ongoing" : zone.DateTimeText(outage.End()).c_str(),
                   DurationText(outage.Duration()).c_str());
     out << row << WhatTheTicksSaid(outage) << "\n";
-  }
+  });
 }
 
 // The last outcome and since when, and whether the service had stopped.
@@ -142,7 +142,7 @@ void WriteOutageCsvRow(const Outage& o, const LocalZone& zone, std::ostream& out
 
 void WriteOutagesCsv(const ReportData& data, std::ostream& out) {
   WriteOutagesCsvHeader(out);
-  for (const Outage& o : data.outages->List()) WriteOutageCsvRow(o, *data.zone, out);
+  data.outages->ForEach([&](const Outage& o) { WriteOutageCsvRow(o, *data.zone, out); });
 }
 
 }  // namespace report

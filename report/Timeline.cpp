@@ -5,9 +5,9 @@
 
 namespace report {
 
-void MergeMarks(std::vector<Mark>& marks, std::size_t keep) {
-  constexpr int kSlots = Timeline::kSlots;
-  constexpr Seconds kSlot = Timeline::kSlotSeconds;
+void MergeMarks(std::vector<Mark>& marks, std::size_t keep, int slots) {
+  const int kSlots = slots;
+  const Seconds kSlot = kSecondsPerDay / slots;
   std::vector<std::array<Seconds, kOutcomeCount>> held(kSlots);
   std::vector<std::int64_t> ticks(kSlots);
   std::size_t merging = marks.size() - std::min(keep, marks.size());
@@ -98,8 +98,18 @@ void Timeline::Stop(Seconds at) {
 
 void Timeline::End(Seconds last) {
   Stop(last);
+  std::size_t total = 0;
   for (auto& [day, marks] : days_) {
     if (marks.size() > kSlots) MergeMarks(marks, 0);
+    total += marks.size();
+  }
+  // Many days full of marks: wider slots for all of them, until the picture is small again.
+  for (int slots = kSlots / 2; total > kMostMarks && slots >= kFewestSlots; slots /= 2) {
+    total = 0;
+    for (auto& [day, marks] : days_) {
+      MergeMarks(marks, 0, slots);
+      total += marks.size();
+    }
   }
 }
 

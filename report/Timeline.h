@@ -23,6 +23,10 @@ class Timeline : public TickSink {
   // The strip is cut into this many slots of what it can show: 2 of its 960 pixels each.
   static constexpr int kSlots = 480;
   static constexpr Seconds kSlotSeconds = kSecondsPerDay / kSlots;
+  // The marks of all days together at most, for a picture below 2 MB, while the slots can still
+  // be halved down to 15 a day (96 minutes each).
+  static constexpr std::size_t kMostMarks = 8000;
+  static constexpr int kFewestSlots = 15;
 
   Timeline(Period period, const LocalZone& zone) : period_(period), zone_(zone) {}
 
@@ -47,9 +51,9 @@ class Timeline : public TickSink {
   Mark* openMark_ = nullptr;
 };
 
-// Merges the marks of a day (all but its last `keep`) into runs of slots: each slot shows the
-// outcome other than an echo that held longest in it, an echo where only echoes held, nothing
-// where nothing did.
-void MergeMarks(std::vector<Mark>& marks, std::size_t keep);
+// Merges the marks of a day (all but its last `keep`) into runs of `slots` slots a day: each
+// slot shows the outcome other than an echo that held longest in it, an echo where only echoes
+// held, nothing where nothing did.
+void MergeMarks(std::vector<Mark>& marks, std::size_t keep, int slots = Timeline::kSlots);
 
 }  // namespace report

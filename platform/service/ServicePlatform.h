@@ -69,9 +69,10 @@ struct ServiceRegistration {
 
 // The local service manager, opened for installing and uninstalling. Windows: OpenSCManagerA
 // with SC_MANAGER_ALL_ACCESS, CreateServiceA / OpenServiceA + DeleteService, every handle
-// closed also after a failure; the service's event sources are registered after the service and
-// removed after it, and an install that cannot register them deletes the service again. Linux: the
-// systemd unit folder (QUELT_UNIT_DIR, default /etc/systemd/system) and the unit <name>.service.
+// closed also after a failure; the service's recovery (a restart a minute after each failure)
+// and its event sources are set after the service, the sources removed after it, and an install
+// that cannot set either deletes the service again. Linux: the systemd unit folder
+// (QUELT_UNIT_DIR, default /etc/systemd/system) and the unit <name>.service.
 class ServiceManager {
  public:
   ServiceManager();  // EOSError when the manager cannot be opened (folder not writable)

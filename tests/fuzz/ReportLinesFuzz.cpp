@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Mark& mark : timeline.Of(day))
       Require(mark.from >= 0 && mark.from <= mark.to && mark.to <= kSecondsPerDay, "a mark");
   }
-  for (const Outage& outage : outages.List()) {
+  outages.ForEach([](const Outage& outage) {
     Require(outage.Duration() >= 0 && outage.notMonitored >= 0, "an outage's times");
     Require(outage.ticks[static_cast<int>(Outcome::Echo)] == 0, "no echo in an outage");
-  }
+  });
   std::ostringstream out;
   WriteText(model, out);
   WriteDaysCsv(model, out);

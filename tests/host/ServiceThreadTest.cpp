@@ -215,7 +215,11 @@ TEST_F(ServiceThreadTest, PauseHoldsTheLastPumpUntilTheNextControl) {
   service.PostControl(kControlPause);
   executeMayEnd.Open();
   service.WaitForReports(5);  // pause pending, paused
-  EXPECT_EQ(ended.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!service.ServiceThreadWaiting() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(service.ServiceThreadWaiting()) << "the paused thread does not wait";
+  EXPECT_EQ(ended.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
   service.PostControl(kControlInterrogate);
   ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   EXPECT_EQ(service.States(),

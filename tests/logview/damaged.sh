@@ -12,7 +12,7 @@ VIEWER=$1 TEXT_TOOL=$2
 APP=$LV_DIR/app
 LOG=$APP/monitor.log
 mkdir -p "$APP"
-cp "$VIEWER" "$APP/" || wt_fail "no viewer $VIEWER"
+cp "$VIEWER" "$APP/" || fatal "no viewer $VIEWER"
 VIEWER=$APP/$(basename "$VIEWER")
 
 long=$(head -c 4096 /dev/zero | tr '\0' x)
@@ -45,8 +45,8 @@ lv_viewer_window
 shows() {
   lv_viewer_text >"$LV_DIR/shown.txt" && cmp -s "$LV_DIR/shown.txt" "$LV_DIR/expected.txt"
 }
-wt_wait_until 20 shows ||
-  wt_fail "not every line shown, or the long one not cut (see $LV_DIR/shown.txt, expected.txt)"
+wait_until 20 shows ||
+  fatal "not every line shown, or the long one not cut (see $LV_DIR/shown.txt, expected.txt)"
 
 # Lines appended after another power cut are followed.
 {
@@ -54,10 +54,10 @@ wt_wait_until 20 shows ||
   printf '20.12.2026 11:00:00 Program execute\r\n'
 } >>"$LOG"
 printf '20.12.2026 11:00:00 Program execute\n' >>"$LV_DIR/expected.txt"
-wt_wait_until 20 shows ||
-  wt_fail "the line after the second run of NULs is not shown (see $LV_DIR/shown.txt)"
+wait_until 20 shows ||
+  fatal "the line after the second run of NULs is not shown (see $LV_DIR/shown.txt)"
 
-import -window "$WID" "$LV_DIR/viewer.png" 2>/dev/null || wt_fail "no screenshot"
+import -window "$WID" "$LV_DIR/viewer.png" 2>/dev/null || fatal "no screenshot"
 xdotool windowfocus --sync "$WID" key --clearmodifiers Escape 2>/dev/null
-lv_ended_with_zero || wt_fail "the program did not end with 0 when Escape closed its window"
-echo "PASS (screenshot: $LV_DIR/viewer.png)"
+lv_ended_with_zero || fatal "the program did not end with 0 when Escape closed its window"
+finish "screenshot: $LV_DIR/viewer.png"

@@ -29,6 +29,8 @@ $(diff <(echo "$want") <(echo "$got"))"
 files quelt-ping "-rw-r--r-- root/root $opt/QUELT.ini.example" \
   "-rw-r--r-- root/root $opt/README.md" "-rwxr-xr-x root/root $opt/$service" \
   "-rwxr-xr-x root/root $opt/$report" \
+  "-rw-r--r-- root/root $opt/monitoring/quelt-ping-dashboard.json" \
+  "-rw-r--r-- root/root $opt/monitoring/quelt-ping-rules.yml" \
   "-rw-r--r-- root/root ./lib/systemd/system/QUELT_PingSrv.service"
 files quelt-ping-viewer "-rwxr-xr-x root/root $opt/$viewer"
 
@@ -42,7 +44,7 @@ done
 dpkg-deb -x "$deb" "$work/data"
 unit=$work/data/lib/systemd/system/QUELT_PingSrv.service
 for line in "Description=Quelter Ping" "Type=notify" "ExecStart=\"/opt/quelt-ping/$service\"" \
-  "CapabilityBoundingSet=CAP_NET_RAW" "ReadWritePaths=\"/opt/quelt-ping/\"" \
+  "CapabilityBoundingSet=CAP_NET_RAW" "ReadWritePaths=\"/opt/quelt-ping/\" -\"/var/lib/prometheus/node-exporter/\"" \
   "WantedBy=multi-user.target"; do
   grep -qxF -- "$line" "$unit" || fail "unit lacks [$line]"
 done

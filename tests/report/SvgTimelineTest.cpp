@@ -165,4 +165,36 @@ TEST(SvgTimeline, APictureOfAnyLogStaysSmall) {
             131);
 }
 
+// The worst a log can do to the picture: for 200 days, outcomes that change every slot of the
+// strip, each a run of its own. The slots of every day are widened until it is small.
+TEST(SvgTimeline, OutcomesChangingEverySlotForMonthsStillGiveASmallPicture) {
+  LocalZone zone = LocalZone::Utc();
+  DayTable days(Period{}, zone);
+  Timeline timeline(Period{}, zone);
+  TickStream stream({&days, &timeline});
+  const Day first = DayFromDate(2026, 1, 5);
+  Seconds at = first * kSecondsPerDay;
+  for (int slot = 0; slot < 200 * Timeline::kSlots; ++slot, at += Timeline::kSlotSeconds) {
+    stream.Add({at, LineKind::Sending});
+    stream.Add({at, slot % 2 == 0 ? LineKind::Echo : LineKind::Timeout});
+  }
+  stream.Finish();
+  ReportData data;
+  data.zone = &zone;
+  data.from = stream.EarliestLine();
+  data.to = stream.LatestLine();
+  data.anyLine = true;
+  data.days = &days;
+  std::ostringstream svg;
+  WriteSvg(data, timeline, svg);
+  EXPECT_LT(svg.str().size(), 2000000u);
+  // Still a time-out shown on every day.
+  for (Day day = first; day < first + 200; ++day) {
+    const std::vector<Mark>& marks = timeline.Of(day);
+    EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [](const Mark& m) {
+      return m.outcome == Outcome::Timeout;
+    })) << day;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // sending line, gaps over several days, a clock set back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct Model {
   CurrentState state;
   TickStream stream{{&days, &outages, &state}};
 
+  std::vector<Outage> List() const {
+    std::vector<Outage> list;
+    outages.ForEach([&list](const Outage& o) { list.push_back(o); });
+    return list;
+  }
+
   Model& Run(const std::vector<std::pair<Seconds, LineKind>>& lines) {
     for (const auto& [at, kind] : lines) stream.Add({at, kind});
     stream.Finish();
@@ -47,11 +54,11 @@ TEST(TickModel, ATickWithoutOutcomeFailsUnlessItIsTheLastLine) {
   DayCounts day = m.days.Of(kDay);
   EXPECT_EQ(day.ticks, 3);
   EXPECT_EQ(day.Count(Outcome::Failed), 3);
-  ASSERT_EQ(m.outages.List().size(), 1u);
-  EXPECT_TRUE(m.outages.List()[0].ongoing);
-  EXPECT_EQ(m.outages.List()[0].start, At(0, 8, 1));
-  EXPECT_EQ(m.outages.List()[0].End(), At(0, 9, 1));
-  EXPECT_EQ(m.outages.List()[0].notMonitored, 56 * 60);
+  ASSERT_EQ(m.List().size(), 1u);
+  EXPECT_TRUE(m.List()[0].ongoing);
+  EXPECT_EQ(m.List()[0].start, At(0, 8, 1));
+  EXPECT_EQ(m.List()[0].End(), At(0, 9, 1));
+  EXPECT_EQ(m.List()[0].notMonitored, 56 * 60);
 }
 
 TEST(TickModel, AnOutcomeWhoseSendingLineIsMissingIsATickOfItsOwn) {
@@ -61,8 +68,8 @@ TEST(TickModel, AnOutcomeWhoseSendingLineIsMissingIsATickOfItsOwn) {
          {At(0, 8, 1), LineKind::Echo}});
   EXPECT_EQ(m.days.Of(kDay).ticks, 2);
   EXPECT_EQ(m.days.Of(kDay).Count(Outcome::Timeout), 1);
-  ASSERT_EQ(m.outages.List().size(), 1u);
-  EXPECT_EQ(m.outages.List()[0].Duration(), 60);
+  ASSERT_EQ(m.List().size(), 1u);
+  EXPECT_EQ(m.List()[0].Duration(), 60);
 }
 
 TEST(TickModel, TimeNotMonitoredIsSplitAtEveryMidnight) {
@@ -90,8 +97,8 @@ TEST(TickModel, AClockSetBackGivesNoNegativeTime) {
          {At(0, 8), LineKind::Sending},
          {At(0, 8), LineKind::Echo}});
   EXPECT_EQ(m.days.Of(kDay).notMonitored, 0);
-  ASSERT_EQ(m.outages.List().size(), 1u);
-  EXPECT_EQ(m.outages.List()[0].Duration(), 0);
+  ASSERT_EQ(m.List().size(), 1u);
+  EXPECT_EQ(m.List()[0].Duration(), 0);
   EXPECT_EQ(m.state.Last(), Outcome::Echo);
 }
 
@@ -109,6 +116,52 @@ TEST(TickModel, AvailabilityIsRoundedToHundredthsButNeverToAllOrNothing) {
   EXPECT_EQ(AvailabilityText(counts), "99.99");          // 100.00 only when every tick had its echo
   counts.outcomes[static_cast<int>(Outcome::Echo)] = 1;  // 0.00125
   EXPECT_EQ(AvailabilityText(counts), "0.01");           // 0.00 only when none had
+}
+
+}  // namespace
+
+namespace {
+
+// More outages than are held in memory: the rest go through a temporary file in runs, and come
+// back complete in either order.
+TEST(TickModel, ManyOutagesComeBackCompleteInEitherOrder) {
+  const std::size_t count = 2 * Outages::kHeld + 1000;
+  std::vector<Outage> expected;
+  Outages inTime(Period{}, kUtc, OutageOrder::Time);
+  Outages longest(Period{}, kUtc, OutageOrder::LongestFirst);
+  TickStream stream({&inTime, &longest});
+  std::uint32_t random = 7;
+  Seconds at = At(0, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    random = random * 1103515245u + 12345u;
+    Seconds length = 10 * ((random >> 16) % 50 + 1);  // ties are many
+    stream.Add({at, LineKind::Sending});
+    stream.Add({at, LineKind::Timeout});
+    stream.Add({at + length, LineKind::Sending});
+    stream.Add({at + length, LineKind::Echo});
+    Outage o;
+    o.start = at;
+    o.duration = static_cast<std::uint32_t>(length);
+    o.ticks[static_cast<int>(Outcome::Timeout)] = 1;
+    expected.push_back(o);
+    at += length + 10;
+  }
+  stream.Finish();
+  auto key = [](const Outage& o) { return std::pair(o.start, o.Duration()); };
+  auto listOf = [&](const Outages& outages) {
+    std::vector<std::pair<Seconds, Seconds>> list;
+    outages.ForEach([&](const Outage& o) { list.push_back(key(o)); });
+    return list;
+  };
+  std::vector<std::pair<Seconds, Seconds>> time, longestFirst;
+  for (const Outage& o : expected) time.push_back(key(o));
+  longestFirst = time;
+  std::sort(longestFirst.begin(), longestFirst.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
+  EXPECT_EQ(inTime.Count(), count);
+  EXPECT_EQ(listOf(inTime), time);
+  EXPECT_EQ(listOf(longest), longestFirst);
 }
 
 }  // namespace

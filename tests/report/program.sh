@@ -120,6 +120,24 @@ run "$APP" --version
 expect_status 0 "--version" $?
 grep -q "Quelter Ping" "$DIR/out" || fail "--version: $(cat "$DIR/out")"
 
+# A folder and a file named with letters outside the ANSI code page of a German Windows: the
+# log beside the program with its siblings, and a file named, are read all the same. Only the
+# character type is German (it sets Wine's code page): a German user locale would rewrite the
+# session's locale settings under the other Windows tests.
+CZECH="$DIR/Příliš žluťoučký kůň"
+mkdir -p "$CZECH"
+for f in "$FIXTURES"/rotated/*; do
+  name=$(basename "$f")
+  cp "$f" "$CZECH/${name/QUELT_PingSrv/$BASE}"
+done
+cp "$FIXTURES/midnight.log" "$CZECH/příliš.log"
+LC_ALL= LC_CTYPE=de_DE.UTF-8 run "$CZECH" --locale de_DE.UTF-8
+expect_status 0 "a log in a Czech folder" $?
+expect_out rotated.txt "a log and its siblings in a Czech folder under a German locale"
+LC_ALL= LC_CTYPE=de_DE.UTF-8 run "$CZECH" --locale de_DE.UTF-8 --csv days příliš.log
+expect_status 0 "a file with a Czech name" $?
+expect_out midnight-days.csv "a file with a Czech name under a German locale"
+
 # The repeated hour of autumn under the zone's own rules: the outage lasts its real 40 minutes.
 cp "$FIXTURES/autumn.log" "$APP/"
 TZ=Europe/Prague run "$APP" --locale de_DE.UTF-8 autumn.log

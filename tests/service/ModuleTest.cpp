@@ -94,21 +94,12 @@ TEST_F(ModuleTest, MissingFileSectionOrKeysGiveTheDefaults) {
   }
 }
 
+// As the INI reader gives it (its length limit is the reader's, tests/platform/IniFileTest.cpp):
+// an empty IP stays empty, a name stays a name.
 TEST_F(ModuleTest, HostIsTakenAsWritten) {
-  const std::string longValue(3000, 'h');
-  struct Case {
-    std::string value;
-    std::string host;
-  };
-  const Case cases[] = {
-      {"", ""},
-      {"answering.test", "answering.test"},
-      {"192.0.2.10", "192.0.2.10"},
-      {longValue, longValue.substr(0, 2047)},
-  };
-  for (const Case& c : cases) {
-    Start(("[PING]\nIP=" + c.value + "\nINTERVAL=30\n").c_str());
-    EXPECT_EQ(module.IcmpClient->Host(), c.host);
+  for (const std::string host : {"", "answering.test", "192.0.2.10"}) {
+    Start(("[PING]\nIP=" + host + "\nINTERVAL=30\n").c_str());
+    EXPECT_EQ(module.IcmpClient->Host(), host);
     EXPECT_EQ(module.Timer->Interval(), 30000u);
     Stop();
   }

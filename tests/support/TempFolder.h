@@ -26,6 +26,11 @@ class TempFolder {
     path_ = std::filesystem::temp_directory_path() /
             ("qp-" + TestName() + "-" + std::to_string(stamp) + "-" + std::to_string(random()));
     std::filesystem::create_directories(path_);
+    // Every user may pass it, whatever the umask: some tests read in it as another user.
+    std::filesystem::permissions(
+        path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec);
   }
   ~TempFolder() {
     std::error_code ignored;

@@ -152,10 +152,7 @@ ct_sweep_stale() {
 
 # The run's name, folder and clean-up, with the cached root file system built.
 ct_begin() {
-  if [[ $EUID -ne 0 ]]; then
-    echo "skipped: a container needs root"
-    exit 77
-  fi
+  need_root "a container"
   local tool
   for tool in mmdebstrap systemd-nspawn nsenter flock; do
     command -v "$tool" >/dev/null || { ct_log "$tool is missing (scripts/setup installs it)"; exit 1; }

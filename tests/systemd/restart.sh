@@ -23,16 +23,11 @@ runs() { ct_messages "$log" | grep -c '^Program execute$'; }
 main_pid() { prop MainPID; }
 # Waits until the service runs with a main process other than the one given; prints its id.
 wait_new_run() {  # old-pid seconds
-  local deadline=$((SECONDS + $2)) pid
-  while ((SECONDS <= deadline)); do
-    pid=$(main_pid)
-    if [[ $(prop ActiveState) == active && $pid != 0 && $pid != "$1" ]]; then
-      echo "$pid"
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
+  wait_until "$2" runs_anew "$1" && echo "$NEW_PID"
+}
+runs_anew() {
+  NEW_PID=$(main_pid)
+  [[ $(prop ActiveState) == active && $NEW_PID != 0 && $NEW_PID != "$1" ]]
 }
 
 ct_run systemctl start "$UNIT" || fail "start: $(ct_run systemctl status "$UNIT")"
@@ -58,7 +53,8 @@ ct_run systemctl kill --kill-who=main -s KILL "$UNIT"
 ct_wait_for "the failed state" 25 bash -c "[[ \$(systemctl is-active $UNIT) == failed ]]"
 # systemd keeps the last run's result (the signal) and says why it gave up in the journal.
 ct_run journalctl -u "$UNIT" -o cat | grep -qxF "$UNIT.service: Start request repeated too quickly." ||
-  fail "crash loop: the journal does not name the start limit: $(ct_run journalctl -u "$UNIT" -o cat | tail -5)"
+  fail "crash loop: the journal does not name the start limit: $(ct_run journalctl -u "$UNIT" -o cat |
+    tail -5)"
 expect_eq "crash loop: runs" "$(runs)" 5
 
 # Once the administrator resets it, it starts again as usual.

@@ -4,7 +4,7 @@
 # namespace of this test alone, with the Wine server that opens the files, and is gone with it.
 source "$(dirname "$0")/lib.sh"
 if [[ -z ${QP_FULL_DISK_NS:-} ]]; then
-  [[ $EUID -eq 0 ]] || { echo "skipped: mounting a file system needs root"; exit 77; }
+  need_root "mounting a file system"
   QP_FULL_DISK_NS=1 exec unshare --mount --propagation private bash "$0" "$@"
 fi
 TEST_EXE=$3

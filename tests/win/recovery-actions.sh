@@ -17,9 +17,9 @@ restart=$(dword 1)$(dword 60000)
 # Reset period, no reboot message, no command, three actions, the list's mark, then the list.
 wanted=$(dword 86400)$(dword 0)$(dword 0)$(dword 3)$(dword 20)$restart$restart$restart
 
-wt_run /install /silent || wt_fail "install exited $?"
-wt_expect_eq "recovery actions" "$wanted" "$(failure_actions | tr a-f A-F)"
-wt_run /uninstall /silent || wt_fail "uninstall exited $?"
-wt_sc query "$WT_SERVICE" >/dev/null && wt_fail "the service is still there"
-wt_expect_eq "recovery actions after uninstall" "" "$(failure_actions)"
-echo PASS
+wt_run /install /silent || fatal "install exited $?"
+expect_eq "recovery actions" "$(failure_actions | tr a-f A-F)" "$wanted"
+wt_run /uninstall /silent || fatal "uninstall exited $?"
+wt_sc query "$WT_SERVICE" >/dev/null && fatal "the service is still there"
+expect_eq "recovery actions after uninstall" "$(failure_actions)" ""
+finish

@@ -14,18 +14,18 @@ LocalDateTime NowLocal() {
 
 namespace {
 
-std::string LocaleItem(LCID locale, LCTYPE item) {
+// flags: LOCALE_NOUSEROVERRIDE for a locale named, whose own settings are asked for.
+std::string LocaleItem(LCID locale, LCTYPE item, LCTYPE flags) {
   char buffer[100];
-  int n = GetLocaleInfoA(locale, item, buffer, sizeof buffer);
+  int n = GetLocaleInfoA(locale, item | flags, buffer, sizeof buffer);
   return n > 0 ? std::string(buffer, static_cast<std::size_t>(n - 1)) : std::string();
 }
 
-FormatSettings SettingsOf(LCID locale) {
-  return SettingsFromLocaleInfo(
-      {LocaleItem(locale, LOCALE_SSHORTDATE), LocaleItem(locale, LOCALE_SDATE),
-       LocaleItem(locale, LOCALE_STIME), LocaleItem(locale, LOCALE_ITIME),
-       LocaleItem(locale, LOCALE_ITLZERO), LocaleItem(locale, LOCALE_S1159),
-       LocaleItem(locale, LOCALE_S2359), LocaleItem(locale, LOCALE_ITIMEMARKPOSN)});
+FormatSettings SettingsOf(LCID locale, LCTYPE flags = 0) {
+  auto item = [&](LCTYPE type) { return LocaleItem(locale, type, flags); };
+  return SettingsFromLocaleInfo({item(LOCALE_SSHORTDATE), item(LOCALE_SDATE), item(LOCALE_STIME),
+                                 item(LOCALE_ITIME), item(LOCALE_ITLZERO), item(LOCALE_S1159),
+                                 item(LOCALE_S2359), item(LOCALE_ITIMEMARKPOSN)});
 }
 
 }  // namespace
@@ -46,7 +46,10 @@ bool NamedLocaleFormatSettings(const std::string& name, FormatSettings& settings
   std::wstring wide(system.begin(), system.end());
   LCID locale = LocaleNameToLCID(wide.c_str(), 0);
   if (system.empty() || locale == 0) return false;
-  settings = SettingsOf(locale);
+  // The locale's own settings, without what a user of this machine changed in them: a log read
+  // with a named locale was written elsewhere. (Under Wine those changes are the session's, and
+  // another program's start can rewrite them.)
+  settings = SettingsOf(locale, LOCALE_NOUSEROVERRIDE);
   return true;
 }
 

@@ -118,20 +118,24 @@ struct Field {
   std::string value;
 };
 
-// The template with each ${name} replaced by its field's value; values are inserted as they
-// are, never scanned again.
+// The template with each ${name} of a field replaced by the field's value; values are inserted
+// as they are, never scanned again. A name without a field stays as it is, for systemd-analyze
+// verify and the tests to find.
 std::string Fill(std::string_view text, const std::vector<Field>& fields) {
   std::string filled;
   std::size_t at = 0;
-  while (true) {
-    std::size_t open = text.find("${", at);
-    if (open == std::string_view::npos) break;
+  for (std::size_t open; (open = text.find("${", at)) != std::string_view::npos;) {
     std::size_t close = text.find('}', open);
+    if (close == std::string_view::npos) break;
     std::string_view name = text.substr(open + 2, close - open - 2);
     auto field = std::find_if(fields.begin(), fields.end(),
                               [name](const Field& f) { return f.name == name; });
     filled.append(text.substr(at, open - at));
-    filled += field->value;
+    if (field != fields.end()) {
+      filled += field->value;
+    } else {
+      filled.append(text.substr(open, close + 1 - open));
+    }
     at = close + 1;
   }
   return filled.append(text.substr(at));

@@ -95,8 +95,8 @@ void SetFailureActions(SC_HANDLE service, const std::string& serviceName) {
     RaiseLastOSError();
   }
   if (KeepsFailureActions(service)) return;
-  // A service manager that takes the actions without keeping them (Wine's) finds them in the
-  // service's key, where Windows keeps them.
+  // A service manager that takes the actions without keeping them (Wine's) gets them written
+  // where Windows keeps them: the FailureActions value of the service's key.
   std::string key = "SYSTEM\\CurrentControlSet\\Services\\" + serviceName;
   HKEY handle = nullptr;
   LSTATUS status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &handle);

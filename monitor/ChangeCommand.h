@@ -1,0 +1,84 @@
+#pragma once
+// The operator's program that runs at each change of the host's state (ONCHANGE), one at a time
+// on a thread of its own, so that a tick never waits for it.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/service/Program.h"
+
+namespace monitor {
+
+// What the program is told through its environment (QUELT_STATE, QUELT_HOST, QUELT_SINCE,
+// QUELT_PREVIOUS_SECONDS, QUELT_OUTCOME).
+struct ChangeNotice {
+  std::string state;
+  std::string host;
+  std::string since;
+  std::int64_t previousSeconds = 0;
+  std::string outcome;
+};
+
+enum class CommandLogLevel { Error, Warning, Information };
+
+// Where the command's entries go (the system log). Called from the command's thread and from
+// the threads that call Announce and the destructor, never from two at once.
+using CommandLog = std::function<void(CommandLogLevel, const std::string&)>;
+
+struct ChangeCommandLimits {
+  // A run longer than this is killed.
+  std::chrono::milliseconds timeLimit{30000};
+  // How long the destructor lets a run in progress finish before it kills it.
+  std::chrono::milliseconds stopGrace{3000};
+};
+
+class ChangeCommand {
+ public:
+  // Changes kept while a run is in progress; an older one is dropped.
+  static constexpr std::size_t kQueueLimit = 16;
+  // Output lines of one run that reach the log; the rest are counted in one entry, so that a
+  // chatty program cannot crowd the state changes out of a rate-limited journal.
+  static constexpr std::size_t kOutputLineLimit = 100;
+
+  ChangeCommand(std::string program, std::string workingFolder, CommandLog log);
+  ChangeCommand(std::string program, std::string workingFolder, CommandLog log,
+                ChangeCommandLimits limits);
+  // At the service's stop the run in progress gets up to stopGrace to finish (a notice that is
+  // being delivered then still arrives, and the stop stays within the 5 s that the service
+  // reports to its manager), and is killed after that; changes still waiting are not run. Each
+  // of the two gives one entry.
+  ~ChangeCommand();
+  ChangeCommand(const ChangeCommand&) = delete;
+  ChangeCommand& operator=(const ChangeCommand&) = delete;
+
+  // Queues the change and returns at once; its run comes after those before it.
+  void Announce(ChangeNotice notice);
+
+ private:
+  void Work();
+  void RunOne(const ChangeNotice& notice);
+  void Log(CommandLogLevel level, const std::string& text);
+  std::string Named(const ChangeNotice& notice) const;
+
+  const std::string program_;
+  const std::string workingFolder_;
+  const CommandLog log_;
+  const ChangeCommandLimits limits_;
+  platform::ProgramRunner runner_;
+
+  std::mutex logLock_;
+  std::mutex lock_;
+  std::condition_variable wake_;  // a change queued, or the stop
+  std::condition_variable idle_;  // a run ended
+  std::deque<ChangeNotice> queue_;
+  bool running_ = false;
+  bool stopping_ = false;
+  std::thread worker_;  // last: it starts once everything above is made
+};
+
+}  // namespace monitor

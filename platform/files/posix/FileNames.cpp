@@ -1,0 +1,38 @@
+#include "platform/files/FileNames.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace platform {
+namespace {
+
+struct FolderCloser {
+  void operator()(DIR* folder) const { closedir(folder); }
+};
+
+}  // namespace
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, FolderCloser> entries(opendir(folder.empty() ? "." : folder.c_str()));
+  if (!entries) return names;
+  while (const dirent* entry = readdir(entries.get())) {
+    struct stat info;
+    // The type of the file a link leads to.
+    if (fstatat(dirfd(entries.get()), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+      names.emplace_back(entry->d_name);
+  }
+  return names;
+}
+
+bool FileSizeOf(const std::string& path, std::uint64_t& size) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  size = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,219 @@
+// The change command with real programs of the platform's own kind in a folder of the test.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "tests/monitor/ChangeLog.h"
+#include "tests/monitor/ChangeScripts.h"
+
+using monitor::ChangeCommand;
+using monitor::ChangeCommandLimits;
+using monitor::CommandLogLevel;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ChangeCommandTest : public ::testing::Test {
+ protected:
+  std::string Folder() const { return folder_.PathOf(""); }
+  std::string File(const std::string& name) const { return folder_.PathOf(name); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+
+  TempFolder folder_;
+  ChangeLog log_;
+};
+
+TEST_F(ChangeCommandTest, ProgramGetsTheChangeInItsVariablesAndRunsInTheWorkingFolder) {
+  WriteScript(Folder(), "record", Script::Record);
+  SetVariable("QP_CHANGE_MARK", "kept");
+  SetVariable("QUELT_STATE", "left over");  // the service's own environment never wins
+  {
+    // A relative program is taken from the working folder.
+    ChangeCommand command("record" + ScriptExtension(), Folder(), log_.Sink());
+    command.Announce(Notice("192.0.2.10"));
+    ASSERT_TRUE(Eventually([&] { return Exists("recorded"); }));
+  }
+  SCOPED_TRACE(ReadAll(File("recorded")));
+  std::map<std::string, std::string> recorded;
+  std::size_t ours = 0;
+  for (const std::string& line : LinesOf(File("recorded"))) {
+    auto equals = line.find('=');
+    ASSERT_NE(equals, std::string::npos) << line;
+    recorded[line.substr(0, equals)] = line.substr(equals + 1);
+    ours += line.starts_with("QUELT_");
+  }
+  EXPECT_EQ(ours, 5u);
+  EXPECT_EQ(recorded["QUELT_STATE"], "down");
+  EXPECT_EQ(recorded["QUELT_HOST"], "192.0.2.10");
+  EXPECT_EQ(recorded["QUELT_SINCE"], "2026-12-20T16:11:37+01:00");
+  EXPECT_EQ(recorded["QUELT_PREVIOUS_SECONDS"], "42");
+  EXPECT_EQ(recorded["QUELT_OUTCOME"], "Timeout occurred before a response was received");
+  EXPECT_EQ(recorded["mark"], "kept");
+  EXPECT_EQ(std::filesystem::path(recorded["folder"]).lexically_normal(),
+            std::filesystem::path(Folder()).parent_path().lexically_normal());
+  EXPECT_EQ(log_.Texts(), std::vector<std::string>{});
+}
+
+TEST_F(ChangeCommandTest, RunPastItsLimitIsKilledWhileAnnounceReturnsAtOnce) {
+  std::string program = WriteScript(Folder(), "loop", Script::Loop);
+  // Long enough for the check below while the first one still runs, even under Wine under load.
+  ChangeCommand command(program, Folder(), log_.Sink(), ChangeCommandLimits{3s, 3s});
+  command.Announce(Notice("first"));
+  ASSERT_TRUE(Eventually([&] { return Exists("started"); }));
+  // The first still runs (nothing logged yet), and the next change is queued without waiting.
+  command.Announce(Notice("second"));
+  EXPECT_EQ(log_.Texts(), std::vector<std::string>{});
+
+  auto entries = log_.WaitFor(2);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
+  EXPECT_EQ(entries[0].text, "The change command \"" + program +
+                                 "\" for the change to down of first at 2026-12-20T16:11:37+01:00 "
+                                 "ran longer than 3 s and was killed");
+  EXPECT_NE(entries[1].text.find("of second at"), std::string::npos) << entries[1].text;
+  EXPECT_NE(entries[1].text.find("ran longer than 3 s and was killed"), std::string::npos);
+}
+
+// Each failure that ends a run is one error entry naming the program; a clean end is none.
+TEST_F(ChangeCommandTest, FailedRunGivesOneEntryNamingTheProgram) {
+  struct Case {
+    const char* name;
+    bool write;
+    Script script;
+    std::string says;
+  } cases[] = {
+      {"absent", false, Script::Exit3,
+       "\" for the change to down of h at 2026-12-20T16:11:37+01:00 could not be started: "},
+      {"exit3", true, Script::Exit3,
+       "\" for the change to down of h at 2026-12-20T16:11:37+01:00 ended with exit status 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string program = c.write ? WriteScript(Folder(), c.name, c.script)
+                                  : File(std::string(c.name) + ScriptExtension());
+    ChangeLog log;
+    {
+      ChangeCommand command(program, Folder(), log.Sink());
+      command.Announce(Notice("h"));
+      log.WaitFor(1);
+    }
+    auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
+    EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
+    EXPECT_TRUE(entries[0].text.starts_with("The change command \"" + program + c.says))
+        << entries[0].text;
+  }
+}
+
+TEST_F(ChangeCommandTest, OutputLinesReachTheLogOneEntryEach) {
+  std::string program = WriteScript(Folder(), "talk", Script::Talk);
+  {
+    ChangeCommand command(program, Folder(), log_.Sink());
+    command.Announce(Notice("h", "up"));
+    log_.WaitFor(TalkLines().size());
+  }
+  std::vector<std::string> expected;
+  for (const std::string& line : TalkLines()) {
+    expected.push_back("The change command \"" + program +
+                       "\" for the change to up of h at 2026-12-20T16:11:37+01:00 wrote: " + line);
+  }
+  std::vector<std::string> texts;
+  for (const auto& entry : log_.Entries()) {
+    EXPECT_EQ(entry.level, CommandLogLevel::Information);
+    texts.push_back(entry.text);
+  }
+  EXPECT_EQ(texts, expected);
+}
+
+TEST_F(ChangeCommandTest, OutputPastTheLineLimitIsCountedInOneEntry) {
+  std::string program = WriteScript(Folder(), "chatty", Script::Chatty);
+  {
+    ChangeCommand command(program, Folder(), log_.Sink());
+    command.Announce(Notice("h"));
+    log_.WaitFor(ChangeCommand::kOutputLineLimit + 1);
+  }
+  auto texts = log_.Texts();
+  ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 1);
+  const std::string named = "The change command \"" + program +
+                            "\" for the change to down of h at 2026-12-20T16:11:37+01:00";
+  EXPECT_EQ(texts[0], named + " wrote: 1");
+  EXPECT_EQ(texts[99], named + " wrote: 100");
+  EXPECT_EQ(texts[100], named + " wrote 50 more lines, left out here");
+}
+
+TEST_F(ChangeCommandTest, ProgramThatWritesWithoutEndIsKilledAtItsLimit) {
+  std::string program = WriteScript(Folder(), "flood", Script::Flood);
+  {
+    ChangeCommand command(program, Folder(), log_.Sink(), ChangeCommandLimits{1s, 3s});
+    command.Announce(Notice("h"));
+    log_.WaitFor(ChangeCommand::kOutputLineLimit + 2);
+  }
+  auto texts = log_.Texts();
+  ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 2);
+  EXPECT_TRUE(texts[100].ends_with(" more lines, left out here")) << texts[100];
+  EXPECT_TRUE(texts[101].ends_with(" ran longer than 1 s and was killed")) << texts[101];
+}
+
+TEST_F(ChangeCommandTest, ChangesRunOneAtATimeInOrderAndTheLast16AreKept) {
+  std::string program = WriteScript(Folder(), "gated", Script::Gated);
+  ChangeCommand command(program, Folder(), log_.Sink());
+  command.Announce(Notice("h1"));
+  ASSERT_TRUE(Eventually([&] { return LinesOf(File("order")).size() == 1; }));
+  for (int i = 2; i <= 20; ++i) command.Announce(Notice("h" + std::to_string(i)));
+  // Only the first has started: the others wait for it.
+  EXPECT_EQ(LinesOf(File("order")).size(), 1u);
+
+  auto entries = log_.WaitFor(3);
+  ASSERT_EQ(entries.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(entries[i].level, CommandLogLevel::Warning);
+    EXPECT_EQ(entries[i].text,
+              "The change command \"" + program + "\" was not run for the change to down of h" +
+                  std::to_string(i + 2) +
+                  " at 2026-12-20T16:11:37+01:00: more than 16 changes were waiting");
+  }
+  std::ofstream(File("gate")).put('\n');
+  ASSERT_TRUE(Eventually([&] { return LinesOf(File("finished")).size() == 17; }));
+  std::vector<std::string> expected = {"h1"};
+  for (int i = 5; i <= 20; ++i) expected.push_back("h" + std::to_string(i));
+  EXPECT_EQ(LinesOf(File("order")), expected);
+  EXPECT_EQ(LinesOf(File("finished")), expected);
+  EXPECT_EQ(log_.Entries().size(), 3u);
+}
+
+TEST_F(ChangeCommandTest, StopLetsTheRunningOneFinishWithinItsGraceAndDropsTheWaiting) {
+  std::string program = WriteScript(Folder(), "gated", Script::Gated);
+  auto command = std::make_unique<ChangeCommand>(program, Folder(), log_.Sink(),
+                                                 ChangeCommandLimits{30s, 30s});
+  command->Announce(Notice("h1"));
+  command->Announce(Notice("h2"));
+  ASSERT_TRUE(Eventually([&] { return LinesOf(File("order")).size() == 1; }));
+  std::thread stop([&] { command.reset(); });
+  // The stop has begun once it has said what it drops; the running one then gets its gate.
+  auto entries = log_.WaitFor(1);
+  std::ofstream(File("gate")).put('\n');
+  stop.join();
+  ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log_.Texts());
+  EXPECT_EQ(entries[0].text, "The change command \"" + program +
+                                 "\" was not run for 1 waiting change: the service stopped");
+  EXPECT_EQ(LinesOf(File("finished")), std::vector<std::string>{"h1"});
+  EXPECT_EQ(log_.Entries().size(), 1u);
+}
+
+TEST_F(ChangeCommandTest, StopKillsARunPastItsGrace) {
+  std::string program = WriteScript(Folder(), "loop", Script::Loop);
+  {
+    ChangeCommand command(program, Folder(), log_.Sink(), ChangeCommandLimits{30s, 200ms});
+    command.Announce(Notice("h"));
+    ASSERT_TRUE(Eventually([&] { return Exists("started"); }));
+  }
+  auto entries = log_.Entries();
+  ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log_.Texts());
+  EXPECT_EQ(entries[0].level, CommandLogLevel::Warning);
+  EXPECT_EQ(entries[0].text, "The change command \"" + program +
+                                 "\" for the change to down of h at 2026-12-20T16:11:37+01:00 "
+                                 "was still running when the service stopped and was killed");
+}
+
+}  // namespace

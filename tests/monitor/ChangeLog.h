@@ -1,0 +1,86 @@
+#pragma once
+// The change command's log entries as a test collects them, with waits that end at a deadline.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "monitor/ChangeCommand.h"
+#include "tests/support/TempFolder.h"
+
+struct LoggedEntry {
+  monitor::CommandLogLevel level;
+  std::string text;
+};
+
+class ChangeLog {
+ public:
+  monitor::CommandLog Sink() {
+    return [this](monitor::CommandLogLevel level, const std::string& text) {
+      std::lock_guard lock(lock_);
+      entries_.push_back({level, text});
+      changed_.notify_all();
+    };
+  }
+
+  // The texts alone, which a failed expectation shows.
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const auto& entry : Entries()) texts.push_back(entry.text);
+    return texts;
+  }
+
+  std::vector<LoggedEntry> Entries() {
+    std::lock_guard lock(lock_);
+    return entries_;
+  }
+
+  // The entries once there are at least count of them, or after a minute.
+  std::vector<LoggedEntry> WaitFor(std::size_t count) {
+    std::unique_lock lock(lock_);
+    changed_.wait_for(lock, std::chrono::seconds(60), [&] { return entries_.size() >= count; });
+    return entries_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<LoggedEntry> entries_;
+};
+
+// Waits up to a minute for what the test's programs do to show in their files.
+inline bool Eventually(const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A file's lines without their ends.
+inline std::vector<std::string> LinesOf(const std::string& path) {
+  std::vector<std::string> lines;
+  std::string text = ReadAll(path), line;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+inline monitor::ChangeNotice Notice(const std::string& host, const std::string& state = "down") {
+  return {state, host, "2026-12-20T16:11:37+01:00", 42,
+          "Timeout occurred before a response was received"};
+}
