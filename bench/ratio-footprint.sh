@@ -1,11 +1,13 @@
 #!/bin/bash
 # The running service beside iputils ping and beside the tick's floor (bench_tickfloor: only the
 # system calls a tick must make), all three pinging 127.0.0.1 once a second, side by side in one
-# round of 23.75 s, three rounds. Prints, each the middle of the three rounds:
+# round of 23.75 s, three rounds; then three rounds of the service with METRICS and ONCHANGE set
+# beside the floor. Prints, each the middle of its three rounds:
 #   RATIO rss-vs-ping <peak resident set ours / ping's>
 #   RATIO cpu-vs-ping <CPU time of all our threads / ping's, over the round>
 #   RATIO tick-vs-floor <CPU time per tick ours / the floor's, from 3.75 s on: ticks only>
 #   RATIO run-vs-floor <CPU time of all our threads / the floor's, over the round: start included>
+#   RATIO tick-metrics-vs-floor <as tick-vs-floor, for the service that also writes its metrics>
 # from /proc (VmHWM; schedstat's run time in nanoseconds). Needs root for the raw sockets.
 # usage: ratio-footprint.sh BENCH-BUILD LINUX-BUILD
 set -euo pipefail
@@ -19,35 +21,47 @@ fi
 dir=$(mktemp -d /tmp/qp-footprint.XXXXXX)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$dir"' EXIT
+mkdir "$dir/metrics"
 cp "$exe" "$dir/"
+cp "$exe" "$dir/metrics/"
 printf '[PING]\nIP=127.0.0.1\nINTERVAL=1\n' >"$dir/QUELT.ini"
+# The host stays up, so the change command never runs: what it adds to a tick is its being set.
+printf '[PING]\nIP=127.0.0.1\nINTERVAL=1\n[MONITOR]\nONCHANGE=/bin/true\nMETRICS=quelt_ping.prom\n' \
+  >"$dir/metrics/QUELT.ini"
 
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { print sum }'; }
 sends() { grep -c "Odesilam echo" "$1" || true; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / (b > 0 ? b : 1) }'; }
 
-# One round: appends the round's ratios to the lists below. The three start a quarter of a second
-# apart, so that no raw socket of one sees the replies of another, and the CPU times are taken
-# halfway between two ticks of each: at 3.75 s, once the start is over, and at 23.75 s.
-rss_ratios=() cpu_ratios=() tick_ratios=() run_ratios=()
+# Each round starts its programs a quarter of a second apart, so that no raw socket of one sees
+# the replies of another, and takes the CPU times halfway between two ticks of each: at 3.75 s,
+# once the start is over, and at 23.75 s. All run on one processor (the last, or QP_BENCH_CPU): on
+# this virtual machine the same program costs up to a third more or less on another processor in
+# the same second, and what falls on one processor falls on all alike.
+cpu=${QP_BENCH_CPU:-$(($(nproc) - 1))}
+on_cpu=(taskset -c "$cpu")  # execs the program, so that $! is the program's own id
+per_tick() { ratio $(($2 - $1)) $(($4 - $3)); }  # cpu-before cpu-after sends-before sends-after
+
+# One round of the service, ping and the floor: appends to the first four lists.
+rss_ratios=() cpu_ratios=() tick_ratios=() run_ratios=() metrics_ratios=()
 measure_round() {
   rm -f "$dir"/*.log
-  "$dir/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
+  "${on_cpu[@]}" "$dir/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
   local ours=$!
   pids+=("$ours")
   sleep 0.25
-  ping -q -i 1 127.0.0.1 >/dev/null 2>&1 &
+  "${on_cpu[@]}" ping -q -i 1 127.0.0.1 >/dev/null 2>&1 &
   local theirs=$!
   pids+=("$theirs")
   sleep 0.25
-  "$floor" "$dir/floor.log" </dev/null >/dev/null 2>&1 &
+  "${on_cpu[@]}" "$floor" "$dir/floor.log" </dev/null >/dev/null 2>&1 &
   local base=$!
   pids+=("$base")
   sleep 3.25
-  local ours_early base_early ours_sends_early base_sends_early
-  ours_early=$(cpu_ns "$ours") base_early=$(cpu_ns "$base")
-  ours_sends_early=$(sends "$dir/quelt-pingsrv.log") base_sends_early=$(sends "$dir/floor.log")
+  local ours0 base0 ours_sends0 base_sends0
+  ours0=$(cpu_ns "$ours") base0=$(cpu_ns "$base")
+  ours_sends0=$(sends "$dir/quelt-pingsrv.log") base_sends0=$(sends "$dir/floor.log")
   sleep 20
   local rss_ours rss_theirs cpu_ours cpu_theirs cpu_base ours_sends base_sends
   rss_ours=$(peak_kib "$ours") rss_theirs=$(peak_kib "$theirs")
@@ -56,8 +70,8 @@ measure_round() {
   kill "$ours" "$theirs" "$base"
   wait "$ours" "$theirs" "$base" 2>/dev/null || true
   local ours_tick base_tick
-  ours_tick=$(ratio $((cpu_ours - ours_early)) $((ours_sends - ours_sends_early)))
-  base_tick=$(ratio $((cpu_base - base_early)) $((base_sends - base_sends_early)))
+  ours_tick=$(per_tick "$ours0" "$cpu_ours" "$ours_sends0" "$ours_sends")
+  base_tick=$(per_tick "$base0" "$cpu_base" "$base_sends0" "$base_sends")
   echo "footprint: ours ${rss_ours} KiB, ${cpu_ours} ns, ${ours_tick} ns a tick, ${ours_sends} sent;" \
     "ping ${rss_theirs} KiB, ${cpu_theirs} ns; floor ${cpu_base} ns, ${base_tick} ns a tick" >&2
   rss_ratios+=("$(ratio "$rss_ours" "$rss_theirs")")
@@ -65,11 +79,41 @@ measure_round() {
   tick_ratios+=("$(ratio "$ours_tick" "$base_tick")")
   run_ratios+=("$(ratio "$cpu_ours" "$cpu_base")")
 }
+
+# One round of the service with METRICS and ONCHANGE set beside the floor, in rounds of their own:
+# the metrics file's cycle works the file system enough to disturb the others' caches.
+measure_metrics_round() {
+  rm -f "$dir"/*.log "$dir"/metrics/*.log "$dir"/metrics/*.prom
+  "${on_cpu[@]}" "$dir/metrics/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
+  local ours=$!
+  pids+=("$ours")
+  sleep 0.5
+  "${on_cpu[@]}" "$floor" "$dir/floor.log" </dev/null >/dev/null 2>&1 &
+  local base=$!
+  pids+=("$base")
+  sleep 3.25
+  local ours0 base0 ours_sends0 base_sends0
+  ours0=$(cpu_ns "$ours") base0=$(cpu_ns "$base")
+  ours_sends0=$(sends "$dir/metrics/quelt-pingsrv.log") base_sends0=$(sends "$dir/floor.log")
+  sleep 20
+  local cpu_ours cpu_base ours_sends base_sends
+  cpu_ours=$(cpu_ns "$ours") cpu_base=$(cpu_ns "$base")
+  ours_sends=$(sends "$dir/metrics/quelt-pingsrv.log") base_sends=$(sends "$dir/floor.log")
+  [[ -s $dir/metrics/quelt_ping.prom ]] || echo "footprint: no metrics file written" >&2
+  kill "$ours" "$base"
+  wait "$ours" "$base" 2>/dev/null || true
+  local ours_tick base_tick
+  ours_tick=$(per_tick "$ours0" "$cpu_ours" "$ours_sends0" "$ours_sends")
+  base_tick=$(per_tick "$base0" "$cpu_base" "$base_sends0" "$base_sends")
+  echo "footprint: with metrics ${ours_tick} ns a tick; floor ${base_tick} ns a tick" >&2
+  metrics_ratios+=("$(ratio "$ours_tick" "$base_tick")")
+}
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # A virtual machine's CPU time of one round varies by a third from round to round (the host
 # takes the processor away at will), so the middle one of three rounds is the measure.
 for round in 1 2 3; do measure_round; done
+for round in 1 2 3; do measure_metrics_round; done
 
 # Nothing polls: without ticks (INTERVAL=0) no thread of ours wakes up.
 printf '[PING]\nINTERVAL=0\n' >"$dir/QUELT.ini"
@@ -86,3 +130,4 @@ printf 'RATIO rss-vs-ping %.3f\n' "$(median "${rss_ratios[@]}")"
 printf 'RATIO cpu-vs-ping %.3f\n' "$(median "${cpu_ratios[@]}")"
 printf 'RATIO tick-vs-floor %.3f\n' "$(median "${tick_ratios[@]}")"
 printf 'RATIO run-vs-floor %.3f\n' "$(median "${run_ratios[@]}")"
+printf 'RATIO tick-metrics-vs-floor %.3f\n' "$(median "${metrics_ratios[@]}")"

@@ -9,7 +9,7 @@ TLogger::TLogger(const std::string& logPath)
     : TLogger(logPath, platform::NowLocal, platform::LocaleFormatSettings()) {}
 
 TLogger::TLogger(const std::string& logPath, LocalClock clock, platform::FormatSettings format)
-    : TCustomLogger(logPath, std::move(clock)), format_(std::move(format)) {
+    : TCustomLogger(logPath, std::move(clock)), stampWriter_(std::move(format)) {
   Prefix.clear();
   WriteEnabled = true;
   WriteEntry(std::string(kProgramExecute));
@@ -41,7 +41,7 @@ void TLogger::WriteEntryLocked(const std::string& message) {
 const std::string& TLogger::Timestamp(const platform::LocalDateTime& now) {
   // Formatting is most of a line's own work, and the text shows no part of a second.
   if (stampText_.empty() || !platform::SameSecond(now, stampTime_)) {
-    stampText_ = DateTimeToString(now, format_);
+    stampWriter_.Write(now, stampText_);
     stampTime_ = now;
   }
   return stampText_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "logging/CustomLogger.h"
+#include "logging/Timestamp.h"
 
 class TLogger : public TCustomLogger {
  public:
@@ -21,7 +22,7 @@ class TLogger : public TCustomLogger {
   const std::string& Timestamp(const platform::LocalDateTime& now);
 
   std::string Prefix;  // placed between timestamp and message when not empty; always empty here
-  platform::FormatSettings format_;
+  DateTimeWriter stampWriter_;
   platform::LocalDateTime stampTime_;  // the second that stampText_ shows
   std::string stampText_;
   std::string entryBuffer_;  // the line being written, kept so that a line costs no allocation

@@ -1,22 +1,25 @@
 #include "logging/Timestamp.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/Paths.h"
 
 namespace {
 
 void AppendNumber(std::string& out, int value, int digits) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < digits) out.append(digits - text.size(), '0');
-  out += text;
+  char text[16];
+  std::size_t length =
+      static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text);
+  if (static_cast<int>(length) < digits) out.append(digits - length, '0');
+  out.append(text, length);
 }
 
-// The text of the parts at that moment.
-std::string FormatParts(const std::vector<PicturePart>& parts, const platform::LocalDateTime& at,
-                        const platform::FormatSettings& settings) {
-  std::string out;
+// Appends the text of the parts at that moment.
+void AppendParts(std::string& out, const std::vector<PicturePart>& parts,
+                 const platform::LocalDateTime& at, const platform::FormatSettings& settings) {
   for (const PicturePart& part : parts) {
     int digits = part.run >= 2 ? 2 : 1;
     switch (part.field) {
@@ -51,7 +54,6 @@ std::string FormatParts(const std::vector<PicturePart>& parts, const platform::L
         out += part.text;
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -115,15 +117,29 @@ std::vector<PicturePart> LongTimePicture(const platform::FormatSettings& setting
 
 std::string FormatDateTime(const std::string& picture, const platform::LocalDateTime& at,
                            const platform::FormatSettings& settings) {
-  return FormatParts(ReadPicture(picture, settings), at, settings);
+  std::string text;
+  AppendParts(text, ReadPicture(picture, settings), at, settings);
+  return text;
 }
 
 std::string DateTimeToString(const platform::LocalDateTime& at,
                              const platform::FormatSettings& settings) {
-  std::string text = FormatDateTime(settings.shortDateFormat, at, settings);
-  if (at.hour != 0 || at.minute != 0 || at.second != 0)
-    text += ' ' + FormatParts(LongTimePicture(settings), at, settings);
+  std::string text;
+  DateTimeWriter(settings).Write(at, text);
   return text;
+}
+
+DateTimeWriter::DateTimeWriter(platform::FormatSettings settings)
+    : settings_(std::move(settings)),
+      date_(ReadPicture(settings_.shortDateFormat, settings_)),
+      time_(LongTimePicture(settings_)) {}
+
+void DateTimeWriter::Write(const platform::LocalDateTime& at, std::string& text) const {
+  text.clear();
+  AppendParts(text, date_, at, settings_);
+  if (at.hour == 0 && at.minute == 0 && at.second == 0) return;
+  text += ' ';
+  AppendParts(text, time_, at, settings_);
 }
 
 std::string RotatedLogName(const std::string& logPath, const platform::LocalDateTime& at) {

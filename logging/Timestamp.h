@@ -34,5 +34,18 @@ std::vector<PicturePart> LongTimePicture(const platform::FormatSettings& setting
 std::string DateTimeToString(const platform::LocalDateTime& at,
                              const platform::FormatSettings& settings);
 
+// DateTimeToString with its two pictures read once, for a writer that stamps many lines.
+class DateTimeWriter {
+ public:
+  explicit DateTimeWriter(platform::FormatSettings settings);
+  // Replaces text with the date and time at that moment.
+  void Write(const platform::LocalDateTime& at, std::string& text) const;
+
+ private:
+  platform::FormatSettings settings_;
+  std::vector<PicturePart> date_;
+  std::vector<PicturePart> time_;
+};
+
 // The log path with its extension replaced by "_YYMMDD_HHNNSS.log" of that moment.
 std::string RotatedLogName(const std::string& logPath, const platform::LocalDateTime& at);

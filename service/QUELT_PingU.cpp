@@ -151,7 +151,8 @@ void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
   // Disarm before waiting, so that no new tick starts while a running one is awaited.
   Timer->SetEnabled(false);
   std::lock_guard<std::mutex> guard(TickGuard);
-  // Emptied before the closing line is written, so that nothing finds a logger being destroyed.
+  // ServiceLogger is empty from here on; the logger goes, with its closing line, at the end of this
+  // scope, still under TickGuard.
   std::unique_ptr<TLogger> taken = std::move(ServiceLogger);
   monitor_.reset();
 }

@@ -15,6 +15,7 @@
 #include "logging/Logger.h"
 #include "platform/ui/ViewerWindow.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextLines.h"
 
 namespace {
 
@@ -36,22 +37,8 @@ class ProbeTimestampingLogger : public TLogger {
   using TLogger::ViewerMemo;
 };
 
-// The memo's lines: the text split at its line breaks (CR LF or LF), with the CRs that the log's
-// own line ends leave behind removed and without the empty line after the last break.
-Lines LinesOf(const platform::ViewerTextArea& memo) {
-  Lines lines;
-  std::string text = memo.Text(), line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else if (c != '\r') {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+// The memo's lines, without the CRs that the log's own line ends leave behind.
+Lines LinesOf(const platform::ViewerTextArea& memo) { return TextLines(memo.Text()); }
 
 Lines Numbered(int first, int last) {
   Lines lines;

@@ -13,6 +13,7 @@
 
 #include "monitor/ChangeCommand.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextLines.h"
 
 struct LoggedEntry {
   monitor::CommandLogLevel level;
@@ -66,18 +67,7 @@ inline bool Eventually(const std::function<bool()>& done) {
 
 // A file's lines without their ends.
 inline std::vector<std::string> LinesOf(const std::string& path) {
-  std::vector<std::string> lines;
-  std::string text = ReadAll(path), line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else if (c != '\r') {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
+  return TextLines(ReadAll(path));
 }
 
 inline monitor::ChangeNotice Notice(const std::string& host, const std::string& state = "down") {
