@@ -25,22 +25,29 @@
 
 namespace {
 
+// The writer's clock, moved on by hand from 5 January 2026 00:00:00, counted as UTC to stay clear
+// of zones.
+struct BenchClock {
+  time_t seconds = 1767571200;
+  platform::LocalDateTime now = At(seconds);
+
+  static platform::LocalDateTime At(time_t seconds) {
+    tm at{};
+    gmtime_r(&seconds, &at);
+    return {at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour, at.tm_min, at.tm_sec, 0};
+  }
+  void Advance(time_t by) { now = At(seconds += by); }
+};
+
 // Ticks every 10 s from 5 January 2026 on: echoes, with an outage of five time-outs every 5,000
 // ticks, an unreachable tick and a tick without outcome now and then, and a restart of the
 // service every 30,000 ticks.
 int WriteLogs(const std::string& dir) {
   std::filesystem::create_directories(dir);
   std::string path = dir + "/QUELT_PingSrv.log";
-  platform::LocalDateTime now{};
-  time_t seconds = 1767571200;  // 2026-01-05 00:00:00, counted as UTC to stay clear of zones
-  auto advance = [&](time_t by) {
-    seconds += by;
-    tm at{};
-    gmtime_r(&seconds, &at);
-    now = {at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour, at.tm_min, at.tm_sec, 0};
-  };
-  advance(0);
-  auto clock = [&now] { return now; };
+  BenchClock time;
+  auto advance = [&time](time_t by) { time.Advance(by); };
+  auto clock = [&time] { return time.now; };
   platform::FormatSettings settings = platform::LocaleFormatSettings();
   auto logger = std::make_unique<TLogger>(path, clock, settings);
   for (long tick = 1; RotatedLogFiles(path).size() < 10; ++tick) {
@@ -68,17 +75,10 @@ int WriteLogs(const std::string& dir) {
 // chance of 29 in 100 (about 241,500 of them), and lasts one time-out, or two now and then.
 int WriteFlappingLogs(const std::string& dir) {
   std::filesystem::create_directories(dir);
-  time_t seconds = 1767571200;  // 2026-01-05 00:00:00, counted as UTC to stay clear of zones
-  platform::LocalDateTime now{};
-  auto advance = [&](time_t by) {
-    seconds += by;
-    tm at{};
-    gmtime_r(&seconds, &at);
-    now = {at.tm_year + 1900, at.tm_mon + 1, at.tm_mday, at.tm_hour, at.tm_min, at.tm_sec, 0};
-  };
-  advance(0);
+  BenchClock time;
+  auto advance = [&time](time_t by) { time.Advance(by); };
   TLogger logger(
-      dir + "/QUELT_PingSrv.log", [&now] { return now; }, platform::LocaleFormatSettings());
+      dir + "/QUELT_PingSrv.log", [&time] { return time.now; }, platform::LocaleFormatSettings());
   std::uint32_t random = 1;
   auto chance = [&random](std::uint32_t inHundred) {
     random = random * 1103515245u + 12345u;

@@ -27,6 +27,12 @@ struct BenchFolder {
   ~BenchFolder() { std::filesystem::remove_all(path); }
 };
 
+// The bytes that WriteEntry appends for kMessage now, line end included.
+std::string StampedLine() {
+  return DateTimeToString(platform::NowLocal(), platform::LocaleFormatSettings()) + ' ' + kMessage +
+         "\r\n";
+}
+
 // A running service needs hours to fill a log, and it rotates once. Run flat out, the log fills
 // several times a second, two rotations fall within one second, and every line for the rest of
 // that second retries a rename whose name is taken. So both logs are emptied, off the clock,
@@ -53,8 +59,7 @@ BENCHMARK(BM_WriteEntry);
 void BM_OpenAppendClose(benchmark::State& state) {
   BenchFolder folder;
   std::string path = (folder.path / "QUELT.log").string();
-  std::string line = DateTimeToString(platform::NowLocal(), platform::LocaleFormatSettings()) +
-                     ' ' + kMessage + "\r\n";
+  std::string line = StampedLine();
   std::uint32_t lines = 0;
   for (auto _ : state) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -68,8 +73,7 @@ BENCHMARK(BM_OpenAppendClose);
 void BM_LineFloor(benchmark::State& state) {
   BenchFolder folder;
   std::string path = (folder.path / "QUELT.log").string();
-  std::string line = DateTimeToString(platform::NowLocal(), platform::LocaleFormatSettings()) +
-                     ' ' + kMessage + "\r\n";
+  std::string line = StampedLine();
   std::uint32_t lines = 0;
   for (auto _ : state) {
     int fd =
