@@ -86,14 +86,10 @@ class TimestampReader {
     const unsigned tens = static_cast<unsigned char>(line[m]) - '0';
     const unsigned ones = static_cast<unsigned char>(line[m + 1]) - '0';
     if (tens > 5 || ones > 9 || lastMinute_.minute > 59 || lastMinute_.hour > 23) return 0;
-    at = {lastMinute_.year,
-          lastMinute_.month,
-          lastMinute_.day,
-          lastMinute_.hour,
-          lastMinute_.minute,
-          static_cast<int>(tens * 10 + ones),
-          0};
-    lastStamp_ = at;
+    // The last stamp ended where this one does: it holds the same date, hour and minute. One
+    // copy of it, not a stamp built field by field, which the caller would read back stalled.
+    lastStamp_.second = static_cast<int>(tens * 10 + ones);
+    at = lastStamp_;
     last_[m] = line[m];
     last_[m + 1] = line[m + 1];
     return m + 3;
