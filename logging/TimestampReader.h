@@ -88,8 +88,8 @@ class TimestampReader {
     if (tens > 5 || ones > 9 || lastMinute_.minute > 59 || lastMinute_.hour > 23) return 0;
     // The last stamp ended where this one does: it holds the same date, hour and minute. One
     // copy of it, not a stamp built field by field, which the caller would read back stalled.
-    lastStamp_.second = static_cast<int>(tens * 10 + ones);
     at = lastStamp_;
+    at.second = lastStamp_.second = static_cast<int>(tens * 10 + ones);
     last_[m] = line[m];
     last_[m + 1] = line[m + 1];
     return m + 3;
