@@ -31,8 +31,13 @@ bool ReadDigits(std::string_view line, std::size_t& at, int count, int& value) {
   return true;
 }
 
+// The texts between fields are a separator or two: compared byte by byte, in place.
 bool StartsWith(std::string_view line, std::size_t at, const std::string& text) {
-  return line.size() - at >= text.size() && line.compare(at, text.size(), text) == 0;
+  if (line.size() - at < text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (line[at + i] != text[i]) return false;
+  }
+  return true;
 }
 
 // The days of a month (1..12) in the Gregorian calendar.

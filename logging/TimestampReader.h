@@ -29,6 +29,7 @@ class TimestampReader {
       at = lastStamp_;
       return stampEnd_;
     }
+    if (std::size_t length = ReadNextSecond(line, shared, at)) return length;
     return ReadAfter(line, shared, at);
   }
 
@@ -71,6 +72,27 @@ class TimestampReader {
     std::size_t n = 0;
     while (n < most && line[n] == text[n]) ++n;
     return n;
+  }
+  // A line of the last line's minute whose stamp ends with its seconds, as most lines are that
+  // do not repeat the last stamp whole: the two digits and the blank read in place, and only they
+  // copied into last_. What ReadAfter reads of it, 0 for any other line.
+  std::size_t ReadNextSecond(std::string_view line, std::size_t shared,
+                             platform::LocalDateTime& at) {
+    const std::size_t m = minuteEnd_;
+    if (m == 0 || !secondsLast_ || shared < m || stampEnd_ != m + 3 || last_.size() != m + 3 ||
+        line.size() <= m + 2 || line[m + 2] != ' ') {
+      return 0;
+    }
+    const unsigned tens = static_cast<unsigned char>(line[m]) - '0';
+    const unsigned ones = static_cast<unsigned char>(line[m + 1]) - '0';
+    if (tens > 5 || ones > 9 || lastMinute_.minute > 59 || lastMinute_.hour > 23) return 0;
+    // The last stamp ended where this one does: it holds the same date, hour and minute. One
+    // copy of it, not a stamp built field by field, which the caller would read back stalled.
+    at = lastStamp_;
+    at.second = lastStamp_.second = static_cast<int>(tens * 10 + ones);
+    last_[m] = line[m];
+    last_[m + 1] = line[m + 1];
+    return m + 3;
   }
   // The stamp of a line that does not repeat the last one whole; shared: the bytes it does.
   std::size_t ReadAfter(std::string_view line, std::size_t shared, platform::LocalDateTime& at);
