@@ -10,6 +10,9 @@ wt_write_ini "IP=unreachable.test" "INTERVAL=1" "[MONITOR]" "DOWNAFTER=2" 'METRI
 mkdir "$WT_APP/metrics"
 prom=$WT_APP/metrics/quelt.prom
 unreachable="The address for the ICMP message is not available"
+# Under load the router's answer may now and then come after the wait: such a tick is a time-out,
+# a miss all the same.
+timeout="Timeout occurred before a response was received"
 
 wt_run /install /silent || fatal "install exited $?"
 wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
@@ -20,12 +23,14 @@ wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
 wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
 wt_run /uninstall /silent || fatal "uninstall exited $?"
 
-ticks=$(wt_count "$unreachable")
+unreachables=$(wt_count "$unreachable") timeouts=$(wt_count "$timeout")
+ticks=$((unreachables + timeouts))
 series() { sed -nE "s/^$1\{host=\"unreachable.test\"${2:-}\} (.*)$/\1/p" "$prom"; }
 expect_eq "up" "$(series quelt_ping_up)" 0
 expect_eq "changes" "$(series quelt_ping_state_changes_total)" 1
 expect_eq "probes" "$(series quelt_ping_probes_total)" "$ticks"
-expect_eq "unreachable" "$(series quelt_ping_outcomes_total ',outcome="unreachable"')" "$ticks"
+expect_eq "unreachable" "$(series quelt_ping_outcomes_total ',outcome="unreachable"')" "$unreachables"
+expect_eq "timeout" "$(series quelt_ping_outcomes_total ',outcome="timeout"')" "$timeouts"
 expect_eq "interval" "$(series quelt_ping_interval_seconds)" 1
 expect_eq "CRs" "$(grep -c $'\r' "$prom")" 0
 if command -v promtool >/dev/null; then
@@ -37,6 +42,6 @@ expect_eq "the metrics folder" "$(ls -A "$WT_APP/metrics")" "quelt.prom"
 # Type 2 (warning), category 0, event ID 1, one string: once, for the one change.
 expect_eq "down entries" "$(wt_event_kinds | grep -cx '0x0002 0x0000 0x00000001 0x0001')" 1
 others=$(wt_messages | grep -vxF -e "Program execute" -e "Program exit" \
-  -e "Odesilam echo: unreachable.test" -e "$unreachable")
+  -e "Odesilam echo: unreachable.test" -e "$unreachable" -e "$timeout")
 expect_eq "other log lines" "$others" ""
 finish "$ticks ticks"
