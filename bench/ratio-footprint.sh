@@ -42,22 +42,26 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / (b > 0 ? b : 1) }'; }
 cpu=${QP_BENCH_CPU:-$(($(nproc) - 1))}
 on_cpu=(taskset -c "$cpu")  # execs the program, so that $! is the program's own id
 per_tick() { ratio $(($2 - $1)) $(($4 - $3)); }  # cpu-before cpu-after sends-before sends-after
+# Starts a program of the round on its processor, in the background; its PID goes into the
+# variable named and into the list that the exit trap ends.
+start() {  # VARIABLE PROGRAM ARG...
+  local -n started=$1
+  shift
+  "${on_cpu[@]}" "$@" </dev/null >/dev/null 2>&1 &
+  started=$!
+  pids+=("$started")
+}
 
 # One round of the service, ping and the floor: appends to the first four lists.
 rss_ratios=() cpu_ratios=() tick_ratios=() run_ratios=() metrics_ratios=()
 measure_round() {
   rm -f "$dir"/*.log
-  "${on_cpu[@]}" "$dir/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
-  local ours=$!
-  pids+=("$ours")
+  local ours theirs base
+  start ours "$dir/quelt-pingsrv"
   sleep 0.25
-  "${on_cpu[@]}" ping -q -i 1 127.0.0.1 >/dev/null 2>&1 &
-  local theirs=$!
-  pids+=("$theirs")
+  start theirs ping -q -i 1 127.0.0.1
   sleep 0.25
-  "${on_cpu[@]}" "$floor" "$dir/floor.log" </dev/null >/dev/null 2>&1 &
-  local base=$!
-  pids+=("$base")
+  start base "$floor" "$dir/floor.log"
   sleep 3.25
   local ours0 base0 ours_sends0 base_sends0
   ours0=$(cpu_ns "$ours") base0=$(cpu_ns "$base")
@@ -84,13 +88,10 @@ measure_round() {
 # the metrics file's cycle works the file system enough to disturb the others' caches.
 measure_metrics_round() {
   rm -f "$dir"/*.log "$dir"/metrics/*.log "$dir"/metrics/*.prom
-  "${on_cpu[@]}" "$dir/metrics/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
-  local ours=$!
-  pids+=("$ours")
+  local ours base
+  start ours "$dir/metrics/quelt-pingsrv"
   sleep 0.5
-  "${on_cpu[@]}" "$floor" "$dir/floor.log" </dev/null >/dev/null 2>&1 &
-  local base=$!
-  pids+=("$base")
+  start base "$floor" "$dir/floor.log"
   sleep 3.25
   local ours0 base0 ours_sends0 base_sends0
   ours0=$(cpu_ns "$ours") base0=$(cpu_ns "$base")
