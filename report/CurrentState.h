@@ -6,10 +6,10 @@ namespace report {
 
 class CurrentState : public TickSink {
  public:
-  void Tick(Seconds at, Outcome outcome) override {
-    if (!anyTick_ || outcome != outcome_) since_ = at;
+  void Ticks(const TickRun& run) override {
+    if (!anyTick_ || run.outcome != outcome_) since_ = run.first;
     anyTick_ = true;
-    outcome_ = outcome;
+    outcome_ = run.outcome;
   }
   void Unmonitored(Seconds, Seconds) override {}
   void End(Seconds last) override { lastLine_ = last; }

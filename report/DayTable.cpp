@@ -43,7 +43,9 @@ DayCounts& DayTable::At(Day day) {
   return *last_;
 }
 
-void DayTable::Tick(Seconds at, Outcome outcome) {
+void DayTable::Ticks(const TickRun& run) {
+  // A run lies within one day.
+  const Seconds at = run.first;
   if (tickDay_ == nullptr || at < tickDayFrom_ || at >= tickDayTo_) {
     Day day = zone_.DayOf(at);
     if (!period_.Contains(day)) return;
@@ -51,8 +53,8 @@ void DayTable::Tick(Seconds at, Outcome outcome) {
     tickDayFrom_ = zone_.StartOf(day);
     tickDayTo_ = zone_.StartOf(day + 1);
   }
-  ++tickDay_->ticks;
-  ++tickDay_->outcomes[static_cast<int>(outcome)];
+  tickDay_->ticks += run.count;
+  tickDay_->outcomes[static_cast<int>(run.outcome)] += run.count;
 }
 
 void DayTable::Unmonitored(Seconds from, Seconds to) {

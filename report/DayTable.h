@@ -31,7 +31,7 @@ class DayTable : public TickSink {
   DayTable(Period period, const LocalZone& zone)
       : period_(period), zone_(zone), start_(period.Start(zone)), end_(period.End(zone)) {}
 
-  void Tick(Seconds at, Outcome outcome) override;
+  void Ticks(const TickRun& run) override;
   void Unmonitored(Seconds from, Seconds to) override;
   void End(Seconds) override {}
 
@@ -47,7 +47,7 @@ class DayTable : public TickSink {
   std::map<Day, DayCounts> days_;
   Day lastDay_ = 0;
   DayCounts* last_ = nullptr;  // the day of the last tick: most ticks fall on it
-  // The instants of the last tick's day, when it is in the period: a tick there needs no zone.
+  // The instants of the last run's day, when it is in the period: a run there needs no zone.
   Seconds tickDayFrom_ = 0, tickDayTo_ = 0;
   DayCounts* tickDay_ = nullptr;
 };

@@ -45,6 +45,13 @@ class LocalZone {
     return InstantAcrossAChange(wallClock, after);
   }
 
+  // The end of the span in which the offset at an instant holds: no later than the next UTC
+  // midnight, and no later than the next change.
+  Seconds OffsetHoldsUntil(Seconds instant) const {
+    OffsetAt(instant);
+    return to_;
+  }
+
   std::string DateTimeText(Seconds instant) const;  // 2026-01-05 13:05:09, wall clock
 
   static constexpr Seconds kEarliest = -2208988800;  // 1900-01-01: rules are asked within 1900-2199

@@ -44,17 +44,18 @@ Outages::~Outages() {
   }
 }
 
-void Outages::Tick(Seconds at, Outcome outcome) {
-  if (outcome == Outcome::Echo) {
-    if (open_) Close(at, false);
+void Outages::Ticks(const TickRun& run) {
+  // The first echo ends an outage; the first tick without one begins it.
+  if (run.outcome == Outcome::Echo) {
+    if (open_) Close(run.first, false);
     return;
   }
   if (!open_) {
     current_ = Outage{};
-    current_.start = at;
+    current_.start = run.first;
     open_ = true;
   }
-  ++current_.ticks[static_cast<int>(outcome)];
+  current_.ticks[static_cast<int>(run.outcome)] += static_cast<std::uint32_t>(run.count);
 }
 
 void Outages::Unmonitored(Seconds from, Seconds to) {

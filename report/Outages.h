@@ -37,7 +37,7 @@ class Outages : public TickSink {
   Outages(const Outages&) = delete;
   Outages& operator=(const Outages&) = delete;
 
-  void Tick(Seconds at, Outcome outcome) override;
+  void Ticks(const TickRun& run) override;
   void Unmonitored(Seconds from, Seconds to) override;
   void End(Seconds last) override;
 

@@ -126,7 +126,7 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
     sinks.push_back(&outages);
   }
   if (!options.svg.empty() || !options.html.empty()) sinks.push_back(&timeline);
-  TickStream stream(sinks);
+  TickStream stream(zone, sinks);
   LineParser parser(settings, zone);
   PingedHosts hosts;
 

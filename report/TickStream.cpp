@@ -4,13 +4,37 @@
 
 namespace report {
 
-void TickStream::EmitTick(Seconds at, Outcome outcome) {
-  for (TickSink* sink : sinks_) sink->Tick(at, outcome);
+// Most ticks repeat the outcome of the one before: they only lengthen the run.
+inline void TickStream::EmitTick(Seconds at, Outcome outcome) {
+  if (run_.count > 0 && outcome == run_.outcome && at >= run_.last && at < runEnd_) {
+    run_.last = at;
+    ++run_.count;
+    return;
+  }
+  StartRun(at, outcome);
+}
+
+void TickStream::StartRun(Seconds at, Outcome outcome) {
+  FlushRun();
+  if (at < dayFrom_ || at >= dayTo_) {
+    Day day = zone_.DayOf(at);
+    dayFrom_ = zone_.StartOf(day);
+    dayTo_ = zone_.StartOf(day + 1);
+  }
+  run_ = {at, at, 1, outcome};
+  runEnd_ = std::min(dayTo_, zone_.OffsetHoldsUntil(at));
+}
+
+void TickStream::FlushRun() {
+  if (run_.count == 0) return;
+  for (TickSink* sink : sinks_) sink->Ticks(run_);
+  run_.count = 0;
 }
 
 void TickStream::EmitUnmonitored(Seconds from, Seconds to) {
   // A clock set back gives no negative time.
   if (to <= from) return;
+  FlushRun();
   for (TickSink* sink : sinks_) sink->Unmonitored(from, to);
 }
 
@@ -72,6 +96,7 @@ void TickStream::Add(const LogLine& line) {
 void TickStream::Finish() {
   if (state_ == State::NoLine) return;
   pending_ = false;
+  FlushRun();
   for (TickSink* sink : sinks_) sink->End(last_);
 }
 

@@ -38,11 +38,21 @@ struct Period {
   Seconds End(const LocalZone& zone) const { return zone.StartOf(last + 1); }
 };
 
+// Ticks of one outcome in a row, in time order, on one local day and under one offset of the
+// zone: a sink takes them at once as it would take them one by one, at a call a run and not a
+// call a tick.
+struct TickRun {
+  Seconds first = 0;  // the first tick's time
+  Seconds last = 0;   // the last tick's time
+  std::int64_t count = 0;
+  Outcome outcome = Outcome::Echo;
+};
+
 // What is built from the ticks: each part of the report is one.
 class TickSink {
  public:
   virtual ~TickSink() = default;
-  virtual void Tick(Seconds at, Outcome outcome) = 0;
+  virtual void Ticks(const TickRun& run) = 0;
   // The service did not run from `from` to `to`.
   virtual void Unmonitored(Seconds from, Seconds to) = 0;
   // Everything is read; last is the time of the last line.
@@ -51,7 +61,8 @@ class TickSink {
 
 class TickStream {
  public:
-  explicit TickStream(std::vector<TickSink*> sinks) : sinks_(std::move(sinks)) {}
+  TickStream(const LocalZone& zone, std::vector<TickSink*> sinks)
+      : zone_(zone), sinks_(std::move(sinks)) {}
 
   void Add(const LogLine& line);
   // A tick still waiting for its outcome at the end is in progress, not failed.
@@ -68,11 +79,19 @@ class TickStream {
  private:
   enum class State { NoLine, Running, Stopped };
   void EmitTick(Seconds at, Outcome outcome);
+  void StartRun(Seconds at, Outcome outcome);
+  void FlushRun();
   void EmitUnmonitored(Seconds from, Seconds to);
   void FailPending();
   void Resume(Seconds at);
 
+  const LocalZone& zone_;
   std::vector<TickSink*> sinks_;
+  // The ticks not yet handed on, and the instant at which their day or offset ends.
+  TickRun run_;
+  Seconds runEnd_ = 0;
+  // The local day of the last run begun: [dayFrom_, dayTo_).
+  Seconds dayFrom_ = 0, dayTo_ = 0;
   State state_ = State::NoLine;
   Seconds earliest_ = 0, latest_ = 0;
   Seconds last_ = 0, stoppedAt_ = 0;  // the last line in the order read

@@ -79,15 +79,17 @@ void Timeline::ExtendTo(Seconds wallClock) {
   if (openMark_ != nullptr && into > openMark_->to) openMark_->to = std::min(into, kSecondsPerDay);
 }
 
-void Timeline::Tick(Seconds at, Outcome outcome) {
-  Seconds wallClock = zone_.WallClock(at);
+void Timeline::Ticks(const TickRun& run) {
+  Seconds wallClock = zone_.WallClock(run.first);
   ExtendTo(wallClock);
-  Day day = zone_.DayOf(at);
-  if (open_ && outcome == openOutcome_ && day == openDay_) {
-    if (openMark_ != nullptr) ++openMark_->ticks;
-    return;
+  Day day = zone_.DayOf(run.first);
+  if (open_ && run.outcome == openOutcome_ && day == openDay_) {
+    if (openMark_ != nullptr) openMark_->ticks += run.count;
+  } else {
+    Begin(day, wallClock - day * kSecondsPerDay, run.outcome, run.count);
   }
-  Begin(day, wallClock - day * kSecondsPerDay, outcome, 1);
+  // Under one offset the wall clock only moves on: the last tick reaches furthest.
+  ExtendTo(zone_.WallClock(run.last));
 }
 
 void Timeline::Stop(Seconds at) {

@@ -30,7 +30,7 @@ class Timeline : public TickSink {
 
   Timeline(Period period, const LocalZone& zone) : period_(period), zone_(zone) {}
 
-  void Tick(Seconds at, Outcome outcome) override;
+  void Ticks(const TickRun& run) override;
   void Unmonitored(Seconds from, Seconds) override { Stop(from); }
   void End(Seconds last) override;
 

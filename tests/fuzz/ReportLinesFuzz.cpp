@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Outages outages(period, zone);
   CurrentState state;
   Timeline timeline(period, zone);
-  TickStream stream({&days, &outages, &state, &timeline});
+  TickStream stream(zone, {&days, &outages, &state, &timeline});
   LineParser parser(Locale(data[0]), zone);
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   while (!text.empty()) {

@@ -127,7 +127,7 @@ TEST(SvgTimeline, APictureOfAnyLogStaysSmall) {
   LocalZone zone = LocalZone::Utc();
   DayTable days(Period{}, zone);
   Timeline timeline(Period{}, zone);
-  TickStream stream({&days, &timeline});
+  TickStream stream(zone, {&days, &timeline});
   const Day first = DayFromDate(2026, 1, 5);
   std::uint32_t random = 12345;
   Seconds at = first * kSecondsPerDay;
@@ -171,7 +171,7 @@ TEST(SvgTimeline, OutcomesChangingEverySlotForMonthsStillGiveASmallPicture) {
   LocalZone zone = LocalZone::Utc();
   DayTable days(Period{}, zone);
   Timeline timeline(Period{}, zone);
-  TickStream stream({&days, &timeline});
+  TickStream stream(zone, {&days, &timeline});
   const Day first = DayFromDate(2026, 1, 5);
   Seconds at = first * kSecondsPerDay;
   for (int slot = 0; slot < 200 * Timeline::kSlots; ++slot, at += Timeline::kSlotSeconds) {

@@ -26,7 +26,7 @@ struct Model {
   DayTable days{Period{}, kUtc};
   Outages outages{Period{}, kUtc};
   CurrentState state;
-  TickStream stream{{&days, &outages, &state}};
+  TickStream stream{kUtc, {&days, &outages, &state}};
 
   std::vector<Outage> List() const {
     std::vector<Outage> list;
@@ -129,7 +129,7 @@ TEST(TickModel, ManyOutagesComeBackCompleteInEitherOrder) {
   std::vector<Outage> expected;
   Outages inTime(Period{}, kUtc, OutageOrder::Time);
   Outages longest(Period{}, kUtc, OutageOrder::LongestFirst);
-  TickStream stream({&inTime, &longest});
+  TickStream stream(kUtc, {&inTime, &longest});
   std::uint32_t random = 7;
   Seconds at = At(0, 0);
   for (std::size_t i = 0; i < count; ++i) {
