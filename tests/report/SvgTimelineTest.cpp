@@ -197,4 +197,28 @@ TEST(SvgTimeline, OutcomesChangingEverySlotForMonthsStillGiveASmallPicture) {
   }
 }
 
+// Ticks through the hour the clock goes back: a run of one outcome is cut where the offset
+// changes, so that the strip still reaches the latest wall-clock time a tick showed, not only
+// the last tick's earlier one.
+TEST(SvgTimeline, TicksThroughTheRepeatedHourReachTheLatestTimeShown) {
+  LocalZone zone = PragueIn2026();
+  DayTable days(Period{}, zone);
+  Timeline timeline(Period{}, zone);
+  TickStream stream(zone, {&days, &timeline});
+  const Day day = DayFromDate(2026, 10, 25);
+  const Seconds change = 1792890000;  // 03:00 summer time becomes 02:00
+  // 01:00 summer time to 02:30 winter time, every 10 minutes.
+  for (Seconds at = change - 2 * 3600; at <= change + 30 * 60; at += 600) {
+    stream.Add({at, LineKind::Sending});
+    stream.Add({at, LineKind::Echo});
+  }
+  stream.Finish();
+  const std::vector<Mark>& marks = timeline.Of(day);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].from, 3600);
+  EXPECT_EQ(marks[0].to, 2 * 3600 + 50 * 60);  // the last summer-time tick, 02:50
+  EXPECT_EQ(marks[0].ticks, 16);
+  EXPECT_EQ(days.Of(day).ticks, 16);
+}
+
 }  // namespace
