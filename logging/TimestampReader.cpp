@@ -96,6 +96,11 @@ TimestampReader::TimestampReader(const platform::FormatSettings& settings)
     if (time_[i].target == &Parsed::second) {
       if (i > 0 && time_[i - 1].kind == FieldKind::Text && time_[i].digits == 2) secondsField_ = i;
       secondsLast_ = secondsField_ > 0 && secondsField_ + 1 == time_.size() && !twelveHour_;
+      const std::size_t minute = secondsField_ - 2;
+      if (secondsLast_ && secondsField_ >= 3 && time_[minute].target == &Parsed::minute &&
+          time_[minute].digits == 2 && time_[minute - 1].kind == FieldKind::Text) {
+        minuteField_ = minute;
+      }
       break;
     }
   }
@@ -187,8 +192,12 @@ std::size_t TimestampReader::ReadTime(std::string_view line, std::size_t start, 
              ReadFields(time_, secondsField_ + 1, time_.size(), line, end, time));
   } else {
     const std::size_t toSeconds = secondsField_ > 0 ? secondsField_ : time_.size();
-    timed = ReadFields(time_, 0, toSeconds, line, end, time);
+    const std::size_t toMinutes = minuteField_ > 0 ? minuteField_ : toSeconds;
+    timed = ReadFields(time_, 0, toMinutes, line, end, time);
+    hourEnd_ = timed && minuteField_ > 0 ? end : 0;
+    timed = timed && ReadFields(time_, toMinutes, toSeconds, line, end, time);
     minuteEnd_ = timed && secondsField_ > 0 ? end : 0;
+    if (minuteEnd_ == 0) hourEnd_ = 0;
     lastMinute_ = time;
     timed = timed && ReadFields(time_, toSeconds, time_.size(), line, end, time);
   }
@@ -206,6 +215,32 @@ std::size_t TimestampReader::ReadTime(std::string_view line, std::size_t start, 
   return end + 1;
 }
 
+std::size_t TimestampReader::ReadNextMinute(std::string_view line, std::size_t shared,
+                                            platform::LocalDateTime& at) {
+  const std::size_t h = hourEnd_, m = minuteEnd_;
+  if (h == 0 || shared < h || stampEnd_ != m + 3 || last_.size() != m + 3 || line.size() <= m + 2 ||
+      line[m + 2] != ' ' || lastMinute_.hour > 23) {
+    return 0;
+  }
+  // The separator between the minutes and the seconds stands where it stood.
+  for (std::size_t i = h + 2; i < m; ++i) {
+    if (line[i] != last_[i]) return 0;
+  }
+  auto digit = [&line](std::size_t i) { return static_cast<unsigned char>(line[i]) - '0'; };
+  const unsigned minuteTens = digit(h), minuteOnes = digit(h + 1);
+  const unsigned secondTens = digit(m), secondOnes = digit(m + 1);
+  if (minuteTens > 5 || minuteOnes > 9 || secondTens > 5 || secondOnes > 9) return 0;
+  lastMinute_.minute = static_cast<int>(minuteTens * 10 + minuteOnes);
+  lastStamp_.minute = lastMinute_.minute;
+  lastStamp_.second = static_cast<int>(secondTens * 10 + secondOnes);
+  at = lastStamp_;
+  last_[h] = line[h];
+  last_[h + 1] = line[h + 1];
+  last_[m] = line[m];
+  last_[m + 1] = line[m + 1];
+  return m + 3;
+}
+
 std::size_t TimestampReader::ReadAfter(std::string_view line, std::size_t shared,
                                        platform::LocalDateTime& at) {
   Parsed date;
@@ -217,7 +252,7 @@ std::size_t TimestampReader::ReadAfter(std::string_view line, std::size_t shared
     start = ReadDate(line, date);
     if (start == 0) return 0;
     // The points further on belonged to another date.
-    dateEnd_ = start, lastDate_ = date, minuteEnd_ = 0;
+    dateEnd_ = start, lastDate_ = date, minuteEnd_ = 0, hourEnd_ = 0;
   }
   std::size_t length = ReadTime(line, start, shared, date, at);
   // A date alone is a prefix of the same day's stamps with a time: never taken as a whole stamp.

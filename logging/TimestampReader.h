@@ -19,17 +19,29 @@ class TimestampReader {
  public:
   explicit TimestampReader(const platform::FormatSettings& settings);
 
+  // What a stamp read says beyond the last one read: nothing else, only another second, or more.
+  enum class Change { None, Second, More };
+
   // Reads the timestamp at the start of line together with the one blank after it: the length
   // read, or 0 when the line does not start with a timestamp of these settings. A date alone is
   // midnight. Milliseconds are left 0.
-  // Here, so that a line that repeats the last line's stamp whole costs one comparison.
   std::size_t Read(std::string_view line, platform::LocalDateTime& at) {
+    Change change;
+    return Read(line, at, change);
+  }
+  // The same, with what changed since the last stamp read.
+  // Here, so that a line that repeats the last line's stamp whole costs one comparison.
+  std::size_t Read(std::string_view line, platform::LocalDateTime& at, Change& change) {
     const std::size_t shared = SharedLength(line, last_);
     if (stampEnd_ > 0 && shared >= stampEnd_) {
       at = lastStamp_;
+      change = Change::None;
       return stampEnd_;
     }
+    change = Change::Second;
     if (std::size_t length = ReadNextSecond(line, shared, at)) return length;
+    change = Change::More;
+    if (std::size_t length = ReadNextMinute(line, shared, at)) return length;
     return ReadAfter(line, shared, at);
   }
 
@@ -94,6 +106,11 @@ class TimestampReader {
     last_[m + 1] = line[m + 1];
     return m + 3;
   }
+  // A line of the last line's hour whose stamp ends with two-digit minutes, a separator and its
+  // seconds: read in place as ReadNextSecond reads the seconds. What ReadAfter reads of it, 0
+  // for any other line.
+  std::size_t ReadNextMinute(std::string_view line, std::size_t shared,
+                             platform::LocalDateTime& at);
   // The stamp of a line that does not repeat the last one whole; shared: the bytes it does.
   std::size_t ReadAfter(std::string_view line, std::size_t shared, platform::LocalDateTime& at);
   // Reads fields [first, last) of fields from line at `at`, moving it on.
@@ -117,10 +134,15 @@ class TimestampReader {
   // the seconds, the blank after the time), 0 where there is none.
   std::string last_;
   std::size_t dateEnd_ = 0, minuteEnd_ = 0, stampEnd_ = 0;
+  // Where the last line's minutes began, when they stand as ReadNextMinute reads them; else 0.
+  std::size_t hourEnd_ = 0;
   Parsed lastDate_, lastMinute_;
   platform::LocalDateTime lastStamp_{};
   // The index in time_ of the seconds, when a separator stands before them and no designator:
   // the time up to them can be taken from the last line; 0 when it cannot.
   std::size_t secondsField_ = 0;
   bool secondsLast_ = false;  // and nothing follows them
+  // The index in time_ of two-digit minutes right before the separator of those seconds, with a
+  // separator before them too; 0 when there are none.
+  std::size_t minuteField_ = 0;
 };

@@ -3,9 +3,8 @@
 #include "logging/LogMessages.h"
 
 namespace report {
-namespace {
 
-bool KindOf(std::string_view message, LineKind& kind) {
+bool LineParser::OtherKind(std::string_view message, LineKind& kind) {
   struct Known {
     std::string_view text;
     LineKind kind;
@@ -15,15 +14,6 @@ bool KindOf(std::string_view message, LineKind& kind) {
       {kTtlExceeded, LineKind::TtlExceeded}, {kErrorOccurred, LineKind::Error},
       {kProgramExecute, LineKind::Execute},  {kProgramExit, LineKind::Exit},
   };
-  // The two lines of a tick first: nearly every line is one of them.
-  if (message == kEchoReceived) {
-    kind = LineKind::Echo;
-    return true;
-  }
-  if (message.starts_with(kSendingEcho)) {
-    kind = LineKind::Sending;
-    return true;
-  }
   for (const Known& known : kKnown) {
     if (message == known.text) {
       kind = known.kind;
@@ -33,29 +23,17 @@ bool KindOf(std::string_view message, LineKind& kind) {
   return false;
 }
 
-}  // namespace
-
 LineParser::LineParser(const platform::FormatSettings& settings, const LocalZone& zone)
     : reader_(settings), zone_(zone) {}
 
-bool LineParser::Parse(std::string_view line, LogLine& out, std::string_view& message) {
-  platform::LocalDateTime at;
-  std::size_t length = reader_.Read(line, at);
-  if (length == 0) return false;
-  // Lines of one second share their instant.
-  if (!platform::SameSecond(at, lastStamp_) || !anyStamp_) {
-    if (at.day != lastStamp_.day || at.month != lastStamp_.month || at.year != lastStamp_.year ||
-        !anyStamp_) {
-      lastDay_ = DayFromDate(at.year, at.month, at.day);
-    }
-    Seconds wallClock = lastDay_ * kSecondsPerDay + at.hour * 3600 + at.minute * 60 + at.second;
-    lastAt_ = zone_.InstantOf(wallClock, lastAt_);
-    lastStamp_ = at;
-    anyStamp_ = true;
+void LineParser::NewStamp(const platform::LocalDateTime& at) {
+  if (at.day != lastDate_.day || at.month != lastDate_.month || at.year != lastDate_.year ||
+      lastDate_.year == 0) {
+    lastDay_ = DayFromDate(at.year, at.month, at.day);
+    lastDate_ = at;
   }
-  out.at = lastAt_;
-  message = line.substr(length);
-  return KindOf(message, out.kind);
+  lastMinute_ = lastDay_ * kSecondsPerDay + at.hour * 3600 + at.minute * 60;
+  lastAt_ = zone_.InstantOf(lastMinute_ + at.second, lastAt_);
 }
 
 }  // namespace report

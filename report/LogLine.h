@@ -2,6 +2,7 @@
 // One line of the log read back: its time and what it says.
 #include <string_view>
 
+#include "logging/LogMessages.h"
 #include "logging/TimestampReader.h"
 #include "report/LocalTime.h"
 
@@ -37,16 +38,43 @@ class LineParser {
     return Parse(line, out, message);
   }
   // The same, with the message: the line after its timestamp.
-  bool Parse(std::string_view line, LogLine& out, std::string_view& message);
+  // Here, so that the two lines of a tick, which mostly share their stamp or its minute, are read
+  // without a call.
+  bool Parse(std::string_view line, LogLine& out, std::string_view& message) {
+    platform::LocalDateTime at;
+    TimestampReader::Change change;
+    const std::size_t length = reader_.Read(line, at, change);
+    if (length == 0) return false;
+    // Lines of one second share their instant.
+    if (change == TimestampReader::Change::Second) {
+      lastAt_ = zone_.InstantOf(lastMinute_ + at.second, lastAt_);
+    } else if (change == TimestampReader::Change::More) {
+      NewStamp(at);
+    }
+    out.at = lastAt_;
+    message = line.substr(length);
+    if (message == kEchoReceived) {
+      out.kind = LineKind::Echo;
+      return true;
+    }
+    if (message.starts_with(kSendingEcho)) {
+      out.kind = LineKind::Sending;
+      return true;
+    }
+    return OtherKind(message, out.kind);
+  }
 
  private:
+  void NewStamp(const platform::LocalDateTime& at);
+  static bool OtherKind(std::string_view message, LineKind& kind);
+
   TimestampReader reader_;
   const LocalZone& zone_;
-  // The wall-clock time of the last line and what it names.
-  platform::LocalDateTime lastStamp_{};
-  bool anyStamp_ = false;
-  Seconds lastAt_ = LocalZone::kEarliest;
+  // The last stamp read: its date, the wall-clock time of its minute, and the instant it names.
+  platform::LocalDateTime lastDate_{};
   Day lastDay_ = 0;
+  Seconds lastMinute_ = 0;
+  Seconds lastAt_ = LocalZone::kEarliest;
 };
 
 }  // namespace report

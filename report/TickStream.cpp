@@ -4,16 +4,6 @@
 
 namespace report {
 
-// Most ticks repeat the outcome of the one before: they only lengthen the run.
-inline void TickStream::EmitTick(Seconds at, Outcome outcome) {
-  if (run_.count > 0 && outcome == run_.outcome && at >= run_.last && at < runEnd_) {
-    run_.last = at;
-    ++run_.count;
-    return;
-  }
-  StartRun(at, outcome);
-}
-
 void TickStream::StartRun(Seconds at, Outcome outcome) {
   FlushRun();
   if (at < dayFrom_ || at >= dayTo_) {
@@ -38,20 +28,19 @@ void TickStream::EmitUnmonitored(Seconds from, Seconds to) {
   for (TickSink* sink : sinks_) sink->Unmonitored(from, to);
 }
 
-// Inline, as Resume below: every line of a tick passes both.
-inline void TickStream::FailPending() {
+void TickStream::FailPending() {
   if (!pending_) return;
   pending_ = false;
   EmitTick(pendingAt_, Outcome::Failed);
 }
 
 // A line of the running service after an exit: its start line is missing, it ran from here.
-inline void TickStream::Resume(Seconds at) {
+void TickStream::Resume(Seconds at) {
   if (state_ == State::Stopped) EmitUnmonitored(stoppedAt_, at);
   state_ = State::Running;
 }
 
-void TickStream::Add(const LogLine& line) {
+void TickStream::AddAny(const LogLine& line) {
   if (state_ == State::NoLine) {
     earliest_ = latest_ = line.at;
   } else {
@@ -71,24 +60,10 @@ void TickStream::Add(const LogLine& line) {
       state_ = State::Stopped;
       stoppedAt_ = line.at;
       break;
-    case LineKind::Sending:
+    default:
       Resume(line.at);
-      FailPending();
-      pending_ = true;
-      pendingAt_ = line.at;
-      break;
-    default: {
-      Resume(line.at);
-      static constexpr Outcome kOutcomeOf[] = {Outcome::Echo, Outcome::Timeout,
-                                               Outcome::Unreachable, Outcome::TtlExceeded,
-                                               Outcome::Failed};
-      Outcome outcome = kOutcomeOf[static_cast<int>(line.kind) - static_cast<int>(LineKind::Echo)];
-      // An outcome whose sending line is missing (dropped while another held the log) is still
-      // a tick of its own.
-      Seconds at = pending_ ? pendingAt_ : line.at;
-      pending_ = false;
-      EmitTick(at, outcome);
-    }
+      AddTickLine(line);
+      return;
   }
   last_ = line.at;
 }

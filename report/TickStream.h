@@ -3,6 +3,7 @@
 // line and its outcome line; a tick without an outcome is a failed attempt. From "Program exit"
 // to the next "Program execute", and from the last line before a start that followed no exit,
 // the host was not monitored.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -64,7 +65,13 @@ class TickStream {
   TickStream(const LocalZone& zone, std::vector<TickSink*> sinks)
       : zone_(zone), sinks_(std::move(sinks)) {}
 
-  void Add(const LogLine& line);
+  // Here, so that the two lines of a tick of the running service are taken without a call.
+  void Add(const LogLine& line) {
+    if (state_ != State::Running || line.kind < LineKind::Sending) return AddAny(line);
+    earliest_ = std::min(earliest_, line.at);
+    latest_ = std::max(latest_, line.at);
+    AddTickLine(line);
+  }
   // A tick still waiting for its outcome at the end is in progress, not failed.
   void Finish();
 
@@ -78,7 +85,36 @@ class TickStream {
 
  private:
   enum class State { NoLine, Running, Stopped };
-  void EmitTick(Seconds at, Outcome outcome);
+  static Outcome OutcomeOf(LineKind kind) {
+    static constexpr Outcome kOutcomeOf[] = {Outcome::Echo, Outcome::Timeout, Outcome::Unreachable,
+                                             Outcome::TtlExceeded, Outcome::Failed};
+    return kOutcomeOf[static_cast<int>(kind) - static_cast<int>(LineKind::Echo)];
+  }
+  // The first line, a start, an exit, or any line after an exit.
+  void AddAny(const LogLine& line);
+  // A sending line or an outcome of the running service.
+  void AddTickLine(const LogLine& line) {
+    if (line.kind == LineKind::Sending) {
+      if (pending_) EmitTick(pendingAt_, Outcome::Failed);
+      pending_ = true;
+      pendingAt_ = line.at;
+    } else {
+      // An outcome whose sending line is missing (dropped while another held the log) is still
+      // a tick of its own.
+      EmitTick(pending_ ? pendingAt_ : line.at, OutcomeOf(line.kind));
+      pending_ = false;
+    }
+    last_ = line.at;
+  }
+  // Most ticks repeat the outcome of the one before: they only lengthen the run.
+  void EmitTick(Seconds at, Outcome outcome) {
+    if (run_.count > 0 && outcome == run_.outcome && at >= run_.last && at < runEnd_) {
+      run_.last = at;
+      ++run_.count;
+      return;
+    }
+    StartRun(at, outcome);
+  }
   void StartRun(Seconds at, Outcome outcome);
   void FlushRun();
   void EmitUnmonitored(Seconds from, Seconds to);

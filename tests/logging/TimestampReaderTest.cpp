@@ -101,12 +101,13 @@ using platform::FormatSettings;
 using platform::LocalDateTime;
 
 // One reader goes on from the last line's stamp where a line repeats its start: over lines of
-// one day, one minute and one second, a date alone, and stamps spoilt anywhere after a shared part,
-// it reads each line as a reader that sees it first.
+// one day, one hour, one minute and one second, a date alone, and stamps spoilt anywhere after a
+// shared part, it reads each line as a reader that sees it first, and what it says changed did.
 TEST(TimestampReader, ReadsEachLineOfASequenceAsAloneInEveryLocale) {
   const LocalDateTime times[] = {
       {2026, 1, 5, 8, 5, 9, 0},    {2026, 1, 5, 8, 5, 19, 0},   {2026, 1, 5, 8, 5, 19, 0},
-      {2026, 1, 5, 8, 6, 0, 0},    {2026, 1, 5, 13, 6, 0, 0},   {2026, 1, 6, 0, 0, 0, 0},
+      {2026, 1, 5, 8, 6, 0, 0},    {2026, 1, 5, 8, 16, 10, 0},  {2026, 1, 5, 8, 59, 50, 0},
+      {2026, 1, 5, 9, 0, 0, 0},    {2026, 1, 5, 13, 6, 0, 0},   {2026, 1, 6, 0, 0, 0, 0},
       {2026, 1, 6, 0, 0, 10, 0},   {2026, 1, 6, 0, 0, 10, 0},   {2026, 1, 16, 0, 0, 10, 0},
       {2026, 11, 16, 0, 0, 10, 0}, {2026, 11, 16, 12, 0, 1, 0},
   };
@@ -130,13 +131,20 @@ TEST(TimestampReader, ReadsEachLineOfASequenceAsAloneInEveryLocale) {
       lines.push_back(stamp);
     }
     TimestampReader reader(settings);
+    LocalDateTime last{};
     for (const std::string& line : lines) {
       LocalDateTime read{}, alone{};
-      std::size_t length = reader.Read(line, read);
+      TimestampReader::Change change;
+      std::size_t length = reader.Read(line, read, change);
       EXPECT_EQ(length, TimestampReader(settings).Read(line, alone)) << name << ": " << line;
-      if (length > 0) {
-        EXPECT_TRUE(Same(read, alone)) << name << ": " << line;
+      if (length == 0) continue;
+      EXPECT_TRUE(Same(read, alone)) << name << ": " << line;
+      if (change != TimestampReader::Change::More) {
+        LocalDateTime unchanged = read;
+        if (change == TimestampReader::Change::Second) unchanged.second = last.second;
+        EXPECT_TRUE(Same(unchanged, last)) << name << ": " << line;
       }
+      last = read;
     }
   }
 }
