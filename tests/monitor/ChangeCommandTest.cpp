@@ -150,7 +150,8 @@ TEST_F(ChangeCommandTest, ProgramThatWritesWithoutEndIsKilledAtItsLimit) {
     log_.WaitFor(ChangeCommand::kOutputLineLimit + 2);
   }
   auto texts = log_.Texts();
-  ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 2);
+  ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 2)
+      << "the last entry: " << (texts.empty() ? "none" : texts.back());
   EXPECT_TRUE(texts[100].ends_with(" more lines, left out here")) << texts[100];
   EXPECT_TRUE(texts[101].ends_with(" ran longer than 1 s and was killed")) << texts[101];
 }

@@ -28,10 +28,9 @@ const char* Text(Script script) {
     case Script::Chatty:
       return "for /l %%i in (1,1,150) do echo %%i\r\n";
     case Script::Flood:
+      // A loop that cmd keeps in memory: a goto reads the script again at every turn.
       return "echo started>started\r\n"
-             ":flood\r\n"
-             "echo y\r\n"
-             "goto flood\r\n";
+             "for /l %%i in (1,1,2147483647) do echo y\r\n";
     case Script::Gated:
       return "echo %QUELT_HOST%>>order\r\n"
              ":wait\r\n"
