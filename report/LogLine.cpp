@@ -27,10 +27,11 @@ LineParser::LineParser(const platform::FormatSettings& settings, const LocalZone
     : reader_(settings), zone_(zone) {}
 
 void LineParser::NewStamp(const platform::LocalDateTime& at) {
-  if (at.day != lastDate_.day || at.month != lastDate_.month || at.year != lastDate_.year ||
-      lastDate_.year == 0) {
+  if (!anyDate_ || at.day != lastDate_.day || at.month != lastDate_.month ||
+      at.year != lastDate_.year) {
     lastDay_ = DayFromDate(at.year, at.month, at.day);
     lastDate_ = at;
+    anyDate_ = true;
   }
   lastMinute_ = lastDay_ * kSecondsPerDay + at.hour * 3600 + at.minute * 60;
   lastAt_ = zone_.InstantOf(lastMinute_ + at.second, lastAt_);

@@ -72,6 +72,7 @@ class LineParser {
   const LocalZone& zone_;
   // The last stamp read: its date, the wall-clock time of its minute, and the instant it names.
   platform::LocalDateTime lastDate_{};
+  bool anyDate_ = false;
   Day lastDay_ = 0;
   Seconds lastMinute_ = 0;
   Seconds lastAt_ = LocalZone::kEarliest;

@@ -40,8 +40,7 @@ struct Period {
 };
 
 // Ticks of one outcome in a row, in time order, on one local day and under one offset of the
-// zone: a sink takes them at once as it would take them one by one, at a call a run and not a
-// call a tick.
+// zone: a sink takes them in one call as it would take them one by one.
 struct TickRun {
   Seconds first = 0;  // the first tick's time
   Seconds last = 0;   // the last tick's time
