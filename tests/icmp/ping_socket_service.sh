@@ -55,8 +55,11 @@ end_way() {  # host way
 WAYS=(root nobody unit)
 for host in answering.test unreachable.test loop.test silent.test; do
   if [[ $host == unreachable.test ]]; then
-    # The router reports an unrouted address to one sender at most once a second: one at a time.
-    for way in "${WAYS[@]}"; do start_way "$host" "$way" && end_way "$host" "$way"; done
+    # The router reports an unrouted address to one sender once a second, after a burst of five
+    # that refills at that rate (the kernel's own limit, which a namespace cannot set): one way at
+    # a time, after waiting out what the tests before used of the burst, and a second between.
+    sleep 5
+    for way in "${WAYS[@]}"; do start_way "$host" "$way" && end_way "$host" "$way" && sleep 1; done
   else
     for way in "${WAYS[@]}"; do start_way "$host" "$way"; done
     for way in "${WAYS[@]}"; do end_way "$host" "$way"; done
