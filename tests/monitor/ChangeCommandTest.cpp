@@ -93,12 +93,7 @@ TEST_F(ChangeCommandTest, FailedRunGivesOneEntryNamingTheProgram) {
     std::string program = c.write ? WriteScript(Folder(), c.name, c.script)
                                   : File(std::string(c.name) + ScriptExtension());
     ChangeLog log;
-    {
-      ChangeCommand command(program, Folder(), log.Sink());
-      command.Announce(Notice("h"));
-      log.WaitFor(1);
-    }
-    auto entries = log.Entries();
+    auto entries = EntriesOfOneRun(log, program, Folder());
     ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
     EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
     EXPECT_TRUE(entries[0].text.starts_with("The change command \"" + program + c.says))
@@ -128,11 +123,7 @@ TEST_F(ChangeCommandTest, OutputLinesReachTheLogOneEntryEach) {
 
 TEST_F(ChangeCommandTest, OutputPastTheLineLimitIsCountedInOneEntry) {
   std::string program = WriteScript(Folder(), "chatty", Script::Chatty);
-  {
-    ChangeCommand command(program, Folder(), log_.Sink());
-    command.Announce(Notice("h"));
-    log_.WaitFor(ChangeCommand::kOutputLineLimit + 1);
-  }
+  EntriesOfOneRun(log_, program, Folder(), ChangeCommand::kOutputLineLimit + 1);
   auto texts = log_.Texts();
   ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 1);
   const std::string named = "The change command \"" + program +
@@ -144,11 +135,8 @@ TEST_F(ChangeCommandTest, OutputPastTheLineLimitIsCountedInOneEntry) {
 
 TEST_F(ChangeCommandTest, ProgramThatWritesWithoutEndIsKilledAtItsLimit) {
   std::string program = WriteScript(Folder(), "flood", Script::Flood);
-  {
-    ChangeCommand command(program, Folder(), log_.Sink(), ChangeCommandLimits{1s, 3s});
-    command.Announce(Notice("h"));
-    log_.WaitFor(ChangeCommand::kOutputLineLimit + 2);
-  }
+  EntriesOfOneRun(log_, program, Folder(), ChangeCommand::kOutputLineLimit + 2,
+                  ChangeCommandLimits{1s, 3s});
   auto texts = log_.Texts();
   ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 2)
       << "the last entry: " << (texts.empty() ? "none" : texts.back());

@@ -41,12 +41,7 @@ TEST(ChangeCommandWinTest, ExecutableRunsByItself) {
   std::string program = std::string(system, length) + "\\hostname.exe";
   TempFolder folder;
   ChangeLog log;
-  {
-    ChangeCommand command(program, folder.PathOf(""), log.Sink());
-    command.Announce(Notice("h"));
-    log.WaitFor(1);
-  }
-  auto entries = log.Entries();
+  auto entries = EntriesOfOneRun(log, program, folder.PathOf(""));
   ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
   EXPECT_EQ(entries[0].level, CommandLogLevel::Information);
   EXPECT_TRUE(entries[0].text.starts_with("The change command \"" + program +
@@ -60,12 +55,7 @@ TEST(ChangeCommandWinTest, BatchPathWithAPercentSignIsRefused) {
   std::string program = WriteScript(folder.PathOf(""), "100%PATH%", Script::Exit3);
   ASSERT_TRUE(std::filesystem::exists(program));
   ChangeLog log;
-  {
-    ChangeCommand command(program, folder.PathOf(""), log.Sink());
-    command.Announce(Notice("h"));
-    log.WaitFor(1);
-  }
-  auto entries = log.Entries();
+  auto entries = EntriesOfOneRun(log, program, folder.PathOf(""));
   ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
   EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
   EXPECT_EQ(entries[0].text,

@@ -74,3 +74,16 @@ inline monitor::ChangeNotice Notice(const std::string& host, const std::string& 
   return {state, host, "2026-12-20T16:11:37+01:00", 42,
           "Timeout occurred before a response was received"};
 }
+
+// Runs program from folder for one change to down of h and, once log holds count entries (or
+// after a minute), ends the command; then every entry it gave, those of its end too.
+inline std::vector<LoggedEntry> EntriesOfOneRun(ChangeLog& log, const std::string& program,
+                                                const std::string& folder, std::size_t count = 1,
+                                                monitor::ChangeCommandLimits limits = {}) {
+  {
+    monitor::ChangeCommand command(program, folder, log.Sink(), limits);
+    command.Announce(Notice("h"));
+    log.WaitFor(count);
+  }
+  return log.Entries();
+}
