@@ -121,44 +121,64 @@ namespace {
 
 using namespace report;
 
+// The days and the picture built from ticks in a zone, as the report builds them.
+struct Picture {
+  explicit Picture(LocalZone rules) : zone(std::move(rules)) {}
+
+  // One tick: its sending line and its outcome.
+  void Tick(Seconds at, LineKind outcome) {
+    stream.Add({at, LineKind::Sending});
+    stream.Add({at, outcome});
+  }
+  // What the picture is drawn from, once every tick is in.
+  ReportData Finish() {
+    stream.Finish();
+    ReportData data;
+    data.zone = &zone;
+    data.from = stream.EarliestLine();
+    data.to = stream.LatestLine();
+    data.anyLine = true;
+    data.days = &days;
+    return data;
+  }
+  std::string Svg(const ReportData& data) const {
+    std::ostringstream svg;
+    WriteSvg(data, timeline, svg);
+    return svg.str();
+  }
+
+  LocalZone zone;
+  DayTable days{Period{}, zone};
+  Timeline timeline{Period{}, zone};
+  TickStream stream{zone, {&days, &timeline}};
+};
+
 // A host that flaps every few ticks for 130 days, and for a day one that alternates in
 // runs narrower than the strip shows: the picture merges them and stays small.
 TEST(SvgTimeline, APictureOfAnyLogStaysSmall) {
-  LocalZone zone = LocalZone::Utc();
-  DayTable days(Period{}, zone);
-  Timeline timeline(Period{}, zone);
-  TickStream stream(zone, {&days, &timeline});
+  Picture picture(LocalZone::Utc());
   const Day first = DayFromDate(2026, 1, 5);
   std::uint32_t random = 12345;
   Seconds at = first * kSecondsPerDay;
   for (int tick = 0; tick < 130 * 8640; ++tick, at += 10) {
     random = random * 1103515245 + 12345;
     bool echo = (random >> 16) % 5 != 0;
-    stream.Add({at, LineKind::Sending});
-    stream.Add({at, echo ? LineKind::Echo : LineKind::Timeout});
+    picture.Tick(at, echo ? LineKind::Echo : LineKind::Timeout);
   }
   // A day after them: a time-out every 200 s, lone among echoes, is still shown.
   for (int tick = 0; tick < 8640; ++tick, at += 10) {
-    stream.Add({at, LineKind::Sending});
-    stream.Add({at, tick % 20 == 0 ? LineKind::Timeout : LineKind::Echo});
+    picture.Tick(at, tick % 20 == 0 ? LineKind::Timeout : LineKind::Echo);
   }
-  stream.Finish();
-  ReportData data;
-  data.zone = &zone;
-  data.from = stream.EarliestLine();
-  data.to = stream.LatestLine();
-  data.anyLine = true;
-  data.days = &days;
+  ReportData data = picture.Finish();
   for (Day day = first; day <= data.LastDay(); ++day) {
-    EXPECT_LE(timeline.Of(day).size(), static_cast<std::size_t>(Timeline::kSlots)) << day;
+    EXPECT_LE(picture.timeline.Of(day).size(), static_cast<std::size_t>(Timeline::kSlots)) << day;
   }
-  const std::vector<Mark>& last = timeline.Of(data.LastDay());
+  const std::vector<Mark>& last = picture.timeline.Of(data.LastDay());
   EXPECT_TRUE(std::any_of(last.begin(), last.end(),
                           [](const Mark& m) { return m.outcome == Outcome::Timeout; }));
-  std::ostringstream svg;
-  WriteSvg(data, timeline, svg);
-  EXPECT_LT(svg.str().size(), 2000000u);
-  std::vector<Element> elements = ParseXml(svg.str());
+  std::string svg = picture.Svg(data);
+  EXPECT_LT(svg.size(), 2000000u);
+  std::vector<Element> elements = ParseXml(svg);
   EXPECT_EQ(std::count_if(
                 elements.begin(), elements.end(),
                 [](const Element& e) { return e.name == "g" && e.attributes.count("data-date"); }),
@@ -168,29 +188,16 @@ TEST(SvgTimeline, APictureOfAnyLogStaysSmall) {
 // The worst a log can do to the picture: for 200 days, outcomes that change every slot of the
 // strip, each a run of its own. The slots of every day are widened until it is small.
 TEST(SvgTimeline, OutcomesChangingEverySlotForMonthsStillGiveASmallPicture) {
-  LocalZone zone = LocalZone::Utc();
-  DayTable days(Period{}, zone);
-  Timeline timeline(Period{}, zone);
-  TickStream stream(zone, {&days, &timeline});
+  Picture picture(LocalZone::Utc());
   const Day first = DayFromDate(2026, 1, 5);
   Seconds at = first * kSecondsPerDay;
   for (int slot = 0; slot < 200 * Timeline::kSlots; ++slot, at += Timeline::kSlotSeconds) {
-    stream.Add({at, LineKind::Sending});
-    stream.Add({at, slot % 2 == 0 ? LineKind::Echo : LineKind::Timeout});
+    picture.Tick(at, slot % 2 == 0 ? LineKind::Echo : LineKind::Timeout);
   }
-  stream.Finish();
-  ReportData data;
-  data.zone = &zone;
-  data.from = stream.EarliestLine();
-  data.to = stream.LatestLine();
-  data.anyLine = true;
-  data.days = &days;
-  std::ostringstream svg;
-  WriteSvg(data, timeline, svg);
-  EXPECT_LT(svg.str().size(), 2000000u);
+  EXPECT_LT(picture.Svg(picture.Finish()).size(), 2000000u);
   // Still a time-out shown on every day.
   for (Day day = first; day < first + 200; ++day) {
-    const std::vector<Mark>& marks = timeline.Of(day);
+    const std::vector<Mark>& marks = picture.timeline.Of(day);
     EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [](const Mark& m) {
       return m.outcome == Outcome::Timeout;
     })) << day;
@@ -201,24 +208,20 @@ TEST(SvgTimeline, OutcomesChangingEverySlotForMonthsStillGiveASmallPicture) {
 // changes, so that the strip still reaches the latest wall-clock time a tick showed, not only
 // the last tick's earlier one.
 TEST(SvgTimeline, TicksThroughTheRepeatedHourReachTheLatestTimeShown) {
-  LocalZone zone = PragueIn2026();
-  DayTable days(Period{}, zone);
-  Timeline timeline(Period{}, zone);
-  TickStream stream(zone, {&days, &timeline});
+  Picture picture(PragueIn2026());
   const Day day = DayFromDate(2026, 10, 25);
   const Seconds change = 1792890000;  // 03:00 summer time becomes 02:00
   // 01:00 summer time to 02:30 winter time, every 10 minutes.
   for (Seconds at = change - 2 * 3600; at <= change + 30 * 60; at += 600) {
-    stream.Add({at, LineKind::Sending});
-    stream.Add({at, LineKind::Echo});
+    picture.Tick(at, LineKind::Echo);
   }
-  stream.Finish();
-  const std::vector<Mark>& marks = timeline.Of(day);
+  picture.Finish();
+  const std::vector<Mark>& marks = picture.timeline.Of(day);
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_EQ(marks[0].from, 3600);
   EXPECT_EQ(marks[0].to, 2 * 3600 + 50 * 60);  // the last summer-time tick, 02:50
   EXPECT_EQ(marks[0].ticks, 16);
-  EXPECT_EQ(days.Of(day).ticks, 16);
+  EXPECT_EQ(picture.days.Of(day).ticks, 16);
 }
 
 }  // namespace
