@@ -9,8 +9,7 @@ wt_begin "$1" "$2" "$3"
 WT_LOG=$WT_APP/probe.log
 
 wt_run /install /silent || fatal "install exited $?"
-wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
-wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
+wt_start
 wait_until 10 grep -qx tick "$WT_LOG" || fatal "no tick"
 wt_control 200 >/dev/null || fatal "the custom control was refused"
 wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"

@@ -166,6 +166,16 @@ wt_run() {
 
 wt_state_is() { [[ $(wt_state) == "$1" ]]; }
 
+# Starts the installed service and waits until it runs; stops it and waits until it has stopped.
+wt_start() {
+  wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
+  wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
+}
+wt_stop() {
+  wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
+  wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+}
+
 # The messages of the service's log, one a line.
 wt_messages() { messages "$WT_LOG"; }
 

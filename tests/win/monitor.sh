@@ -15,12 +15,10 @@ unreachable="The address for the ICMP message is not available"
 timeout="Timeout occurred before a response was received"
 
 wt_run /install /silent || fatal "install exited $?"
-wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
-wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
+wt_start
 three_ticks() { (($(wt_count "$unreachable") >= 3)); }
 wait_until 30 three_ticks || fatal "no outcomes: $(wt_messages | tail -3)"
-wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
-wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wt_stop
 wt_run /uninstall /silent || fatal "uninstall exited $?"
 
 unreachables=$(wt_count "$unreachable") timeouts=$(wt_count "$timeout")

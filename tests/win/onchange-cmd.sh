@@ -12,13 +12,11 @@ printf '%s\r\n' '@echo off' 'set QUELT_>recorded.tmp' 'echo folder=%CD%>>recorde
   'move /y recorded.tmp recorded >nul' 'exit /b 3' >"$WT_APP/on change.cmd"
 
 wt_run /install /silent || fatal "install exited $?"
-wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
-wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
+wt_start
 wait_until 30 test -f "$WT_APP/recorded" || fatal "the command did not run: $(wt_events)"
 exit_entry() { wt_events | grep -qF ' ended with exit status 3'; }
 wait_until 20 exit_entry || fail "no entry of its exit status: $(wt_events)"
-wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
-wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wt_stop
 
 declare -A got
 while IFS='=' read -r name value; do got[$name]=$value; done < <(plain_lines "$WT_APP/recorded")

@@ -27,8 +27,7 @@ expect_eq "display name" "$(field DISPLAY_NAME)" "$display"
 expect_eq "dependencies" "$(field DEPENDENCIES)" ""
 expect_eq "account" "$(field SERVICE_START_NAME)" LocalSystem
 
-wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
-wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
+wt_start
 # Counts the ticks whose lines all stand in order in the log.
 ticks() { wt_messages | grep -cxF -- "${tick[-1]}"; }
 more_ticks() { (($(ticks) > $1)); }
@@ -51,8 +50,7 @@ expect_eq "custom control" "$(wt_control 128)" "STATE 4 RUNNING"
 sleep 0.5
 expect_eq "state after a custom control" "$(wt_state)" 4
 
-wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
-wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wt_stop
 wait_until 10 wt_exe_gone || fatal "the process lives on after the stop"
 mapfile -t lines < <(wt_messages)
 expect_eq "first line" "${lines[0]}" "$first"

@@ -12,8 +12,7 @@ wt_run /install /silent || fatal "install exited $?"
 wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
 pinging() { (($(wt_count "Odesilam echo: $host") >= 1)); }
 wait_until 20 pinging || fatal "no tick: $(wt_messages | tail -3)"
-wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
-wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wt_stop
 wait_until 10 wt_exe_gone || fatal "the process lives on after the stop"
 
 mapfile -t lines < <(wt_messages)

@@ -8,12 +8,10 @@ wt_begin "$1" "$2" "$3"
 wt_write_ini "IP=nowhere.test" "INTERVAL=1"
 
 wt_run /install /silent || fatal "install exited $?"
-wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
-wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
+wt_start
 three_ticks() { (($(wt_count "Odesilam echo: nowhere.test") >= 3)); }
 wait_until 30 three_ticks || fatal "ticks stopped: $(wt_messages | tail -3)"
-wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
-wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wt_stop
 
 ticks=$(wt_count "Odesilam echo: nowhere.test")
 mapfile -t lines < <(wt_messages)
