@@ -44,17 +44,10 @@ DayCounts& DayTable::At(Day day) {
 }
 
 void DayTable::Ticks(const TickRun& run) {
-  // A run lies within one day.
-  const Seconds at = run.first;
-  if (tickDay_ == nullptr || at < tickDayFrom_ || at >= tickDayTo_) {
-    Day day = zone_.DayOf(at);
-    if (!period_.Contains(day)) return;
-    tickDay_ = &days_[day];  // a map's elements stay where they are
-    tickDayFrom_ = zone_.StartOf(day);
-    tickDayTo_ = zone_.StartOf(day + 1);
-  }
-  tickDay_->ticks += run.count;
-  tickDay_->outcomes[static_cast<int>(run.outcome)] += run.count;
+  if (!period_.Contains(run.day)) return;
+  DayCounts& counts = At(run.day);
+  counts.ticks += run.count;
+  counts.outcomes[static_cast<int>(run.outcome)] += run.count;
 }
 
 void DayTable::Unmonitored(Seconds from, Seconds to) {

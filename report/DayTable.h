@@ -46,10 +46,7 @@ class DayTable : public TickSink {
   Seconds start_, end_;  // of the period
   std::map<Day, DayCounts> days_;
   Day lastDay_ = 0;
-  DayCounts* last_ = nullptr;  // the day of the last tick: most ticks fall on it
-  // The instants of the last run's day, when it is in the period: a run there needs no zone.
-  Seconds tickDayFrom_ = 0, tickDayTo_ = 0;
-  DayCounts* tickDay_ = nullptr;
+  DayCounts* last_ = nullptr;  // the day counted last: most counts fall on it
 };
 
 }  // namespace report

@@ -7,11 +7,11 @@ namespace report {
 void TickStream::StartRun(Seconds at, Outcome outcome) {
   FlushRun();
   if (at < dayFrom_ || at >= dayTo_) {
-    Day day = zone_.DayOf(at);
-    dayFrom_ = zone_.StartOf(day);
-    dayTo_ = zone_.StartOf(day + 1);
+    day_ = zone_.DayOf(at);
+    dayFrom_ = zone_.StartOf(day_);
+    dayTo_ = zone_.StartOf(day_ + 1);
   }
-  run_ = {at, at, 1, outcome};
+  run_ = {at, at, day_, 1, outcome};
   runEnd_ = std::min(dayTo_, zone_.OffsetHoldsUntil(at));
 }
 

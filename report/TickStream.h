@@ -44,6 +44,7 @@ struct Period {
 struct TickRun {
   Seconds first = 0;  // the first tick's time
   Seconds last = 0;   // the last tick's time
+  Day day = 0;        // the day they are counted on: the one whose instants hold the first
   std::int64_t count = 0;
   Outcome outcome = Outcome::Echo;
 };
@@ -125,7 +126,8 @@ class TickStream {
   // The ticks not yet handed on, and the instant at which their day or offset ends.
   TickRun run_;
   Seconds runEnd_ = 0;
-  // The local day of the last run begun: [dayFrom_, dayTo_).
+  // The local day of the last run begun, and its instants [dayFrom_, dayTo_).
+  Day day_ = 0;
   Seconds dayFrom_ = 0, dayTo_ = 0;
   State state_ = State::NoLine;
   Seconds earliest_ = 0, latest_ = 0;
