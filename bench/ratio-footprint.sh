@@ -52,69 +52,63 @@ start() {  # VARIABLE PROGRAM ARG...
   pids+=("$started")
 }
 
-# One round of the service, ping and the floor: appends to the first four lists.
+# One round of the service in FOLDER beside the floor, which appends the ratio of their ticks to
+# the list TICKS. Named the three lists of the ratios to ping too, it runs ping between the two, a
+# quarter of a second after each. Without ping it is the round of the service with METRICS and
+# ONCHANGE set, in rounds of their own: the metrics file's cycle works the file system enough to
+# disturb the others' caches.
 rss_ratios=() cpu_ratios=() tick_ratios=() run_ratios=() metrics_ratios=()
-measure_round() {
-  rm -f "$dir"/*.log
+measure_round() {  # FOLDER TICKS [RSS CPU RUN]
+  local folder=$1 with_ping=$(($# > 2))
+  local -n ticks=$2
+  rm -f "$dir"/*.log "$folder"/*.log "$folder"/*.prom
   local ours theirs base
-  start ours "$dir/quelt-pingsrv"
-  sleep 0.25
-  start theirs ping -q -i 1 127.0.0.1
-  sleep 0.25
+  start ours "$folder/quelt-pingsrv"
+  if ((with_ping)); then
+    sleep 0.25
+    start theirs ping -q -i 1 127.0.0.1
+    sleep 0.25
+  else
+    sleep 0.5
+  fi
   start base "$floor" "$dir/floor.log"
   sleep 3.25
   local ours0 base0 ours_sends0 base_sends0
   ours0=$(cpu_ns "$ours") base0=$(cpu_ns "$base")
-  ours_sends0=$(sends "$dir/quelt-pingsrv.log") base_sends0=$(sends "$dir/floor.log")
+  ours_sends0=$(sends "$folder/quelt-pingsrv.log") base_sends0=$(sends "$dir/floor.log")
   sleep 20
   local rss_ours rss_theirs cpu_ours cpu_theirs cpu_base ours_sends base_sends
-  rss_ours=$(peak_kib "$ours") rss_theirs=$(peak_kib "$theirs")
-  cpu_ours=$(cpu_ns "$ours") cpu_theirs=$(cpu_ns "$theirs") cpu_base=$(cpu_ns "$base")
-  ours_sends=$(sends "$dir/quelt-pingsrv.log") base_sends=$(sends "$dir/floor.log")
-  kill "$ours" "$theirs" "$base"
-  wait "$ours" "$theirs" "$base" 2>/dev/null || true
+  if ((with_ping)); then
+    rss_ours=$(peak_kib "$ours") rss_theirs=$(peak_kib "$theirs")
+    cpu_ours=$(cpu_ns "$ours") cpu_theirs=$(cpu_ns "$theirs") cpu_base=$(cpu_ns "$base")
+  else
+    cpu_ours=$(cpu_ns "$ours") cpu_base=$(cpu_ns "$base")
+  fi
+  ours_sends=$(sends "$folder/quelt-pingsrv.log") base_sends=$(sends "$dir/floor.log")
+  ((with_ping)) || [[ -s $folder/quelt_ping.prom ]] || echo "footprint: no metrics file written" >&2
+  kill "$ours" ${theirs:+"$theirs"} "$base"
+  wait "$ours" ${theirs:+"$theirs"} "$base" 2>/dev/null || true
   local ours_tick base_tick
   ours_tick=$(per_tick "$ours0" "$cpu_ours" "$ours_sends0" "$ours_sends")
   base_tick=$(per_tick "$base0" "$cpu_base" "$base_sends0" "$base_sends")
-  echo "footprint: ours ${rss_ours} KiB, ${cpu_ours} ns, ${ours_tick} ns a tick, ${ours_sends} sent;" \
-    "ping ${rss_theirs} KiB, ${cpu_theirs} ns; floor ${cpu_base} ns, ${base_tick} ns a tick" >&2
-  rss_ratios+=("$(ratio "$rss_ours" "$rss_theirs")")
-  cpu_ratios+=("$(ratio "$cpu_ours" "$cpu_theirs")")
-  tick_ratios+=("$(ratio "$ours_tick" "$base_tick")")
-  run_ratios+=("$(ratio "$cpu_ours" "$cpu_base")")
-}
-
-# One round of the service with METRICS and ONCHANGE set beside the floor, in rounds of their own:
-# the metrics file's cycle works the file system enough to disturb the others' caches.
-measure_metrics_round() {
-  rm -f "$dir"/*.log "$dir"/metrics/*.log "$dir"/metrics/*.prom
-  local ours base
-  start ours "$dir/metrics/quelt-pingsrv"
-  sleep 0.5
-  start base "$floor" "$dir/floor.log"
-  sleep 3.25
-  local ours0 base0 ours_sends0 base_sends0
-  ours0=$(cpu_ns "$ours") base0=$(cpu_ns "$base")
-  ours_sends0=$(sends "$dir/metrics/quelt-pingsrv.log") base_sends0=$(sends "$dir/floor.log")
-  sleep 20
-  local cpu_ours cpu_base ours_sends base_sends
-  cpu_ours=$(cpu_ns "$ours") cpu_base=$(cpu_ns "$base")
-  ours_sends=$(sends "$dir/metrics/quelt-pingsrv.log") base_sends=$(sends "$dir/floor.log")
-  [[ -s $dir/metrics/quelt_ping.prom ]] || echo "footprint: no metrics file written" >&2
-  kill "$ours" "$base"
-  wait "$ours" "$base" 2>/dev/null || true
-  local ours_tick base_tick
-  ours_tick=$(per_tick "$ours0" "$cpu_ours" "$ours_sends0" "$ours_sends")
-  base_tick=$(per_tick "$base0" "$cpu_base" "$base_sends0" "$base_sends")
-  echo "footprint: with metrics ${ours_tick} ns a tick; floor ${base_tick} ns a tick" >&2
-  metrics_ratios+=("$(ratio "$ours_tick" "$base_tick")")
+  ticks+=("$(ratio "$ours_tick" "$base_tick")")
+  if ((with_ping)); then
+    local -n rsses=$3 cpus=$4 runs=$5
+    echo "footprint: ours ${rss_ours} KiB, ${cpu_ours} ns, ${ours_tick} ns a tick, ${ours_sends} sent;" \
+      "ping ${rss_theirs} KiB, ${cpu_theirs} ns; floor ${cpu_base} ns, ${base_tick} ns a tick" >&2
+    rsses+=("$(ratio "$rss_ours" "$rss_theirs")")
+    cpus+=("$(ratio "$cpu_ours" "$cpu_theirs")")
+    runs+=("$(ratio "$cpu_ours" "$cpu_base")")
+  else
+    echo "footprint: with metrics ${ours_tick} ns a tick; floor ${base_tick} ns a tick" >&2
+  fi
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # A virtual machine's CPU time of one round varies by a third from round to round (the host
 # takes the processor away at will), so the middle one of three rounds is the measure.
-for round in 1 2 3; do measure_round; done
-for round in 1 2 3; do measure_metrics_round; done
+for round in 1 2 3; do measure_round "$dir" tick_ratios rss_ratios cpu_ratios run_ratios; done
+for round in 1 2 3; do measure_round "$dir/metrics" metrics_ratios; done
 
 # Nothing polls: without ticks (INTERVAL=0) no thread of ours wakes up.
 printf '[PING]\nINTERVAL=0\n' >"$dir/QUELT.ini"
