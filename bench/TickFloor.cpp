@@ -5,14 +5,11 @@
 // sent, the reply awaited and received, the outcome's line the same way as the first, and the
 // socket closed, in the service's order. ratio-footprint.sh runs it beside the service.
 // usage: bench_tickfloor LOGFILE
-#include <fcntl.h>
 #include <linux/icmp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/epoll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -20,6 +17,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "bench/LineFloor.h"
+#include "wire/ByteOrder.h"
+#include "wire/IcmpLayout.h"
+#include "wire/InternetChecksum.h"
 
 namespace {
 
@@ -37,37 +39,17 @@ void WriteLine(const char* path, const char* message) {
   length += static_cast<std::size_t>(
       std::snprintf(line + length, sizeof line - length, "%s\r\n", message));
 
-  int fd = open(path, O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  struct statx info;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &info) == 0 && S_ISREG(info.stx_mode)) {
-    (void)!write(fd, line, length);
-  }
-  close(fd);
-}
-
-std::uint16_t Checksum(const std::uint8_t* bytes, int length) {
-  std::uint32_t sum = 0;
-  for (int i = 0; i + 1 < length; i += 2)
-    sum += static_cast<std::uint32_t>(bytes[i] << 8 | bytes[i + 1]);
-  if (length % 2 != 0) sum += static_cast<std::uint32_t>(bytes[length - 1] << 8);
-  while (sum >> 16) sum = (sum & 0xffff) + (sum >> 16);
-  return static_cast<std::uint16_t>(~sum);
+  WriteLineFloor(path, line, length);
 }
 
 // One echo to the host, and the line of its outcome.
 void Probe(const char* log, const sockaddr_in& host, std::uint16_t identifier,
            std::uint16_t sequence, std::uint8_t* room) {
-  std::uint8_t request[kRequestLength] = {8, 0, 0, 0};
-  request[4] = static_cast<std::uint8_t>(identifier);
-  request[5] = static_cast<std::uint8_t>(identifier >> 8);
-  request[6] = static_cast<std::uint8_t>(sequence);
-  request[7] = static_cast<std::uint8_t>(sequence >> 8);
+  std::uint8_t request[kRequestLength] = {wire::kIcmpEchoRequest};
+  wire::PutLe16(request + wire::kIcmpIdentifier, identifier);
+  wire::PutLe16(request + wire::kIcmpSequence, sequence);
   std::memset(request + 20, 'E', kRequestLength - 20);
-  std::uint16_t sum = Checksum(request, kRequestLength);
-  request[2] = static_cast<std::uint8_t>(sum >> 8);
-  request[3] = static_cast<std::uint8_t>(sum);
+  wire::PutLe16(request + wire::kIcmpChecksum, wire::InternetChecksum(request, kRequestLength));
 
   int fd = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
   if (fd < 0) return;
@@ -85,9 +67,11 @@ void Probe(const char* log, const sockaddr_in& host, std::uint16_t identifier,
       message.msg_iov = &part;
       message.msg_iovlen = 1;
       ssize_t n = recvmsg(fd, &message, 0);
-      if (n < 28) break;
-      const std::uint8_t* icmp = room + (room[0] & 0x0f) * 4;
-      answered = icmp[0] == 0 && std::memcmp(icmp + 4, request + 4, 4) == 0;
+      if (n < wire::kIpMinHeaderLength + wire::kIcmpHeaderLength) break;
+      const std::uint8_t* icmp = room + (room[wire::kIpVersionAndLength] & 0x0f) * 4;
+      // The identifier and the sequence number together.
+      answered = icmp[wire::kIcmpType] == wire::kIcmpEchoReply &&
+                 std::memcmp(icmp + wire::kIcmpIdentifier, request + wire::kIcmpIdentifier, 4) == 0;
     }
   }
   WriteLine(log,

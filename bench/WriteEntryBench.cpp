@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "bench/LineFloor.h"
 #include "logging/Logger.h"
 #include "logging/Timestamp.h"
 
@@ -76,15 +75,7 @@ void BM_LineFloor(benchmark::State& state) {
   std::string line = StampedLine();
   std::uint32_t lines = 0;
   for (auto _ : state) {
-    int fd =
-        open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    struct statx info;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &info) == 0 &&
-        S_ISREG(info.stx_mode)) {
-      benchmark::DoNotOptimize(write(fd, line.data(), line.size()));
-    }
-    close(fd);
+    benchmark::DoNotOptimize(WriteLineFloor(path.c_str(), line.data(), line.size()));
     EmptyNowAndThen(state, path, lines);
   }
 }
