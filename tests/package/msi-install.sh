@@ -56,8 +56,7 @@ installed() {
   done | sort -u | paste -sd' '
 }
 host=127.0.0.1
-echoes() { wt_messages | grep -A1 -xF "Odesilam echo: $host" | grep -cxF "An Echo was received"; }
-running_with_echo() { wt_state_is 4 && (($(echoes) >= $1)); }
+running_with_echo() { wt_state_is 4 && (($(wt_messages | answered_echoes "$host") >= $1)); }
 
 # A service of the name installed by hand from another folder: the installer stops before it
 # changes anything (1603), instead of a /install that would fail where nobody sees its box.

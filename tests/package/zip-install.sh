@@ -49,7 +49,7 @@ expect_eq "start type" "$(wt_field START_TYPE "$qc")" 2
 
 wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
 wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
-echoed() { wt_messages | grep -A1 -xF "Odesilam echo: $host" | grep -qxF "An Echo was received"; }
+echoed() { (($(wt_messages | answered_echoes "$host") > 0)); }
 wait_until 40 echoed || fatal "no echo from $host: $(wt_messages | tail -3)"
 
 wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
