@@ -148,6 +148,9 @@ wt_sc() {
   return $rc
 }
 
+# Runs reg (64-bit, for both builds) and prints its output without CRs; reg's exit status.
+wt_reg() { WINEDEBUG=-all timeout 30 "$WT_WINE64" reg "$@" 2>/dev/null | tr -d '\r'; }
+
 # The service's state number as `sc query` reports it (empty if there is none).
 wt_state() {
   wt_sc query "$WT_SERVICE" | awk '/STATE/ {print $3; exit}'
@@ -175,6 +178,10 @@ wt_stop() {
   wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
   wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
 }
+
+# A copy of the service's log beside the test's artefacts, for a log inside the prefix that goes
+# with the test's end: at_exit wt_keep_log.
+wt_keep_log() { cp -f "$WT_LOG" "$WT_DIR/" 2>/dev/null; }
 
 # The messages of the service's log, one a line.
 wt_messages() { messages "$WT_LOG"; }
