@@ -91,8 +91,7 @@ lv_ended_with_zero() { wait_exit "$VIEWER_PID" 20; }
 
 lv_end() {
   if [[ -n $LV_WINE && -d ${WINEPREFIX:-} ]]; then
-    wineserver -k 2>/dev/null
-    timeout 20 wineserver -w 2>/dev/null
+    wt_stop_server
     rm -rf "$WINEPREFIX"
   fi
   if [[ -n $LV_XVFB_PID ]]; then

@@ -129,11 +129,15 @@ wt_display() {
   export DISPLAY
 }
 
+# wt_stop_server [COMMAND...]: stops the prefix's Wine server (through COMMAND, when given, such
+# as another user's) and waits a while for it to end.
+wt_stop_server() {
+  "$@" wineserver -k 2>/dev/null
+  timeout 20 "$@" wineserver -w 2>/dev/null
+}
+
 wt_end() {
-  if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
-    wineserver -k 2>/dev/null
-    timeout 20 wineserver -w 2>/dev/null
-  fi
+  if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then wt_stop_server; fi
   [[ -n ${WT_XVFB_PID:-} ]] && kill "$WT_XVFB_PID" 2>/dev/null && wait "$WT_XVFB_PID" 2>/dev/null
   [[ -n ${WT_WATCHDOG_PID:-} ]] && kill "$WT_WATCHDOG_PID" 2>/dev/null
   # The clone is thrown away; logs and screenshots stay in $WT_DIR as artefacts.
