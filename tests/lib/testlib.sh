@@ -35,9 +35,29 @@ skip() {
 
 need_root() { [[ $EUID -eq 0 ]] || skip "needs root (${1:-raw sockets, namespaces})"; }
 
+# own_netns NAME ARGS...: runs the script again with ARGS, for at most 200 s, in a network
+# namespace of its own, where QP_NAME_NETNS is set; there, it brings the loopback up with echo
+# replies on. Called before the script makes anything, which would otherwise be left outside.
+own_netns() {
+  local mark=QP_$1_NETNS
+  shift
+  [[ -n ${!mark:-} ]] || exec timeout 200 unshare -n env "$mark=1" bash "$0" "$@"
+  ip link set lo up
+  sysctl -qw net.ipv4.icmp_echo_ignore_all=0
+}
+
 # expect_eq WHAT GOT WANTED
 expect_eq() {
   [[ $2 == "$3" ]] || fail "$1: got [$2], wanted [$3]"
+}
+
+# expect_only_lines WHAT LINE...: a fault for every line on stdin that is none of the LINEs.
+expect_only_lines() {
+  local what=$1 line patterns=() others
+  shift
+  for line in "$@"; do patterns+=(-e "$line"); done
+  others=$(grep -vxF "${patterns[@]}")
+  expect_eq "$what" "$others" ""
 }
 
 # finish [TEXT]: ends the script, with 1 after any fault, else with "passed" (and TEXT) and 0.
@@ -126,6 +146,10 @@ log_lines() {
 
 # messages LOG: the messages of a log, without timestamps.
 messages() { log_lines "$1" | cut -f2-; }
+
+# answered_echoes HOST: how many echo requests to HOST the messages on stdin show answered (the
+# request's line followed by the echo's).
+answered_echoes() { grep -A1 -xF -- "Odesilam echo: $1" | grep -cxF "An Echo was received"; }
 
 # stamps LOG REGEX: the seconds since midnight of every line whose message matches REGEX.
 stamps() { log_lines "$1" | awk -F'\t' -v re="$2" '$2 ~ re { print $1 }'; }

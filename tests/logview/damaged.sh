@@ -11,9 +11,7 @@ VIEWER=$1 TEXT_TOOL=$2
 
 APP=$LV_DIR/app
 LOG=$APP/monitor.log
-mkdir -p "$APP"
-cp "$VIEWER" "$APP/" || fatal "no viewer $VIEWER"
-VIEWER=$APP/$(basename "$VIEWER")
+lv_app "$APP"
 
 long=$(head -c 4096 /dev/zero | tr '\0' x)
 {
@@ -33,12 +31,7 @@ $long
 20.12.2026 10:05:10 Odesilam echo: 192.0.2.1
 TEXT
 
-if [[ -n $LV_WINE ]]; then
-  lv_run 120 "$VIEWER" "$(WINEDEBUG=-all timeout 30 winepath -w "$LOG" 2>/dev/null)" \
-    >"$LV_DIR/viewer.out" 2>&1 &
-else
-  lv_run 120 "$VIEWER" "$LOG" >"$LV_DIR/viewer.out" 2>&1 &
-fi
+lv_run 120 "$VIEWER" "$(lv_path "$LOG")" >"$LV_DIR/viewer.out" 2>&1 &
 VIEWER_PID=$!
 lv_viewer_window
 

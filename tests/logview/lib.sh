@@ -52,6 +52,23 @@ lv_run() {
   timeout "$seconds" ${LV_WINE:+"$LV_WINE"} "$@"
 }
 
+# lv_app FOLDER: a copy of the viewer program (VIEWER) in FOLDER, made if need be; VIEWER then
+# names the copy.
+lv_app() {
+  mkdir -p "$1"
+  cp "$VIEWER" "$1/" || fatal "no viewer $VIEWER"
+  VIEWER=$1/$(basename "$VIEWER")
+}
+
+# lv_path FILE: the file's name as the program under test takes it (its Windows path under Wine).
+lv_path() {
+  if [[ -n $LV_WINE ]]; then
+    WINEDEBUG=-all timeout 30 winepath -w "$1" 2>/dev/null
+  else
+    printf '%s' "$1"
+  fi
+}
+
 # Waits for the window of the viewer program just started and keeps its id in WID.
 lv_viewer_window() {
   WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^LOG Viewer$' 2>/dev/null | head -1)
@@ -74,8 +91,7 @@ lv_ended_with_zero() { wait_exit "$VIEWER_PID" 20; }
 
 lv_end() {
   if [[ -n $LV_WINE && -d ${WINEPREFIX:-} ]]; then
-    wineserver -k 2>/dev/null
-    timeout 20 wineserver -w 2>/dev/null
+    wt_stop_server
     rm -rf "$WINEPREFIX"
   fi
   if [[ -n $LV_XVFB_PID ]]; then

@@ -8,9 +8,7 @@ lv_begin names "$@"
 VIEWER=$1 TEXT_TOOL=$2 LOG_NAME=$3
 
 APP="$LV_DIR/Příliš žluťoučký kůň"
-mkdir -p "$APP"
-cp "$VIEWER" "$APP/" || fail "no viewer $VIEWER"
-VIEWER=$APP/$(basename "$VIEWER")
+lv_app "$APP"
 printf '%s\r\n' "05.01.2026 10:00:00 Program execute" \
   "05.01.2026 10:00:10 Odesilam echo: 198.51.100.2" \
   "05.01.2026 10:00:10 An Echo was received" >"$APP/$LOG_NAME"
@@ -25,4 +23,4 @@ tr -d '\r' <"$APP/$LOG_NAME" | diff - "$LV_DIR/text.txt" >"$LV_DIR/diff" ||
   fail "the viewer in a Czech folder does not show its log (see $LV_DIR/diff)"
 xdotool windowfocus --sync "$WID" key --clearmodifiers Escape 2>/dev/null
 lv_ended_with_zero || fail "the program did not end with 0 when Escape closed its window"
-echo "viewer names: all passed"
+finish

@@ -11,9 +11,8 @@ VIEWER=$1 WRITER=$2 TEXT_TOOL=$3 LOG_NAME=$4
 
 APP=$LV_DIR/app
 LOG=$APP/$LOG_NAME
-mkdir -p "$APP" "$LV_DIR/tmp"
-cp "$VIEWER" "$APP/" || fatal "no viewer $VIEWER"
-VIEWER=$APP/$(basename "$VIEWER")
+mkdir -p "$LV_DIR/tmp"
+lv_app "$APP"
 
 # 49,999 filler lines of 100 bytes and one shorter: 50 bytes below the rotation size, so that the
 # writer's lines move the log aside.
@@ -80,11 +79,7 @@ lv_ended_with_zero || fatal "the program did not end with 0 when Escape closed i
 
 # Once more with the log named on the command line. Ctrl+E: a copy of the log in the temporary
 # folder, handed to the desktop's editor.
-if [[ -n $LV_WINE ]]; then
-  start_viewer "$(WINEDEBUG=-all timeout 30 winepath -w "$LOG" 2>/dev/null)"
-else
-  start_viewer "$LOG"
-fi
+start_viewer "$(lv_path "$LOG")"
 xdotool windowfocus --sync "$WID" key --clearmodifiers ctrl+e 2>/dev/null
 if [[ -n $LV_WINE ]]; then
   editor=$(timeout 30 xdotool search --sync --onlyvisible --name "~${LOG_NAME}.txt" 2>/dev/null)

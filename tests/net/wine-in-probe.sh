@@ -11,9 +11,8 @@ shift
 from=${WINEPREFIX:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qp-wine.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=${WINEDEBUG:--all}
-stop_server() { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; }
 at_exit rm -rf "$work"
-at_exit stop_server
+at_exit wt_stop_server
 mkdir -p "$WINEPREFIX"
 if [[ -n $from && -f $from/system.reg ]]; then
   wt_clone_prefix "$WINEPREFIX" "$from"

@@ -28,7 +28,7 @@ expect_eq "build: QUELT.ini" "$(cmp "$CT_ROOT$opt/QUELT.ini.example" "$CT_ROOT$o
 ct_boot || fatal "no boot"
 ct_wait_for "the service after the first boot" 20 systemctl is-active "$UNIT"
 host=$(sed -n 's/^IP=//p' "$CT_ROOT$opt/QUELT.ini")
-echoed() { ct_messages "$log" | grep -A1 -xF "Odesilam echo: $host" | grep -qxF "An Echo was received"; }
+echoed() { (($(ct_messages "$log" | answered_echoes "$host") > 0)); }
 wait_until 30 echoed || fail "boot: no echo from $host: $(ct_messages "$log" | tail -3)"
 expect_eq "boot: first line" "$(ct_messages "$log" | head -1)" "Program execute"
 finish

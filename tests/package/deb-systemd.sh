@@ -51,7 +51,7 @@ apt() {
 answered() {  # label host
   wait_until 30 echoed "$2" || fail "$1: no echo from $2: $(ct_messages "$log" | tail -3)"
 }
-echoed() { ct_messages "$log" | grep -A1 -xF "Odesilam echo: $1" | grep -qxF "An Echo was received"; }
+echoed() { (($(ct_messages "$log" | answered_echoes "$1") > 0)); }
 state() {  # label enabled|disabled active|inactive
   expect_eq "$1: enabled" "$(ct_run systemctl is-enabled "$UNIT")" "$2"
   expect_eq "$1: active" "$(ct_run systemctl is-active "$UNIT")" "$3"

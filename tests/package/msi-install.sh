@@ -31,8 +31,7 @@ folder="Program Files"
 WT_APP="$WINEPREFIX/drive_c/$folder/Quelter Ping"
 WT_EXE=$WT_APP/$WT_SERVICE.exe
 WT_LOG=$WT_APP/$WT_SERVICE.log
-keep_log() { cp -f "$WT_LOG" "$WT_DIR/" 2>/dev/null; }
-at_exit keep_log
+at_exit wt_keep_log
 
 # msiexec without a window, its log beside the test's others; fatal unless it ends with the
 # status given (0 by default; Wine passes on its low 8 bits).
@@ -44,20 +43,18 @@ msiexec() {  # label switch version [status]
   rc=$?
   ((rc == ${4:-0} % 256)) || fatal "$1: msiexec $2 exited $rc (msiexec-$1.log)"
 }
-reg_query() { WINEDEBUG=-all timeout 30 "$WT_WINE64" reg query "$@" 2>/dev/null | tr -d '\r'; }
 sources_key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application'
 # The versions of Quelter Ping that Windows lists as installed, in either registry view.
 installed() {
   local view
   for view in 64 32; do
-    reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s "/reg:$view" |
+    wt_reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s "/reg:$view" |
       awk '/^HKEY/ { name = 0 } /DisplayName .*Quelter Ping$/ { name = 1 }
         name && /DisplayVersion/ { print $NF }'
   done | sort -u | paste -sd' '
 }
 host=127.0.0.1
-echoes() { wt_messages | grep -A1 -xF "Odesilam echo: $host" | grep -cxF "An Echo was received"; }
-running_with_echo() { wt_state_is 4 && (($(echoes) >= $1)); }
+running_with_echo() { wt_state_is 4 && (($(wt_messages | answered_echoes "$host") >= $1)); }
 
 # A service of the name installed by hand from another folder: the installer stops before it
 # changes anything (1603), instead of a /install that would fail where nobody sees its box.
@@ -79,7 +76,7 @@ expect_eq "command" "$(wt_field BINARY_PATH_NAME "$qc")" "\"C:\\$folder\\Quelter
 expect_eq "start type" "$(wt_field START_TYPE "$qc")" 2
 wait_until 40 running_with_echo 1 ||
   fatal "not running and pinging: state $(wt_state), $(wt_messages | tail -3)"
-reg_query "$sources_key\\$WT_SERVICE" >/dev/null || fatal "no event source $WT_SERVICE"
+wt_reg query "$sources_key\\$WT_SERVICE" >/dev/null || fatal "no event source $WT_SERVICE"
 
 # Upgrade: an edited QUELT.ini stays as it is; the old service stopped, the new one runs.
 printf '; edited by the administrator\r\n[PING]\r\nIP=%s\r\nINTERVAL=2\r\n' "$host" >"$WT_APP/QUELT.ini"
@@ -92,13 +89,13 @@ cmp -s "$WT_DIR/edited.ini" "$WT_APP/QUELT.ini" ||
 expect_eq "the old run ended" "$(wt_count "Program exit")" 1
 wait_until 30 wt_state_is 4 || fatal "not running after the upgrade: state $(wt_state)"
 expect_eq "a new run" "$(wt_count "Program execute")" $((runs + 1))
-reg_query "$sources_key\\$WT_SERVICE" >/dev/null || fatal "no event source after the upgrade"
+wt_reg query "$sources_key\\$WT_SERVICE" >/dev/null || fatal "no event source after the upgrade"
 
 # Removal: the service stopped and gone with its sources; only the settings and logs are left.
 msiexec uninstall /x "$higher"
 wt_sc query "$WT_SERVICE" >/dev/null && fatal "the service is still installed"
 for source in "$WT_SERVICE" "$WT_SERVICE.exe"; do
-  reg_query "$sources_key\\$source" >/dev/null && fatal "the event source $source is still there"
+  wt_reg query "$sources_key\\$source" >/dev/null && fatal "the event source $source is still there"
 done
 expect_eq "last line" "$(wt_messages | tail -1)" "Program exit"
 expect_eq "files left" "$(cd "$WT_APP" && ls | sort | paste -sd' ')" "QUELT.ini $WT_SERVICE.log"
@@ -110,8 +107,7 @@ grep -q 'Action start .*: UninstallService\.' "$WT_DIR/msiexec-uninstall.log" ||
 # A service the administrator uninstalled by hand: the removal leaves out /uninstall, which
 # would fail with a box that nobody sees, and goes through.
 msiexec again /i "$higher"
-wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
-wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wt_stop
 wt_run /uninstall /silent || fatal "uninstall by hand exited $?"
 msiexec after-hand /x "$higher"
 grep -q 'Action start .*: UninstallService\.' "$WT_DIR/msiexec-after-hand.log" &&

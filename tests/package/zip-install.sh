@@ -26,9 +26,7 @@ expect_eq "the zip's files" "$listing" \
 WT_APP="$WINEPREFIX/drive_c/Program Files/Quelter Ping"
 WT_EXE=$WT_APP/$WT_SERVICE.exe
 WT_LOG=$WT_APP/$WT_SERVICE.log
-# The prefix goes with the test's end; the service's log stays beside the other artefacts.
-keep_log() { cp -f "$WT_LOG" "$WT_DIR/" 2>/dev/null; }
-at_exit keep_log
+at_exit wt_keep_log
 mkdir -p "$WT_APP"
 (cd "$WT_APP" && cmake -E tar xf "${zips[0]}") || fatal "the zip did not unpack"
 
@@ -47,13 +45,11 @@ expect_eq "command" "$(wt_field BINARY_PATH_NAME "$qc")" \
   "\"C:\\Program Files\\Quelter Ping\\$WT_SERVICE.exe\""
 expect_eq "start type" "$(wt_field START_TYPE "$qc")" 2
 
-wt_sc start "$WT_SERVICE" >/dev/null || fatal "sc start failed"
-wait_until 20 wt_state_is 4 || fatal "not running: state $(wt_state)"
-echoed() { wt_messages | grep -A1 -xF "Odesilam echo: $host" | grep -qxF "An Echo was received"; }
+wt_start
+echoed() { (($(wt_messages | answered_echoes "$host") > 0)); }
 wait_until 40 echoed || fatal "no echo from $host: $(wt_messages | tail -3)"
 
-wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
-wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
+wt_stop
 expect_eq "last line" "$(wt_messages | tail -1)" "Program exit"
 
 wt_run /uninstall /silent || fatal "uninstall exited $?"

@@ -4,28 +4,19 @@
 # writes is the expected one byte for byte (so both targets write the same), the browser's DOM
 # holds the day and outage rows that the CSV holds, and screenshots at a desktop's and a phone's
 # width show the strips in their colours. The page and the screenshots stay in the test's folder.
-HERE=$(cd "$(dirname "$0")" && pwd)
-source "$HERE/../lib/testlib.sh"
-WINE=
-if [[ ${1:-} == --wine ]]; then
-  WINE=$2
-  shift 2
-fi
+source "$(dirname "$0")/lib.sh"
 REPORT=$1
 FIXTURES=$HERE/fixtures
 DIR=$QP_REPORT_WORK/browser
 rm -rf "$DIR"
 mkdir -p "$DIR/profile"
 command -v chromium >/dev/null || fatal "no chromium: scripts/setup installs it"
-cp "$FIXTURES/page.log" "$REPORT" "$DIR/"
-EXE=$DIR/$(basename "$REPORT")
+cp "$FIXTURES/page.log" "$DIR/"
 
-# report ARGS...: the report in $DIR on page.log, bounded in time; stdout without CRs in $DIR/out.
+# report ARGS...: the report in $DIR on page.log; stdout without CRs in $DIR/out.
 report() {
-  (cd "$DIR" && timeout 60 ${WINE:+"$HERE/../win/wine-run.sh" "$WINE"} "$EXE" \
-    --locale de_DE.UTF-8 --order time "$@" page.log) >"$DIR/out.raw" 2>"$DIR/err" ||
+  run "$DIR" --locale de_DE.UTF-8 --order time "$@" page.log ||
     fatal "the report $*: $(cat "$DIR/err")"
-  tr -d '\r' <"$DIR/out.raw" >"$DIR/out"
 }
 
 # browse ARGS... URL: headless chromium with a profile of its own and nothing fetched behind

@@ -5,13 +5,7 @@
 # a missing log and moves a full one aside, the exit statuses, and the timeline rendered to a
 # PNG that stays in the test's folder. The text must be the one the unit tests expect, on both
 # targets.
-source "$(dirname "$0")/../lib/testlib.sh"
-HERE=$(cd "$(dirname "$0")" && pwd)
-WINE=
-if [[ ${1:-} == --wine ]]; then
-  WINE=$2
-  shift 2
-fi
+source "$(dirname "$0")/lib.sh"
 REPORT=$1 LOG_NAME=$2
 FIXTURES=$HERE/fixtures
 DIR=$QP_REPORT_WORK/program
@@ -19,20 +13,6 @@ rm -rf "$DIR"
 mkdir -p "$DIR/app" "$DIR/empty" "$DIR/full"
 APP=$DIR/app
 BASE=${LOG_NAME%.log}
-
-# run FOLDER ARGS...: the report started in FOLDER, bounded in time; stdout without CRs in
-# $DIR/out, stderr in $DIR/err, the exit status returned.
-run() {
-  local folder=$1 exe
-  shift
-  exe=$folder/$(basename "$REPORT")
-  [[ -f $exe ]] || cp "$REPORT" "$exe"
-  (cd "$folder" && timeout 60 ${WINE:+"$HERE/../win/wine-run.sh" "$WINE"} "$exe" "$@") \
-    >"$DIR/out.raw" 2>"$DIR/err"
-  local rc=$?
-  tr -d '\r' <"$DIR/out.raw" >"$DIR/out"
-  return $rc
-}
 
 expect_out() {  # EXPECTED-FILE WHAT
   diff "$FIXTURES/expected/$1" "$DIR/out" >"$DIR/diff" || fail "$2 (see $DIR/diff)"

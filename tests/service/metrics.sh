@@ -3,17 +3,13 @@
 # answering host (127.0.0.1 in a network namespace of the test's own, whose echo replies the test
 # turns off and on), scraped after known ticks; promtool's check of the file; the change entries
 # in the system log; the log's lines as without the monitor. As root.
-if [[ -z ${QP_METRICS_NETNS:-} ]]; then
-  source "$(dirname "$0")/../lib/testlib.sh"
-  need_root "a network namespace, raw sockets"
-  for tool in prometheus-node-exporter promtool curl; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup)"
-  done
-  exec timeout 200 unshare -n env QP_METRICS_NETNS=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/../lib/testlib.sh"
+need_root "a network namespace, raw sockets"
+for tool in prometheus-node-exporter promtool curl; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup)"
+done
+own_netns METRICS "$@"
 source "$(dirname "$0")/lib.sh"
-ip link set lo up
-sysctl -qw net.ipv4.icmp_echo_ignore_all=0
 
 PORT=19117
 dir=$(new_run metrics $'[PING]\nIP=127.0.0.1\nINTERVAL=1\n[MONITOR]\nDOWNAFTER=2\nUPAFTER=1\nMETRICS=metrics/quelt.prom\n')
@@ -27,8 +23,9 @@ start_sink "$T/syslog.sock" "$T/syslog"
 SYSLOG_SOCK=$T/syslog.sock start_service "$dir"
 
 scrape() { curl -sf --max-time 5 "http://127.0.0.1:$PORT/metrics"; }
-# The value of one series in the exporter's answer, by its name and labels as written there.
-value() { scrape | awk -v s="$1" '$1 == s { print $2 }'; }
+# The value of one series in an exporter's answer on stdin, by its name and labels as written there.
+pick() { awk -v s="$1" '$1 == s { print $2 }'; }
+value() { scrape | pick "$1"; }
 host='host="127.0.0.1"'
 has_value() { [[ $(value "$1") == "$2" ]]; }
 wait_value() {  # series value timeout-seconds
@@ -38,16 +35,15 @@ wait_value() {  # series value timeout-seconds
 check_counts() {  # label
   local text probes echoes timeouts sum
   text=$(scrape)
-  probes=$(awk -v s="quelt_ping_probes_total{$host}" '$1 == s { print $2 }' <<<"$text")
-  echoes=$(awk -v s="quelt_ping_outcomes_total{$host,outcome=\"echo\"}" '$1 == s { print $2 }' <<<"$text")
-  timeouts=$(awk -v s="quelt_ping_outcomes_total{$host,outcome=\"timeout\"}" '$1 == s { print $2 }' <<<"$text")
+  probes=$(pick "quelt_ping_probes_total{$host}" <<<"$text")
+  echoes=$(pick "quelt_ping_outcomes_total{$host,outcome=\"echo\"}" <<<"$text")
+  timeouts=$(pick "quelt_ping_outcomes_total{$host,outcome=\"timeout\"}" <<<"$text")
   sum=$(awk '$1 ~ /^quelt_ping_outcomes_total\{/ { n += $2 } END { print n }' <<<"$text")
   expect_eq "$1: outcomes add up to the probes" "$sum" "$probes"
   expect_eq "$1: echoes and time-outs are all" "$((echoes + timeouts))" "$probes"
-  expect_eq "$1: histogram count" \
-    "$(awk -v s="quelt_ping_rtt_seconds_count{$host}" '$1 == s { print $2 }' <<<"$text")" "$echoes"
+  expect_eq "$1: histogram count" "$(pick "quelt_ping_rtt_seconds_count{$host}" <<<"$text")" "$echoes"
   expect_eq "$1: the six outcomes" "$(grep -c '^quelt_ping_outcomes_total{' <<<"$text")" 6
-  expect_eq "$1: scrape error" "$(awk '$1 == "node_textfile_scrape_error" { print $2 }' <<<"$text")" 0
+  expect_eq "$1: scrape error" "$(pick node_textfile_scrape_error <<<"$text")" 0
 }
 
 wait_value "quelt_ping_outcomes_total{$host,outcome=\"echo\"}" 3 20
@@ -85,6 +81,6 @@ grep -qE "^<29>.* QUELT_PingSrv\[$SVC_PID\]: The host 127\.0\.0\.1 is up again s
   fail "up entry: $entries"
 
 # The log says what it says without the monitor: its five kinds of lines only.
-bad=$(messages "$log" | grep -vxE 'Program execute|Program exit|Odesilam echo: 127\.0\.0\.1|An Echo was received|Timeout occurred before a response was received')
-expect_eq "other log lines" "$bad" ""
+messages "$log" | expect_only_lines "other log lines" "Program execute" "Program exit" \
+  "Odesilam echo: 127.0.0.1" "An Echo was received" "Timeout occurred before a response was received"
 finish

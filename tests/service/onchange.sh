@@ -4,14 +4,10 @@
 # script runs with the change in its variables, in the executable's folder; the one of the down
 # change outlives 30 s and is killed while the ticks stay on time, and the up change runs after
 # it with its own values; the script's output and the kill reach the system log. As root.
-if [[ -z ${QP_ONCHANGE_NETNS:-} ]]; then
-  source "$(dirname "$0")/../lib/testlib.sh"
-  need_root "a network namespace, raw sockets"
-  exec timeout 200 unshare -n env QP_ONCHANGE_NETNS=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/../lib/testlib.sh"
+need_root "a network namespace, raw sockets"
+own_netns ONCHANGE "$@"
 source "$(dirname "$0")/lib.sh"
-ip link set lo up
-sysctl -qw net.ipv4.icmp_echo_ignore_all=0
 
 dir=$(new_run onchange $'[PING]\nIP=127.0.0.1\nINTERVAL=1\n[MONITOR]\nDOWNAFTER=2\nUPAFTER=1\nONCHANGE=on change.sh\n')
 log=$(log_of "$dir")
@@ -68,6 +64,6 @@ expect_eq "the command's entries" "$(sed -E 's/^<([0-9]+)>.*: (The change comman
 <29> $named up of 127.0.0.1 at $up_since wrote: told up"
 
 # The log says what it says without the monitor.
-bad=$(messages "$log" | grep -vxE 'Program execute|Program exit|Odesilam echo: 127\.0\.0\.1|An Echo was received|Timeout occurred before a response was received')
-expect_eq "other log lines" "$bad" ""
+messages "$log" | expect_only_lines "other log lines" "Program execute" "Program exit" \
+  "Odesilam echo: 127.0.0.1" "An Echo was received" "Timeout occurred before a response was received"
 finish

@@ -129,11 +129,15 @@ wt_display() {
   export DISPLAY
 }
 
+# wt_stop_server [COMMAND...]: stops the prefix's Wine server (through COMMAND, when given, such
+# as another user's) and waits a while for it to end.
+wt_stop_server() {
+  "$@" wineserver -k 2>/dev/null
+  timeout 20 "$@" wineserver -w 2>/dev/null
+}
+
 wt_end() {
-  if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then
-    wineserver -k 2>/dev/null
-    timeout 20 wineserver -w 2>/dev/null
-  fi
+  if [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]]; then wt_stop_server; fi
   [[ -n ${WT_XVFB_PID:-} ]] && kill "$WT_XVFB_PID" 2>/dev/null && wait "$WT_XVFB_PID" 2>/dev/null
   [[ -n ${WT_WATCHDOG_PID:-} ]] && kill "$WT_WATCHDOG_PID" 2>/dev/null
   # The clone is thrown away; logs and screenshots stay in $WT_DIR as artefacts.
@@ -147,6 +151,9 @@ wt_sc() {
   tr -d '\r' <"$WT_DIR/sc.out"
   return $rc
 }
+
+# Runs reg (64-bit, for both builds) and prints its output without CRs; reg's exit status.
+wt_reg() { WINEDEBUG=-all timeout 30 "$WT_WINE64" reg "$@" 2>/dev/null | tr -d '\r'; }
 
 # The service's state number as `sc query` reports it (empty if there is none).
 wt_state() {
@@ -175,6 +182,10 @@ wt_stop() {
   wt_sc stop "$WT_SERVICE" >/dev/null || fatal "sc stop failed"
   wait_until 20 wt_state_is 1 || fatal "not stopped: state $(wt_state)"
 }
+
+# A copy of the service's log beside the test's artefacts, for a log inside the prefix that goes
+# with the test's end: at_exit wt_keep_log.
+wt_keep_log() { cp -f "$WT_LOG" "$WT_DIR/" 2>/dev/null; }
 
 # The messages of the service's log, one a line.
 wt_messages() { messages "$WT_LOG"; }

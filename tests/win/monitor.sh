@@ -39,7 +39,6 @@ expect_eq "the metrics folder" "$(ls -A "$WT_APP/metrics")" "quelt.prom"
 
 # Type 2 (warning), category 0, event ID 1, one string: once, for the one change.
 expect_eq "down entries" "$(wt_event_kinds | grep -cx '0x0002 0x0000 0x00000001 0x0001')" 1
-others=$(wt_messages | grep -vxF -e "Program execute" -e "Program exit" \
-  -e "Odesilam echo: unreachable.test" -e "$unreachable" -e "$timeout")
-expect_eq "other log lines" "$others" ""
+wt_messages | expect_only_lines "other log lines" "Program execute" "Program exit" \
+  "Odesilam echo: unreachable.test" "$unreachable" "$timeout"
 finish "$ticks ticks"

@@ -20,11 +20,7 @@ AS_READER=(setpriv --reuid=65534 --regid=65534 --clear-groups  # nobody
   WINEDLLOVERRIDES="$WINEDLLOVERRIDES")
 
 # The reader's server is stopped by the reader (before its folder goes).
-stop_reader_server() {
-  "${AS_READER[@]}" wineserver -k 2>/dev/null
-  timeout 20 "${AS_READER[@]}" wineserver -w 2>/dev/null
-}
-at_exit stop_reader_server
+at_exit wt_stop_server "${AS_READER[@]}"
 
 timeout 120 "${AS_READER[@]}" "$WT_WINE64" wineboot -i >/dev/null 2>&1 ||
   fatal "no prefix for the reader"

@@ -9,8 +9,7 @@ key="HKLM\\SYSTEM\\CurrentControlSet\\Services\\$WT_SERVICE"
 
 # The value as reg prints it: one line of hex digits.
 failure_actions() {
-  WINEDEBUG=-all timeout 30 "$WT_WINE64" reg query "$key" /v FailureActions 2>/dev/null | tr -d '\r' |
-    sed -nE 's/^ *FailureActions +REG_BINARY +([0-9A-Fa-f]+)$/\1/p'
+  wt_reg query "$key" /v FailureActions | sed -nE 's/^ *FailureActions +REG_BINARY +([0-9A-Fa-f]+)$/\1/p'
 }
 dword() { printf '%02X%02X%02X%02X' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)); }
 restart=$(dword 1)$(dword 60000)
