@@ -118,7 +118,6 @@ class TimestampReader {
                   std::string_view line, std::size_t& at, Parsed& parsed) const;
   // Reads the stamp from scratch, or from where the line stops repeating the last line's.
   std::size_t ReadDate(std::string_view line, Parsed& date);
-  std::size_t ReadSecondsAlone(std::string_view line, platform::LocalDateTime& at) const;
   std::size_t ReadTime(std::string_view line, std::size_t start, std::size_t shared,
                        const Parsed& date, platform::LocalDateTime& at);
 
