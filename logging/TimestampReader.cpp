@@ -153,32 +153,9 @@ std::size_t TimestampReader::ReadDate(std::string_view line, Parsed& date) {
 
 // The time from start, after the date; the first `shared` bytes of line are the last line's. The
 // length of the stamp with the blank after it; start alone when no time follows the date.
-// Within the last line's minute on a 24-hour clock that writes nothing after its seconds, as most
-// lines are: the two digits of the seconds and the blank. 0 for anything else.
-std::size_t TimestampReader::ReadSecondsAlone(std::string_view line,
-                                              platform::LocalDateTime& at) const {
-  std::size_t end = minuteEnd_;
-  int second = 0;
-  if (!ReadNumber(line, end, true, second) || end >= line.size() || line[end] != ' ' ||
-      second > 59 || lastMinute_.minute > 59 || lastMinute_.hour > 23) {
-    return 0;
-  }
-  at = {lastMinute_.year,
-        lastMinute_.month,
-        lastMinute_.day,
-        lastMinute_.hour,
-        lastMinute_.minute,
-        second,
-        0};
-  return end + 1;
-}
-
 std::size_t TimestampReader::ReadTime(std::string_view line, std::size_t start, std::size_t shared,
                                       const Parsed& date, platform::LocalDateTime& at) {
   const bool sameMinute = minuteEnd_ > 0 && shared >= minuteEnd_;
-  if (sameMinute && secondsLast_) {
-    if (std::size_t length = ReadSecondsAlone(line, at)) return length;
-  }
   Parsed time = date;
   std::size_t end = start;
   bool timed;

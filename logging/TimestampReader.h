@@ -3,14 +3,12 @@
 // programs that read the log. Exact where the writer is: a field written in two digits must have
 // two, and a line written in the first second after midnight carries the date alone.
 #include <algorithm>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "logging/SharedBytes.h"
 #include "platform/files/LocalClock.h"
 
 struct PicturePart;
@@ -64,27 +62,6 @@ class TimestampReader {
 
   static void AddText(std::vector<Field>& fields, const std::string& text);
   void AddParts(std::vector<Field>& fields, const std::vector<PicturePart>& parts);
-  // How many bytes the line and the text have in common from their start, compared eight at a
-  // time, the last eight overlapping those before.
-  static std::size_t SharedLength(std::string_view line, const std::string& text) {
-    const std::size_t most = std::min(line.size(), text.size());
-    if constexpr (std::endian::native == std::endian::little) {
-      if (most >= 8) {
-        for (std::size_t n = 0;; n += 8) {
-          if (n + 8 > most) n = most - 8;
-          std::uint64_t a, b;
-          std::memcpy(&a, line.data() + n, 8);
-          std::memcpy(&b, text.data() + n, 8);
-          // The first byte that differs is the lowest one that does.
-          if (a != b) return n + static_cast<std::size_t>(std::countr_zero(a ^ b)) / 8;
-          if (n + 8 == most) return most;
-        }
-      }
-    }
-    std::size_t n = 0;
-    while (n < most && line[n] == text[n]) ++n;
-    return n;
-  }
   // A line of the last line's minute whose stamp ends with its seconds, as most lines are that
   // do not repeat the last stamp whole: the two digits and the blank read in place, and only they
   // copied into last_. What ReadAfter reads of it, 0 for any other line.
@@ -118,7 +95,6 @@ class TimestampReader {
                   std::string_view line, std::size_t& at, Parsed& parsed) const;
   // Reads the stamp from scratch, or from where the line stops repeating the last line's.
   std::size_t ReadDate(std::string_view line, Parsed& date);
-  std::size_t ReadSecondsAlone(std::string_view line, platform::LocalDateTime& at) const;
   std::size_t ReadTime(std::string_view line, std::size_t start, std::size_t shared,
                        const Parsed& date, platform::LocalDateTime& at);
 

@@ -112,7 +112,7 @@ void WriteDays(const ReportData& data, std::ostream& out) {
          "<th>Echoes</th><th>Time-outs</th><th>Unreachable</th><th>TTL exceeded</th>"
          "<th>Failed</th><th>Available</th><th>Not monitored</th></tr></thead>\n<tbody>\n";
   DayCounts total;
-  for (Day day = data.zone->DayOf(data.from); day <= data.zone->DayOf(data.to); ++day) {
+  for (Day day = data.FirstDay(); day <= data.LastDay(); ++day) {
     DayCounts counts = data.days->Of(day);
     out << "<tr>";
     WriteDayCells("td", DateText(day), counts, out);

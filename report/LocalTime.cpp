@@ -13,10 +13,6 @@ using std::chrono::year_month_day;
 
 year_month_day DateOf(Day day) { return year_month_day{sys_days{days{day}}}; }
 
-Day WallClockDay(Seconds wallClock) {
-  return std::chrono::floor<days>(std::chrono::seconds{wallClock}).count();
-}
-
 }  // namespace
 
 Day DayFromDate(int year, int month, int day) {
@@ -62,7 +58,7 @@ bool ReadDate(const std::string& text, Day& day) {
   year_month_day date{std::chrono::year{year}, std::chrono::month{month},
                       std::chrono::day{dayOfMonth}};
   if (!date.ok()) return false;
-  day = sys_days{date}.time_since_epoch().count();
+  day = DayFromDate(year, static_cast<int>(month), static_cast<int>(dayOfMonth));
   return true;
 }
 

@@ -13,6 +13,11 @@ using Day = std::int64_t;      // local days since 1970-01-01
 
 inline constexpr Seconds kSecondsPerDay = 86400;
 
+// The day of seconds since 1970-01-01 00:00:00 on the wall clock, rounded down before 1970 too.
+inline Day WallClockDay(Seconds wallClock) {
+  return wallClock >= 0 ? wallClock / kSecondsPerDay : -((-wallClock - 1) / kSecondsPerDay) - 1;
+}
+
 Day DayFromDate(int year, int month, int day);
 std::string DateText(Day day);               // 2026-01-05
 std::string DurationText(Seconds duration);  // 27:03:09, hours not wrapped
@@ -35,13 +40,13 @@ class LocalZone {
 
   // The wall-clock time at an instant, as seconds since 1970-01-01 00:00:00 on that clock.
   Seconds WallClock(Seconds instant) const { return instant + OffsetAt(instant); }
-  Day DayOf(Seconds instant) const { return FloorDay(WallClock(instant)); }
+  Day DayOf(Seconds instant) const { return WallClockDay(WallClock(instant)); }
   // The first instant of a local day.
   Seconds StartOf(Day day) const { return InstantOf(day * kSecondsPerDay, kEarliest); }
   // The instant a wall-clock time names: of two, the first that is not before `after` (lines
   // follow each other in time), else the later; in a skipped hour, as if the clock had not moved.
   Seconds InstantOf(Seconds wallClock, Seconds after) const {
-    if (plainDayKnown_ && FloorDay(wallClock) == plainDay_) return wallClock - plainOffset_;
+    if (plainDayKnown_ && WallClockDay(wallClock) == plainDay_) return wallClock - plainOffset_;
     return InstantAcrossAChange(wallClock, after);
   }
 
@@ -58,9 +63,6 @@ class LocalZone {
   static constexpr Seconds kLatest = 7258118400;     // 2200-01-01
 
  private:
-  static Day FloorDay(Seconds wallClock) {
-    return wallClock >= 0 ? wallClock / kSecondsPerDay : -((-wallClock - 1) / kSecondsPerDay) - 1;
-  }
   // Called once a line per second of the log: the usual case without a call.
   int OffsetAt(Seconds instant) const {
     return instant >= from_ && instant < to_ ? offset_ : OffsetFromRule(instant);

@@ -30,14 +30,17 @@ void SortByStamp(std::vector<Stamped>& files) {
   });
 }
 
+// Opens file, telling onFailure why it could not be.
+bool Open(const std::string& path, platform::SharedReadFile& file, const FileFailure& onFailure) {
+  std::string error;
+  if (file.Open(path, error)) return true;
+  onFailure(path, error);
+  return false;
+}
+
 bool ReadOne(const std::string& path, const FileHandler& onFile, const FileFailure& onFailure) {
   platform::SharedReadFile file;
-  std::string error;
-  if (!file.Open(path, error)) {
-    onFailure(path, error);
-    return false;
-  }
-  return onFile(path, file);
+  return Open(path, file, onFailure) && onFile(path, file);
 }
 
 }  // namespace
@@ -68,11 +71,7 @@ bool ReadNamedFiles(const std::vector<std::string>& paths, const FirstLineTime& 
   std::vector<Timed> files;
   for (const std::string& path : InTimeOrder(paths)) {
     platform::SharedReadFile file;
-    std::string error;
-    if (!file.Open(path, error)) {
-      onFailure(path, error);
-      return false;
-    }
+    if (!Open(path, file, onFailure)) return false;
     files.push_back({firstLine(file), path});
   }
   std::stable_sort(files.begin(), files.end(), [](const Timed& a, const Timed& b) {
@@ -101,11 +100,7 @@ bool ReadLogWithSiblings(const std::string& logPath, const FileHandler& onFile,
     if (std::find(siblings.begin(), siblings.end(), path) != siblings.end()) continue;
     siblings.push_back(path);
     platform::SharedReadFile file;
-    std::string error;
-    if (!file.Open(path, error)) {
-      onFailure(path, error);
-      return false;
-    }
+    if (!Open(path, file, onFailure)) return false;
     if (logOpen && file.Identity() == log.Identity()) continue;
     if (!onFile(path, file)) return false;
   }

@@ -1,11 +1,11 @@
 #pragma once
 // The hosts the ticks of a report pinged, from their sending lines.
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "logging/SharedBytes.h"
 
 namespace report {
 
@@ -14,9 +14,11 @@ namespace report {
 class PingedHosts {
  public:
   // The host of a sending line. Hosts change seldom: most lines name the host of the line
-  // before, which one comparison finds.
+  // before, which one comparison in place finds.
   void Note(std::string_view host) {
-    if (lastSeen_ < names_.size() && SameText(names_[lastSeen_], host)) return;
+    if (lastSeen_ < names_.size() && names_[lastSeen_].size() == host.size() &&
+        SharedLength(names_[lastSeen_], host) == host.size())
+      return;
     auto known = std::find(names_.begin(), names_.end(), host);
     if (known != names_.end()) {
       lastSeen_ = static_cast<std::size_t>(known - names_.begin());
@@ -38,22 +40,6 @@ class PingedHosts {
   }
 
  private:
-  // Equal texts, compared eight bytes at a time in place, the last eight overlapping those
-  // before: a host is a few words long, shorter than the set-up of a call to compare them.
-  static bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const std::size_t size = a.size();
-    if (size < 8) return a == b;
-    for (std::size_t n = 0;; n += 8) {
-      if (n + 8 > size) n = size - 8;
-      std::uint64_t x, y;
-      std::memcpy(&x, a.data() + n, 8);
-      std::memcpy(&y, b.data() + n, 8);
-      if (x != y) return false;
-      if (n + 8 == size) return true;
-    }
-  }
-
   static constexpr std::size_t kMostNamed = 4;
   std::vector<std::string> names_;
   bool more_ = false;

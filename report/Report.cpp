@@ -37,6 +37,10 @@ std::vector<std::string> FilesNamed(const ReportOptions& options, const std::str
 bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, const LocalZone& zone,
                LineParser& parser, TickStream& stream, PingedHosts& hosts, ReportData& data,
                const std::string& program, std::ostream& err) {
+  auto onFailure = [&](const std::string& path, const std::string& error) {
+    err << program << ": cannot read " << path << ": " << error
+        << "; name a log file that exists and that you may read\n";
+  };
   auto onFile = [&](const std::string& path, platform::SharedReadFile& file) {
     std::int64_t read = 0, notRead = 0;
     auto onLine = [&](std::string_view text, std::size_t number) {
@@ -57,8 +61,7 @@ bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, cons
     };
     std::string error;
     if (!ReadLines(file, onLine, error)) {
-      err << program << ": cannot read " << path << ": " << error
-          << "; name a log file that exists and that you may read\n";
+      onFailure(path, error);
       return false;
     }
     if (read == 0 && notRead > 0) {
@@ -68,10 +71,6 @@ bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, cons
     data.unreadable += notRead;
     ++data.files;
     return true;
-  };
-  auto onFailure = [&](const std::string& path, const std::string& error) {
-    err << program << ": cannot read " << path << ": " << error
-        << "; name a log file that exists and that you may read\n";
   };
   bool read;
   if (!options.files.empty()) {

@@ -1,5 +1,6 @@
 #include "report/ReportOutputs.h"
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -58,12 +59,16 @@ struct FileOutput {
   Writer write;
 };
 
+std::array<FileOutput, 2> FileOutputs(const ReportOptions& options) {
+  return {FileOutput{"--svg", options.svg, &WriteSvg},
+          FileOutput{"--html", options.html, &WriteHtml}};
+}
+
 }  // namespace
 
 bool OutputsSpareInputs(const ReportOptions& options, const std::vector<std::string>& files,
                         const std::string& program, std::ostream& err) {
-  for (const FileOutput& output : {FileOutput{"--svg", options.svg, &WriteSvg},
-                                   FileOutput{"--html", options.html, &WriteHtml}}) {
+  for (const FileOutput& output : FileOutputs(options)) {
     if (!output.path.empty() && IsRead(output.path, files)) {
       err << program << ": " << output.option << " " << output.path
           << " names a file the report reads; name another file to write to\n";
@@ -81,8 +86,7 @@ int WriteOutputs(const ReportOptions& options, const ReportData& data, const Tim
         << "; write it where there is room, to a reader that takes it all\n";
     status = 1;
   }
-  for (const FileOutput& output : {FileOutput{"--svg", options.svg, &WriteSvg},
-                                   FileOutput{"--html", options.html, &WriteHtml}}) {
+  for (const FileOutput& output : FileOutputs(options)) {
     if (!output.path.empty() && !WriteFile(output.path, output.write, data, timeline)) {
       err << program << ": cannot write " << output.path
           << "; name a file in a folder where you may write\n";

@@ -70,7 +70,7 @@ void Timeline::Begin(Day day, Seconds from, Outcome outcome, std::int64_t ticks)
 
 void Timeline::ExtendTo(Seconds wallClock) {
   if (!open_) return;
-  Day day = wallClock >= 0 ? wallClock / kSecondsPerDay : -((-wallClock - 1) / kSecondsPerDay) - 1;
+  Day day = WallClockDay(wallClock);
   while (openDay_ < day) {
     if (openMark_ != nullptr) openMark_->to = kSecondsPerDay;
     Begin(openDay_ + 1, 0, openOutcome_, 0);

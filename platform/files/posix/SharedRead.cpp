@@ -6,23 +6,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/posix/UniqueFd.h"
+
 namespace platform {
 
 bool SharedReadFile::Open(const std::string& path, std::string& error) {
   Close();
   // O_NONBLOCK keeps a FIFO without a writer from holding up the open.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  posix::UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) {
     error = std::strerror(errno);
     return false;
   }
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     error = "not a regular file";
-    close(fd);
     return false;
   }
-  handle_ = fd;
+  handle_ = fd.Release();
   identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   return true;
 }
