@@ -16,14 +16,14 @@
 #include "tests/support/TextLines.h"
 
 struct LoggedEntry {
-  monitor::CommandLogLevel level;
+  platform::EventLevel level;
   std::string text;
 };
 
 class ChangeLog {
  public:
   monitor::CommandLog Sink() {
-    return [this](monitor::CommandLogLevel level, const std::string& text) {
+    return [this](platform::EventLevel level, const std::string& text) {
       std::lock_guard lock(lock_);
       entries_.push_back({level, text});
       changed_.notify_all();
