@@ -16,6 +16,7 @@
 #include "platform/base/OSError.h"
 #include "platform/base/posix/UniqueFd.h"
 #include "platform/service/common/OutputLines.h"
+#include "platform/service/common/ProgramPath.h"
 
 extern char** environ;
 
@@ -40,13 +41,6 @@ struct SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
-
-std::string ResolvedPath(const ProgramLaunch& launch) {
-  if (launch.program.starts_with('/') || launch.workingFolder.empty()) return launch.program;
-  std::string folder = launch.workingFolder;
-  if (!folder.ends_with('/')) folder += '/';
-  return folder + launch.program;
-}
 
 // The process's environment without the variables of the launch's names, then those.
 std::vector<std::string> Environment(const ProgramLaunch& launch) {
