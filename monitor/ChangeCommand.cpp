@@ -36,9 +36,9 @@ ChangeCommand::~ChangeCommand() {
   }
   wake_.notify_all();
   if (dropped > 0) {
-    Log(CommandLogLevel::Warning, "The change command \"" + program_ + "\" was not run for " +
-                                      std::to_string(dropped) + " waiting change" +
-                                      (dropped == 1 ? "" : "s") + ": the service stopped");
+    Log(platform::EventLevel::Warning, "The change command \"" + program_ + "\" was not run for " +
+                                           std::to_string(dropped) + " waiting change" +
+                                           (dropped == 1 ? "" : "s") + ": the service stopped");
   }
   {
     std::unique_lock lock(lock_);
@@ -62,9 +62,9 @@ void ChangeCommand::Announce(ChangeNotice notice) {
   }
   wake_.notify_one();
   if (dropped) {
-    Log(CommandLogLevel::Warning, "The change command \"" + program_ + "\" was not run for " +
-                                      Named(*dropped) + ": more than " +
-                                      std::to_string(kQueueLimit) + " changes were waiting");
+    Log(platform::EventLevel::Warning, "The change command \"" + program_ + "\" was not run for " +
+                                           Named(*dropped) + ": more than " +
+                                           std::to_string(kQueueLimit) + " changes were waiting");
   }
 }
 
@@ -80,8 +80,8 @@ void ChangeCommand::Work() {
     try {
       RunOne(notice);
     } catch (const std::exception& failure) {
-      Log(CommandLogLevel::Error, "The change command \"" + program_ + "\" failed for " +
-                                      Named(notice) + ": " + failure.what());
+      Log(platform::EventLevel::Error, "The change command \"" + program_ + "\" failed for " +
+                                           Named(notice) + ": " + failure.what());
     }
     lock.lock();
     running_ = false;
@@ -101,39 +101,42 @@ void ChangeCommand::RunOne(const ChangeNotice& notice) {
   const std::string named = "The change command \"" + program_ + "\" for " + Named(notice);
   std::size_t lines = 0;
   auto onLine = [&](const std::string& line) {
-    if (++lines <= kOutputLineLimit) Log(CommandLogLevel::Information, named + " wrote: " + line);
+    if (++lines <= kOutputLineLimit)
+      Log(platform::EventLevel::Information, named + " wrote: " + line);
   };
   platform::ProgramEnd end = runner_.Run(launch, limits_.timeLimit, onLine);
   if (lines > kOutputLineLimit) {
-    Log(CommandLogLevel::Warning, named + " wrote " + std::to_string(lines - kOutputLineLimit) +
-                                      " more lines, left out here");
+    Log(platform::EventLevel::Warning, named + " wrote " +
+                                           std::to_string(lines - kOutputLineLimit) +
+                                           " more lines, left out here");
   }
   using Kind = platform::ProgramEnd::Kind;
   switch (end.kind) {
     case Kind::Exited:
       if (end.code != 0) {
-        Log(CommandLogLevel::Error, named + " ended with exit status " + std::to_string(end.code));
+        Log(platform::EventLevel::Error,
+            named + " ended with exit status " + std::to_string(end.code));
       }
       break;
     case Kind::Signalled:
-      Log(CommandLogLevel::Error, named + " was ended by signal " + std::to_string(end.code) +
-                                      (end.text.empty() ? "" : " (" + end.text + ")"));
+      Log(platform::EventLevel::Error, named + " was ended by signal " + std::to_string(end.code) +
+                                           (end.text.empty() ? "" : " (" + end.text + ")"));
       break;
     case Kind::TimedOut:
-      Log(CommandLogLevel::Error,
+      Log(platform::EventLevel::Error,
           named + " ran longer than " + Duration(limits_.timeLimit) + " and was killed");
       break;
     case Kind::Interrupted:
-      Log(CommandLogLevel::Warning,
+      Log(platform::EventLevel::Warning,
           named + " was still running when the service stopped and was killed");
       break;
     case Kind::NotStarted:
-      Log(CommandLogLevel::Error, named + " could not be started: " + end.text);
+      Log(platform::EventLevel::Error, named + " could not be started: " + end.text);
       break;
   }
 }
 
-void ChangeCommand::Log(CommandLogLevel level, const std::string& text) {
+void ChangeCommand::Log(platform::EventLevel level, const std::string& text) {
   if (!log_) return;
   std::lock_guard lock(logLock_);
   try {

@@ -3,32 +3,21 @@
 // on a thread of its own, so that a tick never waits for it.
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "monitor/ChangeNotice.h"
+#include "platform/service/EventLog.h"
 #include "platform/service/Program.h"
 
 namespace monitor {
 
-// What the program is told through its environment (QUELT_STATE, QUELT_HOST, QUELT_SINCE,
-// QUELT_PREVIOUS_SECONDS, QUELT_OUTCOME).
-struct ChangeNotice {
-  std::string state;
-  std::string host;
-  std::string since;
-  std::int64_t previousSeconds = 0;
-  std::string outcome;
-};
-
-enum class CommandLogLevel { Error, Warning, Information };
-
 // Where the command's entries go (the system log). Called from the command's thread and from
 // the threads that call Announce and the destructor, never from two at once.
-using CommandLog = std::function<void(CommandLogLevel, const std::string&)>;
+using CommandLog = std::function<void(platform::EventLevel, const std::string&)>;
 
 struct ChangeCommandLimits {
   // A run longer than this is killed.
@@ -62,7 +51,7 @@ class ChangeCommand {
  private:
   void Work();
   void RunOne(const ChangeNotice& notice);
-  void Log(CommandLogLevel level, const std::string& text);
+  void Log(platform::EventLevel level, const std::string& text);
   std::string Named(const ChangeNotice& notice) const;
 
   const std::string program_;

@@ -5,11 +5,6 @@
 #include "platform/files/TextEncoding.h"
 
 namespace monitor {
-namespace {
-
-std::int64_t WholeSeconds(std::int64_t ms) { return ms >= 0 ? ms / 1000 : (ms - 999) / 1000; }
-
-}  // namespace
 
 std::vector<platform::EventField> HostFields(const std::string& host) {
   return {{"QUELT_HOST", host}};
@@ -50,7 +45,8 @@ void HostMonitor::Tick(std::int64_t tickMs, Outcome outcome, const std::string& 
 }
 
 void HostMonitor::Announce(const StateChange& change, const std::string& text) {
-  std::string since = IsoLocalTime(WholeSeconds(change.since));
+  std::string since = IsoLocalTime(
+      std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds{change.since}).count());
   std::vector<platform::EventField> fields = HostFields(host_);
   fields.push_back({"QUELT_STATE", change.up ? "up" : "down"});
   fields.push_back({"MESSAGE_ID", change.up ? kHostUpMessageId : kHostDownMessageId});

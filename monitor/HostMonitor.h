@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/ChangeNotice.h"
 #include "monitor/HostState.h"
 #include "monitor/Metrics.h"
 #include "platform/service/EventLog.h"
@@ -27,15 +28,6 @@ inline constexpr std::uint32_t kHostUpEvent = 2;
 inline constexpr const char* kHostDownMessageId = "0c1fe13da5594ed29518b7437dc272c5";
 inline constexpr const char* kHostUpMessageId = "755bb117273b4f548ba066ec469bc465";
 
-// What the change command is told of a change.
-struct ChangeAnnouncement {
-  std::string state;                 // "down" or "up"
-  std::string host;                  // as configured
-  std::string since;                 // the new state's first tick, ISO 8601 with the UTC offset
-  std::int64_t previousSeconds = 0;  // how long the previous state lasted
-  std::string outcome;               // the tick's log message or the failure's text
-};
-
 // The journal field that every entry about the ping carries.
 std::vector<platform::EventField> HostFields(const std::string& host);
 
@@ -48,7 +40,7 @@ class HostMonitor {
   using EventSink =
       std::function<void(platform::EventLevel level, std::uint32_t eventId, const std::string& text,
                          const std::vector<platform::EventField>& fields)>;
-  using ChangeHook = std::function<void(const ChangeAnnouncement&)>;
+  using ChangeHook = std::function<void(const ChangeNotice&)>;
 
   // startMs: the service's start, a Unix time in milliseconds (as all times here).
   HostMonitor(MonitorSettings settings, std::string host, std::uint32_t intervalMs,

@@ -1,11 +1,13 @@
 #include "service/QUELT_PingU.h"
 
+#include <memory>
+
 #include "host/ExceptionMessage.h"
 #include "logging/LogMessages.h"
 #include "logging/Logger.h"
+#include "monitor/ChangeCommand.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
-#include "service/ChangeHook.h"
 #include "platform/base/ScopeExit.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
@@ -122,11 +124,15 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
   };
   monitor::HostMonitor::ChangeHook hook;
   if (!settings.onChange.empty()) {
-    hook = MakeChangeHook(settings.onChange, platform::ExtractFilePath(executablePath),
-                          [source, host](platform::EventLevel level, const std::string& text) {
-                            platform::ReportSystemEvent(source, level, 0, text,
-                                                        monitor::HostFields(host));
-                          });
+    // The command's own entries (a kill, an exit status, a program that cannot start, its
+    // output lines) go to the system log; shared with every copy of the hook, it is gone with
+    // the monitor that holds it.
+    auto command = std::make_shared<monitor::ChangeCommand>(
+        settings.onChange, platform::ExtractFilePath(executablePath),
+        [source, host](platform::EventLevel level, const std::string& text) {
+          platform::ReportSystemEvent(source, level, 0, text, monitor::HostFields(host));
+        });
+    hook = [command](const monitor::ChangeNotice& notice) { command->Announce(notice); };
   }
   monitor_ =
       std::make_unique<monitor::HostMonitor>(std::move(settings), host, Timer->Interval(),

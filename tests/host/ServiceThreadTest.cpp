@@ -7,11 +7,11 @@
 #include <future>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/base/Exception.h"
 #include "host/ServiceHost.h"
+#include "tests/support/Eventually.h"
 
 namespace {
 
@@ -215,10 +215,8 @@ TEST_F(ServiceThreadTest, PauseHoldsTheLastPumpUntilTheNextControl) {
   service.PostControl(kControlPause);
   executeMayEnd.Open();
   service.WaitForReports(5);  // pause pending, paused
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!service.ServiceThreadWaiting() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_TRUE(service.ServiceThreadWaiting()) << "the paused thread does not wait";
+  EXPECT_TRUE(Eventually([&] { return service.ServiceThreadWaiting(); }, std::chrono::seconds(20)))
+      << "the paused thread does not wait";
   EXPECT_EQ(ended.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
   service.PostControl(kControlInterrogate);
   ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);

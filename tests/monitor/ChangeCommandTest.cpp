@@ -9,7 +9,7 @@
 
 using monitor::ChangeCommand;
 using monitor::ChangeCommandLimits;
-using monitor::CommandLogLevel;
+using platform::EventLevel;
 using namespace std::chrono_literals;
 
 namespace {
@@ -67,7 +67,7 @@ TEST_F(ChangeCommandTest, RunPastItsLimitIsKilledWhileAnnounceReturnsAtOnce) {
 
   auto entries = log_.WaitFor(2);
   ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
+  EXPECT_EQ(entries[0].level, EventLevel::Error);
   EXPECT_EQ(entries[0].text, "The change command \"" + program +
                                  "\" for the change to down of first at 2026-12-20T16:11:37+01:00 "
                                  "ran longer than 3 s and was killed");
@@ -95,7 +95,7 @@ TEST_F(ChangeCommandTest, FailedRunGivesOneEntryNamingTheProgram) {
     ChangeLog log;
     auto entries = EntriesOfOneRun(log, program, Folder());
     ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
-    EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
+    EXPECT_EQ(entries[0].level, EventLevel::Error);
     EXPECT_TRUE(entries[0].text.starts_with("The change command \"" + program + c.says))
         << entries[0].text;
   }
@@ -115,7 +115,7 @@ TEST_F(ChangeCommandTest, OutputLinesReachTheLogOneEntryEach) {
   }
   std::vector<std::string> texts;
   for (const auto& entry : log_.Entries()) {
-    EXPECT_EQ(entry.level, CommandLogLevel::Information);
+    EXPECT_EQ(entry.level, EventLevel::Information);
     texts.push_back(entry.text);
   }
   EXPECT_EQ(texts, expected);
@@ -156,7 +156,7 @@ TEST_F(ChangeCommandTest, ChangesRunOneAtATimeInOrderAndTheLast16AreKept) {
   auto entries = log_.WaitFor(3);
   ASSERT_EQ(entries.size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(entries[i].level, CommandLogLevel::Warning);
+    EXPECT_EQ(entries[i].level, EventLevel::Warning);
     EXPECT_EQ(entries[i].text,
               "The change command \"" + program + "\" was not run for the change to down of h" +
                   std::to_string(i + 2) +
@@ -199,7 +199,7 @@ TEST_F(ChangeCommandTest, StopKillsARunPastItsGrace) {
   }
   auto entries = log_.Entries();
   ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log_.Texts());
-  EXPECT_EQ(entries[0].level, CommandLogLevel::Warning);
+  EXPECT_EQ(entries[0].level, EventLevel::Warning);
   EXPECT_EQ(entries[0].text, "The change command \"" + program +
                                  "\" for the change to down of h at 2026-12-20T16:11:37+01:00 "
                                  "was still running when the service stopped and was killed");

@@ -8,7 +8,7 @@
 #include "tests/monitor/ChangeScripts.h"
 
 using monitor::ChangeCommand;
-using monitor::CommandLogLevel;
+using platform::EventLevel;
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(ChangeCommandWinTest, ExecutableRunsByItself) {
   ChangeLog log;
   auto entries = EntriesOfOneRun(log, program, folder.PathOf(""));
   ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
-  EXPECT_EQ(entries[0].level, CommandLogLevel::Information);
+  EXPECT_EQ(entries[0].level, EventLevel::Information);
   EXPECT_TRUE(entries[0].text.starts_with("The change command \"" + program +
                                           "\" for the change to down of h at "
                                           "2026-12-20T16:11:37+01:00 wrote: "))
@@ -57,7 +57,7 @@ TEST(ChangeCommandWinTest, BatchPathWithAPercentSignIsRefused) {
   ChangeLog log;
   auto entries = EntriesOfOneRun(log, program, folder.PathOf(""));
   ASSERT_EQ(entries.size(), 1u) << testing::PrintToString(log.Texts());
-  EXPECT_EQ(entries[0].level, CommandLogLevel::Error);
+  EXPECT_EQ(entries[0].level, EventLevel::Error);
   EXPECT_EQ(entries[0].text,
             "The change command \"" + program +
                 "\" for the change to down of h at 2026-12-20T16:11:37+01:00 could not be "

@@ -5,25 +5,24 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "monitor/ChangeCommand.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextLines.h"
 
 struct LoggedEntry {
-  monitor::CommandLogLevel level;
+  platform::EventLevel level;
   std::string text;
 };
 
 class ChangeLog {
  public:
   monitor::CommandLog Sink() {
-    return [this](monitor::CommandLogLevel level, const std::string& text) {
+    return [this](platform::EventLevel level, const std::string& text) {
       std::lock_guard lock(lock_);
       entries_.push_back({level, text});
       changed_.notify_all();
@@ -54,16 +53,6 @@ class ChangeLog {
   std::condition_variable changed_;
   std::vector<LoggedEntry> entries_;
 };
-
-// Waits up to a minute for what the test's programs do to show in their files.
-inline bool Eventually(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 // A file's lines without their ends.
 inline std::vector<std::string> LinesOf(const std::string& path) {

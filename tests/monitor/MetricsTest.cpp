@@ -147,14 +147,14 @@ std::string Field(const Entry& entry, const std::string& name) {
 
 TEST(HostMonitor, AnnouncesEachChangeOnceInTheLogAndToTheHook) {
   std::vector<Entry> entries;
-  std::vector<monitor::ChangeAnnouncement> announced;
+  std::vector<monitor::ChangeNotice> announced;
   monitor::HostMonitor host(
       {{2, 1}, "", ""}, "answering.test", 1000, 1'000'000,
       [&](platform::EventLevel level, std::uint32_t id, const std::string& text,
           const std::vector<platform::EventField>& fields) {
         entries.push_back({level, id, text, fields});
       },
-      [&](const monitor::ChangeAnnouncement& change) { announced.push_back(change); });
+      [&](const monitor::ChangeNotice& change) { announced.push_back(change); });
   const char* timeout = "Timeout occurred before a response was received";
   host.Tick(1'010'000, Outcome::Echo, "An Echo was received", microseconds(300));
   host.Tick(1'020'000, Outcome::Timeout, timeout, microseconds(0));

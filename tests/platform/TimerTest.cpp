@@ -8,6 +8,7 @@
 
 #include "platform/service/Timer.h"
 #include "tests/platform/RunLoop.h"
+#include "tests/support/Eventually.h"
 
 namespace {
 
@@ -77,9 +78,7 @@ TEST(TimerTest, DisarmingDropsATickAlreadyDue) {
   timer.SetOnTimer([&](TTimer&) { ++ticks; });
   timer.SetEnabled(true);
   // Due, and not taken: the loop does not run yet.
-  const auto deadline = Clock::now() + milliseconds(5000);
-  while (!timer.TickDue() && Clock::now() < deadline) std::this_thread::sleep_for(milliseconds(1));
-  ASSERT_TRUE(timer.TickDue());
+  ASSERT_TRUE(Eventually([&] { return timer.TickDue(); }, milliseconds(5000)));
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.TickDue());
   bool timedOut = false;

@@ -15,38 +15,19 @@
 
 #include "platform/base/OSError.h"
 #include "platform/base/posix/UniqueFd.h"
+#include "platform/service/posix/Spawn.h"
 #include "platform/service/common/OutputLines.h"
+#include "platform/service/common/ProgramPath.h"
 
 extern char** environ;
 
 namespace platform {
 
+using posix::SpawnSetup;
 using posix::UniqueFd;
+using posix::WaitFor;
 
 namespace {
-
-// The spawn's attribute and file-action objects, destroyed whatever happens.
-struct SpawnSetup {
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_t actions;
-  SpawnSetup() {
-    posix_spawnattr_init(&attr);
-    posix_spawn_file_actions_init(&actions);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-};
-
-std::string ResolvedPath(const ProgramLaunch& launch) {
-  if (launch.program.starts_with('/') || launch.workingFolder.empty()) return launch.program;
-  std::string folder = launch.workingFolder;
-  if (!folder.ends_with('/')) folder += '/';
-  return folder + launch.program;
-}
 
 // The process's environment without the variables of the launch's names, then those.
 std::vector<std::string> Environment(const ProgramLaunch& launch) {
@@ -61,13 +42,6 @@ std::vector<std::string> Environment(const ProgramLaunch& launch) {
   }
   for (const auto& [name, value] : launch.variables) entries.push_back(name + "=" + value);
   return entries;
-}
-
-int WaitFor(pid_t child) {
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
 }
 
 }  // namespace

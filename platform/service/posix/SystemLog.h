@@ -8,7 +8,8 @@ namespace platform::posix {
 // being built has neither.
 bool SystemLogListens();
 
-// The entry on standard error instead, as "source: text" with plain line ends.
+// The entry on standard error instead, as "source: text" and a line end; text is plain text
+// (PlainEventText): LF line breaks, none at the end.
 void WriteEntryToStandardError(const std::string& source, const std::string& text);
 
 }  // namespace platform::posix

@@ -11,6 +11,7 @@
 
 #include "platform/base/OSError.h"
 #include "platform/base/posix/UniqueFd.h"
+#include "platform/service/posix/Spawn.h"
 
 extern char** environ;
 
@@ -56,13 +57,11 @@ void RunSystemctl(const std::vector<std::string>& arguments) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) < 0) RaiseLastOSError();
   UniqueFd reading(pipeEnds[0]), writing(pipeEnds[1]);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, writing.Get(), 2);
+  SpawnSetup setup;
+  posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&setup.actions, writing.Get(), 2);
   pid_t child = 0;
-  int spawned = posix_spawn(&child, systemctl, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  int spawned = posix_spawn(&child, systemctl, &setup.actions, nullptr, argv.data(), environ);
   writing.Reset();  // the child's copy alone keeps the pipe open: the read ends when it exits
   std::string said;
   char buffer[512];
@@ -74,9 +73,7 @@ void RunSystemctl(const std::vector<std::string>& arguments) {
   }
   reading.Reset();
   if (spawned != 0) RaiseLastOSError(spawned);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  int status = WaitFor(child);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
 
   std::string step = "systemctl";

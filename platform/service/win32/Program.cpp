@@ -13,6 +13,7 @@
 #include "platform/base/OSError.h"
 #include "platform/base/SameText.h"
 #include "platform/service/common/OutputLines.h"
+#include "platform/service/common/ProgramPath.h"
 
 namespace platform {
 
@@ -39,17 +40,6 @@ class Handle {
  private:
   HANDLE handle_;
 };
-
-bool IsAbsolute(const std::string& path) {
-  return path.starts_with('\\') || path.starts_with('/') || (path.size() >= 2 && path[1] == ':');
-}
-
-std::string ResolvedPath(const ProgramLaunch& launch) {
-  if (IsAbsolute(launch.program) || launch.workingFolder.empty()) return launch.program;
-  std::string folder = launch.workingFolder;
-  if (!folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
-  return folder + launch.program;
-}
 
 bool IsBatch(const std::string& path) {
   return path.size() > 4 && (SameTextAscii(path.substr(path.size() - 4), ".cmd") ||
