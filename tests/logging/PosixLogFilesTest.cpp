@@ -9,10 +9,9 @@
 
 #include "logging/Logger.h"
 #include "tests/logging/LogFixture.h"
+#include "tests/support/AsNobody.h"
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 TEST(PosixLogFiles, ReadOnlyFolderDropsTheLineWithoutAnError) {
   TempFolder folder;
@@ -150,15 +149,11 @@ TEST(PosixLogFiles, LogThatIsNotOursAloneIsNotWritten) {
       {"a second name of root's file", [&] { ASSERT_EQ(link(victim.c_str(), log.c_str()), 0); }},
       {"a file of nobody's",
        [&] {
-         pid_t child = fork();
-         if (child == 0) {
-           if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-           int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-           _exit(fd >= 0 && write(fd, "theirs\r\n", 8) == 8 ? 0 : 3);
-         }
-         int status = 0;
-         ASSERT_EQ(waitpid(child, &status, 0), child);
-         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "nobody planted nothing";
+         ASSERT_EQ(AsNobody([&] {
+                     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                     return fd >= 0 && write(fd, "theirs\r\n", 8) == 8 ? 0 : 1;
+                   }),
+                   0);
        }},
   };
   for (const auto& c : cases) {
