@@ -1,10 +1,8 @@
 // The copy of the log in the temporary folder, for the shell's editor.
-#include <cerrno>
-#include <cstdio>
-#include <random>
 #include <vector>
 
 #include "logging/CustomLogger.h"
+#include "platform/files/common/RandomLetters.h"
 #include "platform/ui/ShellOpen.h"
 
 namespace {
@@ -54,11 +52,8 @@ platform::File TCustomLogger::CreateCopy(const platform::File& log, std::string&
   // Without a copy name the path is the temporary folder itself, which no suffix mends.
   if (copy.IsOpen() || CopyFileName.empty()) return copy;
   std::string stem = path.substr(0, path.size() - std::string(".txt").size());
-  std::random_device random;
   for (int i = 0; i < kCopyNameTries && !copy.IsOpen(); ++i) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "-%08x", static_cast<unsigned>(random()));
-    std::string candidate = stem + suffix + ".txt";
+    std::string candidate = stem + "-" + platform::RandomLetters(8) + ".txt";
     copy = platform::CreateNewFileFor(candidate, log);
     if (copy.IsOpen()) path = candidate;
   }
