@@ -66,7 +66,8 @@ platform::ServiceRegistration TServiceApplication::Registration(
           TService::kServiceAutoStart,
           TService::kServiceErrorNormal,
           {service.Name, platform::ExtractFileName(executablePath)},
-          service_->WritableFolders(executablePath)};
+          service_->WritableFolders(executablePath),
+          service_->ReadOnlyFiles(executablePath)};
 }
 
 void TServiceApplication::RunServices() {

@@ -115,6 +115,11 @@ class TService {
   virtual std::vector<std::string> WritableFolders(const std::string& /*executablePath*/) {
     return {};
   }
+  // Files in the executable's folder that the service installed from executablePath must not be
+  // able to change, although it writes that folder.
+  virtual std::vector<std::string> ReadOnlyFiles(const std::string& /*executablePath*/) {
+    return {};
+  }
 
   // The function that the system calls with each control code: by default one that hands the
   // code to PostControl, which is all a module needs.

@@ -65,6 +65,9 @@ struct ServiceRegistration {
   // Folders beside the executable's own that the service writes (the metrics file's); Linux:
   // the unit lets it write them.
   std::vector<std::string> writableFolders = {};
+  // Files in the executable's folder that the service must not change (the programs beside it);
+  // Linux: the unit makes them read-only to it.
+  std::vector<std::string> readOnlyFiles = {};
 };
 
 // The local service manager, opened for installing and uninstalling. Windows: OpenSCManagerA
