@@ -11,9 +11,11 @@ start_sink "$T/syslog.sock" "$T/syslog"
 n=0
 # What stands at a path: its kind, links, size and contents.
 state() { ls -ld "$1" 2>/dev/null; [[ -f $1 ]] && md5sum <"$1"; }
-# case METRICS PREPARE REASON: PREPARE runs in the run folder before the start.
+new_entry() { (($(syslog_entries | wc -l) > $1)); }
+# case METRICS PREPARE REASON [QUIET]: PREPARE runs in the run folder before the start; with QUIET
+# the log is not the service's alone, so it writes no lines there and the ticks go by unlogged.
 case_of() {
-  local metrics=$1 prepare=$2 reason=$3 dir log target before seen entries
+  local metrics=$1 prepare=$2 reason=$3 quiet=${4:-} dir log target before seen entries
   ((++n))
   dir=$(new_run "case$n" $'[PING]\nIP=127.0.0.1\nINTERVAL=1\n[MONITOR]\nMETRICS='"$metrics"$'\n')
   log=$(log_of "$dir")
@@ -23,7 +25,12 @@ case_of() {
   before=$(state "$target")
   seen=$(syslog_entries | wc -l)
   SYSLOG_SOCK=$T/syslog.sock start_service "$dir"
-  wait_messages "$log" '^An Echo was received$' 2 20 || fail "$metrics: no echoes"
+  wait_until 20 new_entry "$seen" || fail "$metrics: no entry"
+  if [[ -n $quiet ]]; then
+    sleep 2
+  else
+    wait_messages "$log" '^An Echo was received$' 2 20 || fail "$metrics: no echoes"
+  fi
   stop_service "$SVC_PID" TERM 15
   # The log grows by its lines: the_log_of checks it.
   [[ $metrics == "$EXE_NAME.log" || $metrics == log.prom ]] ||
@@ -46,8 +53,8 @@ the_log_of $n
 case_of QUELT.ini "" "$prom"
 case_of "$EXE_NAME" "" "$prom"
 case_of /dev/null "" "$prom"
-case_of log.prom ": >$EXE_NAME.log && ln $EXE_NAME.log log.prom" "it is the service's log"
-the_log_of $n
+case_of log.prom ": >$EXE_NAME.log && ln $EXE_NAME.log log.prom" "it is the service's log" quiet
+grep -q quelt_ping "$T/case$n/log.prom" && fail "log.prom: the log holds metrics"
 expect_eq "log.prom: still a link of the log" "$(stat -c %h "$T/case$n/log.prom")" 2
 case_of ini.prom "ln QUELT.ini ini.prom" "it is QUELT.ini"
 case_of exe.prom "ln $EXE_NAME exe.prom" "it is the service's executable"
