@@ -1,4 +1,5 @@
 #include <thread>
+#include <utility>
 
 #include "host/ExceptionMessage.h"
 #include "host/HostSwitches.h"
@@ -11,14 +12,15 @@
 #include "platform/service/ServicePlatform.h"
 #include "platform/service/Timer.h"
 
-TServiceApplication::TServiceApplication() = default;
+TServiceApplication::TServiceApplication(std::vector<std::string> arguments)
+    : arguments_(std::move(arguments)) {}
 
 TServiceApplication::~TServiceApplication() = default;
 
 void TServiceApplication::PrepareHost() { platform::PrepareHostProcess(); }
 
 void TServiceApplication::RunHost() {
-  host::HostSwitches switches = host::ParseHostSwitches(platform::HostArguments());
+  host::HostSwitches switches = host::ParseHostSwitches(arguments_);
   if (switches.install || switches.uninstall) {
     RegisterServices(switches.install, switches.silent);
     return;
