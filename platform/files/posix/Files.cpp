@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/posix/UniqueFd.h"
+#include "platform/files/common/RandomLetters.h"
 
 namespace platform {
 namespace {
@@ -121,6 +122,58 @@ File CreateOwnFile(const std::string& path) {
   }
   if (!Locked(fd) || ftruncate(fd.Get(), 0) != 0) return File();
   return File(fd.Release());
+}
+
+File CreateNewFileFor(const std::string& path, const File& source) {
+  struct stat from;
+  if (!source.IsOpen() || fstat(Fd(source.NativeHandle()), &from) != 0) return File();
+  // O_EXCL fails at whatever is at the path, a link too; the umask can only take more away.
+  posix::UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          from.st_mode & (S_IRUSR | S_IWUSR)));
+  if (!Locked(fd)) return File();
+  return File(fd.Release());
+}
+
+FileIdentity IdentityOf(const File& file) {
+  struct stat info;
+  if (!file.IsOpen() || fstat(Fd(file.NativeHandle()), &info) != 0) return {};
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool RemoveFileIfSame(const std::string& path, const FileIdentity& identity) {
+  // A file system gives a new file the number of one deleted just before: another user's file at
+  // the name is told by its owner.
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+      FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                   static_cast<std::uint64_t>(info.st_ino)} != identity) {
+    return false;
+  }
+  return unlink(path.c_str()) == 0;
+}
+
+File CreateScratchFile(const std::string& folder, const std::string& prefix) {
+  // Created new with a name nobody could foresee, for the owner alone, and unnamed at once: the
+  // data stays with the descriptor, and the system removes it with the last close.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string path = folder + prefix + RandomLetters(12) + ".tmp";
+    posix::UniqueFd fd(
+        open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd) {
+      if (errno == EEXIST) continue;
+      return File();
+    }
+    if (unlink(path.c_str()) != 0) return File();
+    return File(fd.Release());
+  }
+  return File();
+}
+
+bool NamesNoFile(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return false;
+  if (S_ISLNK(info.st_mode) && stat(path.c_str(), &info) != 0) return false;
+  return !S_ISREG(info.st_mode);
 }
 
 bool FileExists(const std::string& path) {
