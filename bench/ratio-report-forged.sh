@@ -20,7 +20,7 @@ rss=0 seconds=0 bytes=0
 for log in "$dir"/*.log; do
   for args in "" "--csv days" "--csv outages" "--svg $dir/t.svg" "--html $dir/t.html"; do
     # shellcheck disable=SC2086
-    read -r t k < <("$bench" measure "$dir/out" 5 "$report" --locale de_DE.UTF-8 $args "$log")
+    read -r t k < <("$bench" measure "$dir/out" 5 "$report" --locale de_DE.UTF-8 $args "$log" 2>"$dir/err")
     ((k > rss)) && rss=$k
     seconds=$(awk -v a="$t" -v b="$seconds" 'BEGIN { print (a > b ? a : b) }')
   done
