@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/posix/UniqueFd.h"
+#include "platform/files/posix/FilesAt.h"
 #include "platform/files/common/RandomLetters.h"
 
 namespace platform {
@@ -108,11 +109,13 @@ File OpenToReadShareNone(const std::string& path, std::int64_t* size) {
   return OpenReadShareNone(path, size);
 }
 
-File CreateOwnFile(const std::string& path) {
+File CreateOwnFile(const std::string& path) { return posix::CreateOwnFileAt(AT_FDCWD, path); }
+
+File posix::CreateOwnFileAt(int folder, const std::string& name) {
   // A link planted at the path is not followed, and whatever is there must be a regular file of
   // ours with no other name before it is emptied; O_NONBLOCK keeps a planted FIFO from blocking.
   posix::UniqueFd fd(
-      open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+      openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
   if (!fd) return File();
   struct stat info;
   if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
@@ -122,6 +125,34 @@ File CreateOwnFile(const std::string& path) {
   }
   if (!Locked(fd) || ftruncate(fd.Get(), 0) != 0) return File();
   return File(fd.Release());
+}
+
+File CreateNewFileFor(const std::string& path, const File& source) {
+  struct stat from;
+  if (!source.IsOpen() || fstat(Fd(source.NativeHandle()), &from) != 0) return File();
+  // O_EXCL fails at whatever is at the path, a link too; the umask can only take more away.
+  posix::UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          from.st_mode & (S_IRUSR | S_IWUSR)));
+  if (!Locked(fd)) return File();
+  return File(fd.Release());
+}
+
+FileIdentity IdentityOf(const File& file) {
+  struct stat info;
+  if (!file.IsOpen() || fstat(Fd(file.NativeHandle()), &info) != 0) return {};
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool RemoveFileIfSame(const std::string& path, const FileIdentity& identity) {
+  // A file system gives a new file the number of one deleted just before: another user's file at
+  // the name is told by its owner.
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+      FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                   static_cast<std::uint64_t>(info.st_ino)} != identity) {
+    return false;
+  }
+  return unlink(path.c_str()) == 0;
 }
 
 File CreateScratchFile(const std::string& folder, const std::string& prefix) {
