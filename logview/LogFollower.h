@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "logging/ShownText.h"
+#include "logging/readers/ShownText.h"
 
 class LogFollower {
  public:

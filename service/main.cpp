@@ -1,5 +1,5 @@
 // The process entry: prepare the host, create the module, run the host, inside one guard.
-#include "logging/Logger.h"
+#include "logging/writer/Logger.h"
 #include "service/ProcessEntry.h"
 #include "service/QUELT_PingU.h"
 

@@ -7,7 +7,8 @@
 
 #include <cstdlib>
 
-#include "logging/Logger.h"
+#include "logging/readers/WithReaders.h"
+#include "logging/writer/Logger.h"
 #include "tests/logging/LogFixture.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(PosixLogFiles, CopyRefusesWhatIsPlantedAtItsPath) {
     if (c.needsRoot && geteuid() != 0) continue;
     std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim";
     c.plant();
-    TCustomLogger logger(log);
+    WithReaders<TCustomLogger> logger(log);
     logger.SetLogFileName(log);
     EXPECT_THROW(logger.MakeCopy(), EFCreateError);
     EXPECT_EQ(ReadAll(victim), "victim");
@@ -106,7 +107,7 @@ TEST(PosixLogFiles, LogRefusesWhatIsPlantedAtItsName) {
     SCOPED_TRACE(c.name);
     std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim\r\n";
     c.plant();
-    TCustomLogger logger(log);
+    WithReaders<TCustomLogger> logger(log);
     logger.WriteLineAlways("planted", false);
     std::string tail = "unchanged";
     EXPECT_EQ(logger.ReadTail(tail), 0);
@@ -143,7 +144,7 @@ TEST(PosixLogFiles, TailOfALogTheReaderMayNotWrite) {
   if (child == 0) {
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
     if (access(log.c_str(), W_OK) == 0) _exit(3);
-    TCustomLogger logger(log);
+    WithReaders<TCustomLogger> logger(log);
     std::string text;
     if (logger.ReadTail(text) != static_cast<std::int32_t>(lines.size())) _exit(4);
     _exit(text == expected ? 0 : 5);
@@ -162,7 +163,7 @@ TEST(PosixLogFiles, CopyGoesToTheFolderThatTmpdirNames) {
   std::string log = folder.PathOf("QUELT.log");
   std::ofstream(log, std::ios::binary) << "line\r\n";
   {
-    TCustomLogger logger(log);
+    WithReaders<TCustomLogger> logger(log);
     logger.SetLogFileName(log);
     EXPECT_EQ(logger.MakeCopy(), folder.PathOf("~QUELT.log.txt"));
     EXPECT_EQ(ReadAll(folder.PathOf("~QUELT.log.txt")), "line\r\n");
