@@ -2,7 +2,7 @@
 // A log writer that appends lines to one plain-text file, opening and closing it for every line,
 // and renames the file aside once it has reached 5,000,000 bytes. It knows no window: a viewer
 // takes the lines written with mirror set through the LineMirror it gives the logger, and the
-// tail and the copy of the log come with the readers (logging/readers/LogReading.h).
+// tail and the copy of the log come with the readers (logging/readers/WithReaders.h).
 #include <cstdint>
 #include <functional>
 #include <memory>

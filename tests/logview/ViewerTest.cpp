@@ -25,17 +25,17 @@ using Lines = std::vector<std::string>;
 // Opens up what the viewer keeps in the logger.
 class ProbeLogger : public WithViewer<TCustomLogger> {
  public:
-  using WithViewer::WithViewer;
   using WithViewer::ViewerForm;
   using WithViewer::ViewerMemo;
   using WithViewer::ViewerOpen;
+  using WithViewer::WithViewer;
 };
 
 class ProbeTimestampingLogger : public WithViewer<TLogger> {
  public:
-  using WithViewer::WithViewer;
   using WithViewer::ViewerForm;
   using WithViewer::ViewerMemo;
+  using WithViewer::WithViewer;
 };
 
 // The memo's lines, without the CRs that the log's own line ends leave behind.
