@@ -9,6 +9,7 @@
 #include "logging/readers/LogCopy.h"
 #include "logging/readers/LogTail.h"
 #include "platform/base/ScopeExit.h"
+#include "platform/files/Files.h"
 #include "platform/ui/ShellOpen.h"
 
 template <class Logger>
@@ -16,10 +17,13 @@ class WithReaders : public Logger {
  public:
   using Logger::Logger;
 
-  // Copies the whole log into the temporary folder; its path, or empty when there is no log.
+  // Copies the whole log into the temporary folder; its path, or empty when there is no log. The
+  // copy is a new file of this logger's own, created where nothing is yet: at the copy's name,
+  // or, when that is taken, at that name with a suffix of its own before ".txt". Nobody may read
+  // it whom the log keeps out. A later copy takes the place of the older one.
   virtual std::string MakeCopy() {
     typename Logger::Hold held(this->guard_);
-    return CopyLog(this->LogFileName, this->CopyPath());
+    return MakeCopyLocked();
   }
   // The last MaxLines - 1 lines of the log (or the whole of a shorter one, without its final
   // CR LF), as a viewer shows them; returns the log's size, or 0 when nothing was read.
@@ -30,11 +34,14 @@ class WithReaders : public Logger {
   // MakeCopy, then the shell's "open" verb on the copy.
   virtual void OpenCopy() {
     typename Logger::Hold held(this->guard_);
-    std::string path = CopyLog(this->LogFileName, this->CopyPath());
+    std::string path = MakeCopyLocked();
     if (!path.empty()) platform::ShellOpen(path);
   }
 
  protected:
+  std::string MakeCopyLocked() {
+    return CopyLog(this->LogFileName, platform::TempFolder(), this->CopyFileName, this->copy_);
+  }
   // The core of ReadTail, with the lock held.
   virtual std::int32_t ReadTailLocked(std::string& text) {
     if (!this->OpenLogLocked(Logger::OpenFor::Reading)) return 0;

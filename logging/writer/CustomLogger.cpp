@@ -12,7 +12,7 @@ TCustomLogger::TCustomLogger(const std::string& logPath, LocalClock clock)
 TCustomLogger::~TCustomLogger() {
   Hold held(guard_);
   mirror_.reset();  // a viewer window still shown outlives the logger
-  RemoveCopy();
+  copy_.Remove();
 }
 
 bool TCustomLogger::OpenLog() {
@@ -83,15 +83,13 @@ void TCustomLogger::SetLogFileName(const std::string& path) {
   CopyFileName = std::move(name);
 }
 
-std::string TCustomLogger::CopyPath() const { return platform::TempFolder() + CopyFileName; }
-
 void TCustomLogger::DeleteCopy() {
   Hold held(guard_);
-  RemoveCopy();
+  copy_.Remove();
 }
 
-void TCustomLogger::RemoveCopy() {
-  // With no copy name the path is the temporary folder itself, which is no file.
-  std::string path = CopyPath();
-  if (platform::FileExists(path)) platform::RemoveFile(path);
+void MadeCopy::Remove() {
+  if (path.empty()) return;
+  platform::RemoveFileIfSame(path, identity);
+  path.clear();
 }

@@ -25,6 +25,15 @@ class LineMirror {
   virtual void MirrorLine(const std::string& line) = 0;
 };
 
+// A copy of the log in the temporary folder that a logger made (logging/readers/LogCopy.h).
+struct MadeCopy {
+  std::string path;  // empty: none
+  platform::FileIdentity identity;
+  // Removes the file if it is still the one made; anything else at its name is left alone. The
+  // result is not examined.
+  void Remove();
+};
+
 // Every public operation holds guard_ for its whole length, and nothing else guards a logger: its
 // owner destroys it only once no other thread can begin a call (the service empties
 // ServiceLogger under TickGuard after disarming the timer; the viewer program ends its follower
@@ -48,7 +57,8 @@ class TCustomLogger : public TObject {
   // the line to be added to a shown viewer.
   virtual void WriteLine(const std::string& line, bool mirror);
   virtual void WriteLineAlways(const std::string& line, bool mirror);
-  // Deletes the copy if it exists; the result is not examined.
+  // Deletes the copy that this logger made, if it is still there; anything else at its name is
+  // left alone. The result is not examined.
   virtual void DeleteCopy();
 
  protected:
@@ -68,8 +78,6 @@ class TCustomLogger : public TObject {
   // The write cycle of WriteLine (or, with always, of WriteLineAlways) with guard_ held. Line is
   // a buffer of the caller's that gets its CR LF here.
   void WriteLineLocked(std::string& line, bool mirror, bool always);
-  // Where the copy lies: the temporary folder followed by CopyFileName.
-  std::string CopyPath() const;
 
   platform::File LogStream;  // open only from OpenLog to CloseLog
   // The open log's size, taken by OpenLog and counted on by the bytes written since: nobody else
@@ -82,11 +90,13 @@ class TCustomLogger : public TObject {
   // line too (a TLogger's closing line, written after the viewer's own part of the logger is
   // gone).
   std::unique_ptr<LineMirror> mirror_;
+  // The copy that the readers made of the log for this logger, while it may still be there: the
+  // logger removes it when it goes, and only it.
+  MadeCopy copy_;
 
  private:
   // Steps 3 to 5 of the write cycle: open, append the terminated line, close.
   void WriteCycle(const std::string& terminated);
-  void RemoveCopy();
 
   LocalClock clock_;
   // The line of WriteLine and WriteLineAlways with its CR LF; kept so that a line costs no

@@ -65,8 +65,10 @@ std::string QuotedPath(const std::string& path) {
   return quoted + "\"";
 }
 
-// A host is pinged once the network is up. A crash restarts the service 10 s later; five starts
-// within two minutes are a crash loop, which ends in failed. The unit names no user, so the
+// A host is pinged once the network is up. A crash restarts the service 10 s later, for as long
+// as it crashes: a monitor that gives up watches nothing. There is no start limit, as systemd
+// counts an administrator's restarts with the crashes' and would refuse the sixth restart by
+// hand within two minutes; a crash loop costs a start every 10 s. The unit names no user, so the
 // service runs as root, group 0, with only what pinging needs: the raw socket's capability where
 // group 0 may not open ping sockets, else none. The folder holds the log and QUELT.ini, which
 // stays read-only with the programs there; the system log is a local socket, and names may need a
@@ -75,8 +77,7 @@ constexpr const char* kUnitTemplate = R"([Unit]
 Description=${description}
 Wants=network-online.target
 After=network-online.target
-StartLimitIntervalSec=120
-StartLimitBurst=5
+StartLimitIntervalSec=0
 
 [Service]
 Type=notify
