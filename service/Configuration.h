@@ -38,4 +38,7 @@ inline std::uint32_t IntervalMs(std::int32_t seconds) {
   return static_cast<std::uint32_t>(seconds) * 1000u;
 }
 
+// Milliseconds as seconds for a person: "30 s", "0.704 s".
+std::string IntervalText(std::uint32_t ms);
+
 }  // namespace service

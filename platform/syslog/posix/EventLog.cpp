@@ -71,4 +71,9 @@ void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_
   closelog();
 }
 
+void ReportSystemNotice(const std::string& source, EventLevel level, const std::string& text,
+                        const std::vector<EventField>& fields) {
+  ReportSystemEvent(source, level, 0, text, fields);
+}
+
 }  // namespace platform

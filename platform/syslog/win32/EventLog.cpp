@@ -55,4 +55,7 @@ void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_
   ReportEventA(handle, EventType(level), 0, eventId, nullptr, 1, 0, strings, nullptr);
 }
 
+void ReportSystemNotice(const std::string&, EventLevel, const std::string&,
+                        const std::vector<EventField>&) {}
+
 }  // namespace platform
