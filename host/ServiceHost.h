@@ -1,7 +1,8 @@
 #pragma once
 // The service host: the process-wide application, the service module base and its service
-// thread. All of it is portable; the few things that differ per platform are the verbs of
-// platform/service/ServicePlatform.h.
+// thread. All of it is portable; what differs per platform are the verbs of the platform parts
+// below it: the service manager's (platform/service), installing (platform/install), the system
+// log (platform/syslog), the dialogs (platform/dialogs) and the message loop (platform/timer).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -14,9 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/install/Install.h"
 #include "platform/service/ServicePlatform.h"
-#include "platform/service/EventLog.h"
 #include "platform/service/ServiceStatus.h"
+#include "platform/syslog/EventLog.h"
 
 class TService;
 class TServiceApplication;
@@ -106,9 +108,11 @@ class TService {
   // One error entry under the service's name.
   virtual void ReportToEventLog(const std::string& text) const;
 
-  // The fields of the entry that an exception leaving a tick makes (the host pinged); none by
-  // default. Called on the main thread after the tick.
-  virtual std::vector<platform::EventField> TickEventFields() { return {}; }
+  // The fields of the entry that error, leaving a tick, makes (the host pinged, the reason in
+  // words); none by default. Called on the main thread after the tick.
+  virtual std::vector<platform::EventField> TickEventFields(std::exception_ptr /*error*/) {
+    return {};
+  }
 
   // Folders beside the executable's own that the service installed from executablePath must be
   // able to write.

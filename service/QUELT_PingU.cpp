@@ -3,15 +3,23 @@
 #include <memory>
 
 #include "host/ExceptionMessage.h"
-#include "logging/LogMessages.h"
-#include "logging/Logger.h"
+#include "logging/writer/LogMessages.h"
+#include "logging/writer/Logger.h"
 #include "monitor/ChangeCommand.h"
 #include "monitor/MetricsTarget.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ScopeExit.h"
+#include "platform/net/NetException.h"
+#include "platform/net/SocketStack.h"
+#include "platform/net/WinsockErrors.h"
+#include "service/Configuration.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
+
+using service::ConfigPath;
+using service::kMonitorSection;
+using service::MetricsPath;
 
 namespace {
 
@@ -52,18 +60,20 @@ std::int64_t UnixNowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string ConfigPath(const std::string& executablePath) {
-  // The folder part keeps its delimiter, so it stands twice before the file name.
-  return platform::ExtractFilePath(executablePath) + platform::kPathDelim + "QUELT.ini";
-}
-
-constexpr const char* kMonitorSection = "MONITOR";
-
-// METRICS as a full path: a relative one is taken from the executable's folder.
-std::string MetricsPath(TIniFile& config, const std::string& executablePath) {
-  std::string path = config.ReadString(kMonitorSection, "METRICS", "");
-  if (path.empty() || platform::IsAbsolutePath(path)) return path;
-  return platform::ExtractFilePath(executablePath) + path;
+// "The ping of HOST failed: REASON." for the entry of a tick that raised error.
+std::string TickFailureWords(const std::string& host, std::exception_ptr error) {
+  std::string reason;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ESocketError& socketError) {
+    reason = platform::SocketErrorWords(socketError.SocketErrorCode);
+  } catch (const EInvalidSocket&) {
+    reason = "no ICMP socket may be opened; " +
+             platform::IcmpPrivilegeAdvice(platform::ExecutablePath());
+  } catch (...) {
+  }
+  return "The ping of " + (host.empty() ? "this machine's own name" : host) + " failed" +
+         (reason.empty() ? "" : ": " + reason) + ".";
 }
 
 }  // namespace
@@ -100,12 +110,10 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   std::string path = ConfigPath(executablePath);
   platform::ScopeExit release([this] { ConfigFile.reset(); });
   ConfigFile = std::make_unique<TIniFile>(path);
-  IcmpClient->SetHost(ConfigFile->ReadString("PING", "IP", "127.0.0.1"));
-  // Seconds to milliseconds in 32-bit unsigned arithmetic: an overflow wraps (4294968 s is 704 ms).
-  std::uint32_t seconds =
-      static_cast<std::uint32_t>(ConfigFile->ReadInteger("PING", "INTERVAL", 10));
-  Timer->SetInterval(seconds * 1000u);
-  debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger("PING", "DEBUG", 0));
+  IcmpClient->SetHost(ConfigFile->ReadString(service::kPingSection, "IP", service::kDefaultHost));
+  Timer->SetInterval(service::IntervalMs(
+      ConfigFile->ReadInteger(service::kPingSection, "INTERVAL", service::kDefaultInterval)));
+  debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger(service::kPingSection, "DEBUG", 0));
   ReadMonitor(executablePath);
 }
 
@@ -113,10 +121,16 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
   monitor_.reset();
   if (!ConfigFile->SectionExists(kMonitorSection)) return;
   monitor::MonitorSettings settings;
-  settings.thresholds.downAfter = ConfigFile->ReadInteger(kMonitorSection, "DOWNAFTER", 3);
-  settings.thresholds.upAfter = ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", 1);
+  settings.thresholds.downAfter =
+      ConfigFile->ReadInteger(kMonitorSection, "DOWNAFTER", service::kDefaultDownAfter);
+  settings.thresholds.upAfter =
+      ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", service::kDefaultUpAfter);
   settings.onChange = ConfigFile->ReadString(kMonitorSection, "ONCHANGE", "");
   settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
+  // A list that is not wholly ascending positive seconds gives the default, as no number does.
+  settings.rttBounds =
+      monitor::ParseRttBounds(ConfigFile->ReadString(kMonitorSection, "BUCKETS", ""))
+          .value_or(std::vector<std::int64_t>{});
   std::string host = IcmpClient->Host();
   std::string source = Name;
   if (!settings.metricsPath.empty()) {
@@ -150,9 +164,15 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
                                              UnixNowMs(), std::move(events), std::move(hook));
 }
 
-std::vector<platform::EventField> TQUELT_PingSrv::TickEventFields() {
-  std::lock_guard<std::mutex> guard(TickGuard);
-  return monitor::HostFields(IcmpClient->Host());
+std::vector<platform::EventField> TQUELT_PingSrv::TickEventFields(std::exception_ptr error) {
+  std::string host;
+  {
+    std::lock_guard<std::mutex> guard(TickGuard);
+    host = IcmpClient->Host();
+  }
+  std::vector<platform::EventField> fields = monitor::HostFields(host);
+  fields.push_back({platform::kEventDetailField, TickFailureWords(host, error)});
+  return fields;
 }
 
 std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& executablePath) {
