@@ -10,6 +10,7 @@
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ScopeExit.h"
+#include "platform/files/TrustedPaths.h"
 #include "service/Configuration.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
@@ -110,6 +111,16 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
   settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
   std::string host = IcmpClient->Host();
   std::string source = Name;
+  if (!settings.onChange.empty()) {
+    std::string problem = ChangeableByOthers(executablePath);
+    if (!problem.empty()) {
+      platform::ReportSystemEvent(
+          source, platform::EventLevel::Error, 0,
+          "The change command \"" + settings.onChange + "\" is not run: " + problem + ".",
+          monitor::HostFields(host));
+      settings.onChange.clear();
+    }
+  }
   if (!settings.metricsPath.empty()) {
     std::string problem = monitor::MetricsTargetProblem(settings.metricsPath, executablePath);
     if (!problem.empty()) {
@@ -153,6 +164,26 @@ std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& exec
   std::string folder = platform::ExtractFilePath(metrics);
   if (metrics.empty() || folder == platform::ExtractFilePath(executablePath)) return {};
   return {folder};
+}
+
+std::string TQUELT_PingSrv::ChangeableByOthers(const std::string& executablePath) {
+  std::string config = ConfigPath(executablePath);
+  std::string problem = platform::ChangeableByOthers(config);
+  if (!problem.empty()) return "QUELT.ini could be changed by another user than root: " + problem;
+  TIniFile ini(config);
+  std::string program = ini.ReadString(kMonitorSection, "ONCHANGE", "");
+  if (program.empty() || !ini.SectionExists(kMonitorSection)) return {};
+  // Taken from the executable's folder as the change command takes it.
+  if (!platform::IsAbsolutePath(program))
+    program = platform::ExtractFilePath(executablePath) + program;
+  problem = platform::ChangeableByOthers(program);
+  if (problem.empty()) return {};
+  return "the change command " + program +
+         " could be changed by another user than root: " + problem;
+}
+
+std::string TQUELT_PingSrv::InstallRefusal(const std::string& executablePath) {
+  return ChangeableByOthers(executablePath);
 }
 
 // Root runs these outside the service's sandbox, so neither the service nor its change command
