@@ -115,25 +115,21 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
           .value_or(std::vector<std::int64_t>{});
   std::string host = IcmpClient->Host();
   std::string source = Name;
+  // A setting that must not be used is dropped for this run, with one entry that says why.
+  auto refuse = [&source, &host](std::string& setting, const std::string& what,
+                                 const std::string& problem) {
+    if (problem.empty()) return;
+    platform::ReportSystemEvent(source, platform::EventLevel::Error, 0, what + problem + ".",
+                                monitor::HostFields(host));
+    setting.clear();
+  };
   if (!settings.onChange.empty()) {
-    std::string problem = ChangeableByOthers(executablePath);
-    if (!problem.empty()) {
-      platform::ReportSystemEvent(
-          source, platform::EventLevel::Error, 0,
-          "The change command \"" + settings.onChange + "\" is not run: " + problem + ".",
-          monitor::HostFields(host));
-      settings.onChange.clear();
-    }
+    refuse(settings.onChange, "The change command \"" + settings.onChange + "\" is not run: ",
+           ChangeableByOthers(executablePath));
   }
   if (!settings.metricsPath.empty()) {
-    std::string problem = monitor::MetricsTargetProblem(settings.metricsPath, executablePath);
-    if (!problem.empty()) {
-      platform::ReportSystemEvent(
-          source, platform::EventLevel::Error, 0,
-          "The metrics file " + settings.metricsPath + " is not written: " + problem + ".",
-          monitor::HostFields(host));
-      settings.metricsPath.clear();
-    }
+    refuse(settings.metricsPath, "The metrics file " + settings.metricsPath + " is not written: ",
+           monitor::MetricsTargetProblem(settings.metricsPath, executablePath));
   }
   auto events = [source](platform::EventLevel level, std::uint32_t eventId, const std::string& text,
                          const std::vector<platform::EventField>& fields) {
