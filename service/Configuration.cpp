@@ -1,6 +1,7 @@
 #include "service/Configuration.h"
 
 #include "platform/base/Paths.h"
+#include "platform/files/TrustedPaths.h"
 
 namespace service {
 
@@ -25,6 +26,22 @@ std::string MetricsPath(TIniFile& config, const std::string& executablePath) {
   std::string path = config.ReadString(kMonitorSection, "METRICS", "");
   if (path.empty() || platform::IsAbsolutePath(path)) return path;
   return platform::ExtractFilePath(executablePath) + path;
+}
+
+std::string ChangeableByOthers(const std::string& executablePath) {
+  std::string config = ConfigPath(executablePath);
+  std::string problem = platform::ChangeableByOthers(config);
+  if (!problem.empty()) return "QUELT.ini could be changed by another user than root: " + problem;
+  TIniFile ini(config);
+  std::string program = ini.ReadString(kMonitorSection, "ONCHANGE", "");
+  if (program.empty() || !ini.SectionExists(kMonitorSection)) return {};
+  // Taken from the executable's folder as the change command takes it.
+  if (!platform::IsAbsolutePath(program))
+    program = platform::ExtractFilePath(executablePath) + program;
+  problem = platform::ChangeableByOthers(program);
+  if (problem.empty()) return {};
+  return "the change command " + program +
+         " could be changed by another user than root: " + problem;
 }
 
 }  // namespace service

@@ -32,6 +32,12 @@ std::string ConfigPath(const std::string& executablePath);
 // METRICS as a full path: a relative one is taken from the executable's folder; "" for none.
 std::string MetricsPath(TIniFile& config, const std::string& executablePath);
 
+// What root would read or run that another user could change: QUELT.ini, the change command
+// that it names, or a folder above either (Linux; never on Windows, whose rights are no modes).
+// The first such, in words that name the file and its mode; empty when there is none. /install
+// refuses then, and the service runs no change command.
+std::string ChangeableByOthers(const std::string& executablePath);
+
 // Timer milliseconds of INTERVAL seconds in 32-bit unsigned arithmetic: an overflow wraps
 // (4294968 s is 704 ms), and a multiple of 536870912 is 0, a timer never armed.
 inline std::uint32_t IntervalMs(std::int32_t seconds) {

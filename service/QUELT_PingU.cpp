@@ -10,7 +10,9 @@
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ScopeExit.h"
-#include "platform/files/TrustedPaths.h"
+#include "platform/net/NetException.h"
+#include "platform/net/SocketStack.h"
+#include "platform/net/WinsockErrors.h"
 #include "service/Configuration.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
@@ -56,6 +58,22 @@ monitor::Outcome MonitorOutcome(ReplyKind kind) {
 std::int64_t UnixNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// "The ping of HOST failed: REASON." for the entry of a tick that raised error.
+std::string TickFailureWords(const std::string& host, std::exception_ptr error) {
+  std::string reason;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ESocketError& socketError) {
+    reason = platform::SocketErrorWords(socketError.SocketErrorCode);
+  } catch (const EInvalidSocket&) {
+    reason = "no ICMP socket may be opened; " +
+             platform::IcmpPrivilegeAdvice(platform::ExecutablePath());
+  } catch (...) {
+  }
+  return "The ping of " + (host.empty() ? "this machine's own name" : host) + " failed" +
+         (reason.empty() ? "" : ": " + reason) + ".";
 }
 
 }  // namespace
@@ -125,7 +143,7 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
   };
   if (!settings.onChange.empty()) {
     refuse(settings.onChange, "The change command \"" + settings.onChange + "\" is not run: ",
-           ChangeableByOthers(executablePath));
+           service::ChangeableByOthers(executablePath));
   }
   if (!settings.metricsPath.empty()) {
     refuse(settings.metricsPath, "The metrics file " + settings.metricsPath + " is not written: ",
@@ -152,9 +170,15 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
                                              UnixNowMs(), std::move(events), std::move(hook));
 }
 
-std::vector<platform::EventField> TQUELT_PingSrv::TickEventFields() {
-  std::lock_guard<std::mutex> guard(TickGuard);
-  return monitor::HostFields(IcmpClient->Host());
+std::vector<platform::EventField> TQUELT_PingSrv::TickEventFields(std::exception_ptr error) {
+  std::string host;
+  {
+    std::lock_guard<std::mutex> guard(TickGuard);
+    host = IcmpClient->Host();
+  }
+  std::vector<platform::EventField> fields = monitor::HostFields(host);
+  fields.push_back({platform::kEventDetailField, TickFailureWords(host, error)});
+  return fields;
 }
 
 std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& executablePath) {
@@ -166,24 +190,8 @@ std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& exec
   return {folder};
 }
 
-std::string TQUELT_PingSrv::ChangeableByOthers(const std::string& executablePath) {
-  std::string config = ConfigPath(executablePath);
-  std::string problem = platform::ChangeableByOthers(config);
-  if (!problem.empty()) return "QUELT.ini could be changed by another user than root: " + problem;
-  TIniFile ini(config);
-  std::string program = ini.ReadString(kMonitorSection, "ONCHANGE", "");
-  if (program.empty() || !ini.SectionExists(kMonitorSection)) return {};
-  // Taken from the executable's folder as the change command takes it.
-  if (!platform::IsAbsolutePath(program))
-    program = platform::ExtractFilePath(executablePath) + program;
-  problem = platform::ChangeableByOthers(program);
-  if (problem.empty()) return {};
-  return "the change command " + program +
-         " could be changed by another user than root: " + problem;
-}
-
 std::string TQUELT_PingSrv::InstallRefusal(const std::string& executablePath) {
-  return ChangeableByOthers(executablePath);
+  return service::ChangeableByOthers(executablePath);
 }
 
 // Root runs these outside the service's sandbox, so neither the service nor its change command
