@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "host/ExceptionMessage.h"
-#include "logging/LogMessages.h"
-#include "logging/Logger.h"
+#include "logging/writer/LogMessages.h"
+#include "logging/writer/Logger.h"
 #include "monitor/ChangeCommand.h"
 #include "monitor/MetricsTarget.h"
 #include "platform/base/ModulePath.h"
