@@ -10,10 +10,12 @@ const std::vector<ConfigKey>& ConfigKeys() {
       {kPingSection, "IP", false, 0},
       {kPingSection, "INTERVAL", true, kDefaultInterval},
       {kPingSection, "DEBUG", true, 0},
+      {kPingSection, "TIMEOUT", true, kDefaultTimeout},
       {kMonitorSection, "DOWNAFTER", true, kDefaultDownAfter},
       {kMonitorSection, "UPAFTER", true, kDefaultUpAfter},
       {kMonitorSection, "ONCHANGE", false, 0},
       {kMonitorSection, "METRICS", false, 0},
+      {kMonitorSection, "BUCKETS", false, 0},
   };
   return keys;
 }

@@ -113,6 +113,8 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   IcmpClient->SetHost(ConfigFile->ReadString(service::kPingSection, "IP", service::kDefaultHost));
   Timer->SetInterval(service::IntervalMs(
       ConfigFile->ReadInteger(service::kPingSection, "INTERVAL", service::kDefaultInterval)));
+  IcmpClient->SetReceiveTimeout(service::TimeoutMs(
+      ConfigFile->ReadInteger(service::kPingSection, "TIMEOUT", service::kDefaultTimeout)));
   debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger(service::kPingSection, "DEBUG", 0));
   ReadMonitor(executablePath);
 }
@@ -127,6 +129,7 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
       ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", service::kDefaultUpAfter);
   settings.onChange = ConfigFile->ReadString(kMonitorSection, "ONCHANGE", "");
   settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
+  settings.timeoutMs = static_cast<std::uint32_t>(IcmpClient->ReceiveTimeout());
   // A list that is not wholly ascending positive seconds gives the default, as no number does.
   settings.rttBounds =
       monitor::ParseRttBounds(ConfigFile->ReadString(kMonitorSection, "BUCKETS", ""))
@@ -227,10 +230,12 @@ void TQUELT_PingSrv::TimerTimer(TTimer&) {
   } catch (...) {
     // Counted as a failed attempt; the host's handler still writes the exception's entry.
     std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
-    monitor_->Tick(tickMs, monitor::Outcome::Failed, text, {});
+    monitor_->Tick(tickMs, UnixNowMs(), monitor::Outcome::Failed, text, {});
     throw;
   }
-  if (outcome_) monitor_->Tick(tickMs, outcome_->outcome, outcome_->message, outcome_->roundTrip);
+  if (outcome_) {
+    monitor_->Tick(tickMs, UnixNowMs(), outcome_->outcome, outcome_->message, outcome_->roundTrip);
+  }
 }
 
 void TQUELT_PingSrv::IcmpClientReply(TIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
