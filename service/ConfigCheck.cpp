@@ -164,8 +164,11 @@ void CheckMonitor(TIniFile& config, const std::string& executablePath, ConfigChe
           {0, "METRICS=" + metrics + ": the service does not write it: " + problem});
     }
   }
-  // What the service would refuse of ONCHANGE (a program or folder that others may change)
-  // belongs here too, by the service's own rule, once the service has one.
+  std::string others = ChangeableByOthers(executablePath);
+  if (!others.empty()) {
+    check.problems.push_back(
+        {0, others + ": /install refuses, and the service runs no change command"});
+  }
 }
 
 void UnresolvedHost(const std::string& host, const std::string& reason, ConfigCheck& check) {
@@ -188,8 +191,7 @@ std::optional<std::string> ReadWhole(const std::string& path) {
 
 }  // namespace
 
-ConfigCheck CheckConfiguration(const std::string& executablePath, const HostResolver& resolve,
-                               std::int32_t replyWaitMs) {
+ConfigCheck CheckConfiguration(const std::string& executablePath, const HostResolver& resolve) {
   ConfigCheck check;
   check.path = ConfigPath(executablePath);
   std::optional<std::string> contents = ReadWhole(check.path);
@@ -217,7 +219,14 @@ ConfigCheck CheckConfiguration(const std::string& executablePath, const HostReso
     UnresolvedHost(host, reason, check);
   }
   CheckInterval(config, check);
-  check.facts.push_back("reply wait: " + IntervalText(static_cast<std::uint32_t>(replyWaitMs)));
+  std::int32_t timeout = config.ReadInteger(kPingSection, "TIMEOUT", kDefaultTimeout);
+  std::int32_t waitMs = TimeoutMs(timeout);
+  check.facts.push_back("reply wait: " + IntervalText(static_cast<std::uint32_t>(waitMs)));
+  if (waitMs != timeout * 1000) {
+    check.problems.push_back({0, "TIMEOUT=" + std::to_string(timeout) + " is no wait of 1 to " +
+                                     std::to_string(kDefaultTimeout) + " s: the service waits " +
+                                     IntervalText(static_cast<std::uint32_t>(waitMs))});
+  }
   CheckMonitor(config, executablePath, check);
   return check;
 }
