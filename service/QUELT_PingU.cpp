@@ -14,38 +14,6 @@ TQUELT_PingSrv* QUELT_PingSrv = nullptr;
 
 namespace {
 
-std::string_view ReplyMessage(ReplyKind kind) {
-  switch (kind) {
-    case ReplyEcho:
-      return kEchoReceived;
-    case ReplyError:
-      return kErrorOccurred;
-    case ReplyTimeout:
-      return kTimeoutOccurred;
-    case ReplyUnreachable:
-      return kAddressNotAvailable;
-    case ReplyTtlExceeded:
-      return kTtlExceeded;
-  }
-  return {};
-}
-
-monitor::Outcome MonitorOutcome(ReplyKind kind) {
-  switch (kind) {
-    case ReplyEcho:
-      return monitor::Outcome::Echo;
-    case ReplyTimeout:
-      return monitor::Outcome::Timeout;
-    case ReplyUnreachable:
-      return monitor::Outcome::Unreachable;
-    case ReplyTtlExceeded:
-      return monitor::Outcome::TtlExceeded;
-    case ReplyError:
-      break;
-  }
-  return monitor::Outcome::Error;
-}
-
 std::int64_t UnixNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -185,10 +153,8 @@ void TQUELT_PingSrv::TimerTimer(TTimer&) {
 }
 
 void TQUELT_PingSrv::IcmpClientReply(TIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
-  std::string_view message = ReplyMessage(AReplyStatus.Kind);
-  if (!message.empty() && ServiceLogger) ServiceLogger->WriteEntry(std::string(message));
-  if (monitor_) {
-    outcome_ =
-        TickOutcome{MonitorOutcome(AReplyStatus.Kind), std::string(message), ASender.RoundTrip()};
-  }
+  const tick::Outcome outcome = icmp::OutcomeOf(AReplyStatus.Kind);
+  std::string_view message = tick::WordsOf(outcome).line;
+  if (ServiceLogger) ServiceLogger->WriteEntry(std::string(message));
+  if (monitor_) outcome_ = TickOutcome{outcome, std::string(message), ASender.RoundTrip()};
 }

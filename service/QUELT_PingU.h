@@ -43,7 +43,7 @@ class TQUELT_PingSrv : public TService {
 
   // What the tick's reply handler saw, for the monitor.
   struct TickOutcome {
-    monitor::Outcome outcome = monitor::Outcome::Error;
+    tick::Outcome outcome = tick::Outcome::Error;
     std::string message;
     std::chrono::microseconds roundTrip{0};
   };
