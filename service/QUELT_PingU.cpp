@@ -134,27 +134,26 @@ void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
 void TQUELT_PingSrv::TimerTimer(TTimer&) {
   std::lock_guard<std::mutex> guard(TickGuard);
   if (!ServiceLogger) return;
-  std::int64_t tickMs = UnixNowMs();
+  const std::int64_t tickMs = UnixNowMs();
   ServiceLogger->WriteEntry(std::string(kSendingEcho) + IcmpClient->Host());
-  if (!monitor_) {
-    IcmpClient->ProbeHost();
-    return;
-  }
-  outcome_.reset();
   try {
-    IcmpClient->ProbeHost();
+    IcmpClient->ProbeHost();  // IcmpClientReply writes the outcome line before it returns
   } catch (...) {
     // Counted as a failed attempt; the host's handler still writes the exception's entry.
-    std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
-    monitor_->Tick(tickMs, monitor::Outcome::Failed, text, {});
+    if (monitor_) {
+      std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
+      monitor_->Tick(tickMs, tick::Outcome::Failed, text, {});
+    }
     throw;
   }
-  if (outcome_) monitor_->Tick(tickMs, outcome_->outcome, outcome_->message, outcome_->roundTrip);
+  if (monitor_) {
+    const tick::Outcome outcome = icmp::OutcomeOf(IcmpClient->LastStatus().Kind);
+    monitor_->Tick(tickMs, outcome, std::string(tick::WordsOf(outcome).line),
+                   IcmpClient->RoundTrip());
+  }
 }
 
-void TQUELT_PingSrv::IcmpClientReply(TIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
-  const tick::Outcome outcome = icmp::OutcomeOf(AReplyStatus.Kind);
-  std::string_view message = tick::WordsOf(outcome).line;
-  if (ServiceLogger) ServiceLogger->WriteEntry(std::string(message));
-  if (monitor_) outcome_ = TickOutcome{outcome, std::string(message), ASender.RoundTrip()};
+void TQUELT_PingSrv::IcmpClientReply(TIcmpClient&, const TReplyStatus& AReplyStatus) {
+  if (!ServiceLogger) return;
+  ServiceLogger->WriteEntry(std::string(tick::WordsOf(icmp::OutcomeOf(AReplyStatus.Kind)).line));
 }
