@@ -27,4 +27,9 @@ HostSwitches ParseHostSwitches(const std::vector<std::string>& arguments) {
   return found;
 }
 
+std::vector<std::string> MainArguments(int argc, char** argv) {
+  if (argc < 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 }  // namespace host

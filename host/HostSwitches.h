@@ -13,4 +13,8 @@ struct HostSwitches {
 };
 HostSwitches ParseHostSwitches(const std::vector<std::string>& arguments);
 
+// main's arguments after the program name (none when even that is missing). On Windows the C
+// run time has split GetCommandLineA by the system's quoting rules already.
+std::vector<std::string> MainArguments(int argc, char** argv);
+
 }  // namespace host

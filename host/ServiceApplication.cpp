@@ -1,4 +1,5 @@
 #include <thread>
+#include <utility>
 
 #include "host/ExceptionMessage.h"
 #include "host/HostSwitches.h"
@@ -11,14 +12,15 @@
 #include "platform/service/ServicePlatform.h"
 #include "platform/service/Timer.h"
 
-TServiceApplication::TServiceApplication() = default;
+TServiceApplication::TServiceApplication(std::vector<std::string> arguments)
+    : arguments_(std::move(arguments)) {}
 
 TServiceApplication::~TServiceApplication() = default;
 
 void TServiceApplication::PrepareHost() { platform::PrepareHostProcess(); }
 
 void TServiceApplication::RunHost() {
-  host::HostSwitches switches = host::ParseHostSwitches(platform::HostArguments());
+  host::HostSwitches switches = host::ParseHostSwitches(arguments_);
   if (switches.install || switches.uninstall) {
     RegisterServices(switches.install, switches.silent);
     return;
@@ -66,7 +68,8 @@ platform::ServiceRegistration TServiceApplication::Registration(
           TService::kServiceAutoStart,
           TService::kServiceErrorNormal,
           {service.Name, platform::ExtractFileName(executablePath)},
-          service_->WritableFolders(executablePath)};
+          service_->WritableFolders(executablePath),
+          service_->ReadOnlyFiles(executablePath)};
 }
 
 void TServiceApplication::RunServices() {

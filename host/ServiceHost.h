@@ -115,6 +115,11 @@ class TService {
   virtual std::vector<std::string> WritableFolders(const std::string& /*executablePath*/) {
     return {};
   }
+  // Files in the executable's folder that the service installed from executablePath must not be
+  // able to change, although it writes that folder.
+  virtual std::vector<std::string> ReadOnlyFiles(const std::string& /*executablePath*/) {
+    return {};
+  }
 
   // The function that the system calls with each control code: by default one that hands the
   // code to PostControl, which is all a module needs.
@@ -148,7 +153,8 @@ class TService {
 // The process-wide host. Holds the one service module of the process.
 class TServiceApplication {
  public:
-  TServiceApplication();
+  // arguments: the command line after the program name, as main got it (MainArguments).
+  explicit TServiceApplication(std::vector<std::string> arguments = {});
   ~TServiceApplication();  // destroys the module
   TServiceApplication(const TServiceApplication&) = delete;
   TServiceApplication& operator=(const TServiceApplication&) = delete;
@@ -170,7 +176,7 @@ class TServiceApplication {
   // With a switch: installs or uninstalls and returns. Otherwise runs the service: the
   // dispatcher on its own thread, the message loop on this (the main) thread, until the
   // dispatcher has ended.
-  // The arguments come from the process itself (platform::HostArguments).
+  // The switches are those of the arguments the host was made with.
   void RunHost();
 
   // What installing registers for the module's service when it runs from executablePath: the
@@ -195,6 +201,7 @@ class TServiceApplication {
   // The source of this program's own entries: the executable's file name.
   static std::string EventSource();
 
+  std::vector<std::string> arguments_;
   std::unique_ptr<TService> service_;
   bool registrationFailed_ = false;
 };

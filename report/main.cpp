@@ -9,6 +9,7 @@
 #include "platform/files/LocalZone.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
+#include "release/Version.h"
 #include "report/Report.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << program << " (Quelter Ping) " QP_REPORT_VERSION "\n";
+    std::cout << release::VersionLine(program) << "\n";
     return 0;
   }
   platform::FormatSettings settings = platform::LocaleFormatSettings();

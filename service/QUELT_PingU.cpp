@@ -121,6 +121,14 @@ std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& exec
   return {folder};
 }
 
+// Root runs these outside the service's sandbox, so neither the service nor its change command
+// (root as well) may replace one, although both may write the folder for the log. The names are
+// the Linux build's: only a systemd unit uses the list.
+std::vector<std::string> TQUELT_PingSrv::ReadOnlyFiles(const std::string& executablePath) {
+  std::string folder = platform::ExtractFilePath(executablePath);
+  return {executablePath, folder + "quelt-report", folder + "quelt-logview", folder + "QUELT.ini"};
+}
+
 void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
   // Disarm before waiting, so that no new tick starts while a running one is awaited.
   Timer->SetEnabled(false);

@@ -34,6 +34,8 @@ class TQUELT_PingSrv : public TService {
   std::vector<platform::EventField> TickEventFields() override;
   // The metrics file's folder, when QUELT.ini names one outside the executable's.
   std::vector<std::string> WritableFolders(const std::string& executablePath) override;
+  // The programs beside the executable and QUELT.ini.
+  std::vector<std::string> ReadOnlyFiles(const std::string& executablePath) override;
 
  private:
   void ReadConfiguration(const std::string& executablePath);

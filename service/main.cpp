@@ -1,4 +1,5 @@
 // The process entry: prepare the host, create the module, run the host, inside one guard.
+#include "host/HostSwitches.h"
 #include "logging/Logger.h"
 #include "service/ProcessEntry.h"
 #include "service/QUELT_PingU.h"
@@ -11,8 +12,8 @@ void RunHost(TServiceApplication& Application) { Application.RunHost(); }
 
 }  // namespace
 
-int main() {
-  TServiceApplication Application;
+int main(int argc, char** argv) {
+  TServiceApplication Application(host::MainArguments(argc, argv));
   int exitCode = RunGuarded(Application, {PrepareHost, CreateModule, RunHost});
   // A run that ended without a stop (shutdown, failed start) keeps its logger to the end: its
   // log gets no closing line, so the logger is not destroyed with the process's variables.

@@ -51,6 +51,9 @@ class File {
 // when asked for, receives the file's size.
 
 // For reading and writing, creating the file empty when it is missing; writes go to its end.
+// Only a file of ours alone is opened so: one with a second name (a hard link that would have our
+// lines appended to the file it names) or, on Linux, one of another user's is refused (errno
+// EMLINK or EPERM).
 File OpenShareNone(const std::string& path, std::int64_t* size = nullptr);
 
 // An existing file, for reading only.

@@ -20,11 +20,6 @@ namespace platform {
 // so every later thread inherits the mask.
 void PrepareHostProcess();
 
-// The command-line arguments after the program name (Windows: parsed from GetCommandLineA;
-// Linux: main's, as the C library hands them to the executable's initialisers, so that no /proc
-// is needed).
-std::vector<std::string> HostArguments();
-
 // Runs the control dispatcher on the calling thread (the dispatcher thread) for the one service
 // named serviceName and returns when that service has stopped. serviceEntry is the service's
 // entry (TService::Main); the platform calls it on a thread of its own (the service entry
@@ -65,6 +60,9 @@ struct ServiceRegistration {
   // Folders beside the executable's own that the service writes (the metrics file's); Linux:
   // the unit lets it write them.
   std::vector<std::string> writableFolders = {};
+  // Files in the executable's folder that the service must not change (the programs beside it);
+  // Linux: the unit makes them read-only to it.
+  std::vector<std::string> readOnlyFiles = {};
 };
 
 // The local service manager, opened for installing and uninstalling. Windows: OpenSCManagerA

@@ -34,4 +34,12 @@ TEST(HostSwitchesTest, SwitchRules) {
   }
 }
 
+TEST(HostSwitchesTest, MainArgumentsDropTheProgramName) {
+  char program[] = "QUELT_PingSrv", install[] = "/install";
+  char* argv[] = {program, install, nullptr};
+  EXPECT_EQ(host::MainArguments(2, argv), std::vector<std::string>{"/install"});
+  EXPECT_TRUE(host::MainArguments(1, argv).empty());
+  EXPECT_TRUE(host::MainArguments(0, argv + 2).empty());  // started with no argv[0] at all
+}
+
 }  // namespace

@@ -129,6 +129,55 @@ TEST(PosixLogFiles, LogRefusesWhatIsPlantedAtItsName) {
   }
 }
 
+// A log that is not ours alone is not written: another name of it, made to have our lines
+// appended to the file it names, or a file of another user's that took the log's name. The line is
+// dropped and the file left as it is; once the name is free, the next line starts a log of our own.
+TEST(PosixLogFiles, LogThatIsNotOursAloneIsNotWritten) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's file needs root to make";
+  TempFolder folder;
+  std::string shared = folder.PathOf("shared");
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+  std::string log = shared + "/QUELT.log";
+  std::string victim = folder.PathOf("victim");
+
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+  } cases[] = {
+      // The kernel's protected_hardlinks keeps nobody from linking to a file it may not write;
+      // where that is off, another user could: root plants the link here.
+      {"a second name of root's file", [&] { ASSERT_EQ(link(victim.c_str(), log.c_str()), 0); }},
+      {"a file of nobody's",
+       [&] {
+         pid_t child = fork();
+         if (child == 0) {
+           if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+           int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+           _exit(fd >= 0 && write(fd, "theirs\r\n", 8) == 8 ? 0 : 3);
+         }
+         int status = 0;
+         ASSERT_EQ(waitpid(child, &status, 0), child);
+         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "nobody planted nothing";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim\r\n";
+    ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
+    c.plant();
+    std::string before = ReadAll(log);
+    TCustomLogger logger(log);
+    logger.WriteLineAlways("planted", false);
+    EXPECT_EQ(ReadAll(log), before);
+    EXPECT_EQ(ReadAll(victim), "victim\r\n");
+    std::filesystem::remove(log);
+    logger.WriteLineAlways("kept", false);
+    EXPECT_EQ(ReadAll(log), "kept\r\n");
+    std::filesystem::remove(log);
+  }
+}
+
 // A reader who may read the log but not write it (an operator's viewer on the log of a service
 // running as root): the tail is read all the same, for reading only, and the log stays as it is.
 TEST(PosixLogFiles, TailOfALogTheReaderMayNotWrite) {

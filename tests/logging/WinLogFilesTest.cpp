@@ -68,6 +68,22 @@ TEST(WinLogFiles, LogRefusesALinkAtItsName) {
   EXPECT_EQ(ReadAll(victim), "victim");
 }
 
+// Nor through a second name of another file: the line is dropped and that file left as it was;
+// once the name is free, the next line starts a log of its own.
+TEST(WinLogFiles, LogRefusesASecondNameOfAnotherFile) {
+  TempFolder folder;
+  std::string log = folder.PathOf("QUELT.log");
+  std::string victim = folder.PathOf("victim");
+  std::ofstream(victim, std::ios::binary) << "victim";
+  ASSERT_TRUE(CreateHardLinkA(log.c_str(), victim.c_str(), nullptr));
+  TCustomLogger logger(log);
+  logger.WriteLineAlways("planted", false);
+  EXPECT_EQ(ReadAll(victim), "victim");
+  ASSERT_TRUE(DeleteFileA(log.c_str()));
+  logger.WriteLineAlways("kept", false);
+  EXPECT_EQ(ReadAll(log), "kept\r\n");
+}
+
 // A reader without write access to the log still gets its tail, opened for reading only.
 TEST(WinLogFiles, TailOfAReadOnlyLog) {
   TempFolder folder;

@@ -4,12 +4,12 @@
 # text of /install for the packaged executable, with the raw socket's capability), the
 # viewer's X11 libraries in the viewer's dependencies alone, and lintian without an error or a
 # warning for either.
-# usage: deb-check.sh DEB_DIR SERVICE REPORT VIEWER (the programs' file names)
+# usage: deb-check.sh DEB_DIR VERSION SERVICE REPORT VIEWER (the programs' file names)
 source "$(dirname "$0")/../lib/testlib.sh"
-dir=$1 service=$2 report=$3 viewer=$4
+dir=$1 version=$2 service=$3 report=$4 viewer=$5
 
 mapfile -t debs < <(cd "$dir" && ls -- *.deb 2>/dev/null)
-expect="quelt-ping-viewer_1.0.0_amd64.deb quelt-ping_1.0.0_amd64.deb"
+expect="quelt-ping-viewer_${version}_amd64.deb quelt-ping_${version}_amd64.deb"
 [[ "${debs[*]}" == "$(tr ' ' '\n' <<<"$expect" | sort | paste -sd' ')" ]] ||
   fatal "packages in $dir: [${debs[*]}], wanted [$expect]"
 
@@ -20,10 +20,10 @@ files() {  # package file...
   want=$(printf '%s\n' "$@" "-rw-r--r-- root/root $doc/changelog.gz" \
     "-rw-r--r-- root/root $doc/copyright" \
     "-rw-r--r-- root/root ./usr/share/lintian/overrides/$package" | sort)
-  got=$(dpkg-deb -c "$dir/${package}_1.0.0_amd64.deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
+  got=$(dpkg-deb -c "$dir/${package}_${version}_amd64.deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' | sort)
   [[ $got == "$want" ]] || fail "$package: files differ from what is expected:
 $(diff <(echo "$want") <(echo "$got"))"
-  dpkg-deb -c "$dir/${package}_1.0.0_amd64.deb" | awk '{print $6}' | grep -qx './opt/' &&
+  dpkg-deb -c "$dir/${package}_${version}_amd64.deb" | awk '{print $6}' | grep -qx './opt/' &&
     fail "$package: the archive lists ./opt/"
 }
 files quelt-ping "-rw-r--r-- root/root $opt/QUELT.ini.example" \
@@ -36,7 +36,7 @@ files quelt-ping-viewer "-rwxr-xr-x root/root $opt/$viewer"
 
 work=$(mktemp -d)
 at_exit rm -rf "$work"
-deb=$dir/quelt-ping_1.0.0_amd64.deb
+deb=$dir/quelt-ping_${version}_amd64.deb
 dpkg-deb -e "$deb" "$work/control" || fatal "no control part"
 for script in postinst prerm postrm; do
   [[ -x $work/control/$script ]] || fail "no executable $script"
@@ -45,6 +45,7 @@ dpkg-deb -x "$deb" "$work/data"
 unit=$work/data/lib/systemd/system/QUELT_PingSrv.service
 for line in "Description=Quelter Ping" "Type=notify" "ExecStart=\"/opt/quelt-ping/$service\"" \
   "CapabilityBoundingSet=CAP_NET_RAW" "ReadWritePaths=\"/opt/quelt-ping/\" -\"/var/lib/prometheus/node-exporter/\"" \
+  "ReadOnlyPaths=-\"/opt/quelt-ping/$service\" -\"/opt/quelt-ping/quelt-report\" -\"/opt/quelt-ping/quelt-logview\" -\"/opt/quelt-ping/QUELT.ini\"" \
   "WantedBy=multi-user.target"; do
   grep -qxF -- "$line" "$unit" || fail "unit lacks [$line]"
 done
@@ -53,9 +54,12 @@ done
 names() { dpkg-deb -f "$1" Depends | sed -E 's/ *\([^)]*\)//g; s/ //g' | tr ',' '\n' | sort | paste -sd' '; }
 expect_eq "quelt-ping: depends" "$(names "$deb")" "libc6 libgcc-s1 libstdc++6"
 expect_eq "quelt-ping: suggests" "$(dpkg-deb -f "$deb" Suggests)" "quelt-ping-viewer"
-viewer_deb=$dir/quelt-ping-viewer_1.0.0_amd64.deb
+viewer_deb=$dir/quelt-ping-viewer_${version}_amd64.deb
 names "$viewer_deb" | grep -qw libfltk1.3 || fail "quelt-ping-viewer: no FLTK in [$(names "$viewer_deb")]"
-dpkg-deb -f "$viewer_deb" Depends | grep -qF "quelt-ping (= 1.0.0)" ||
+for package in "$deb" "$viewer_deb"; do
+  expect_eq "${package##*/}: version" "$(dpkg-deb -f "$package" Version)" "$version"
+done
+dpkg-deb -f "$viewer_deb" Depends | grep -qF "quelt-ping (= $version)" ||
   fail "quelt-ping-viewer: does not depend on its service's version"
 
 # Notes are shown; errors and warnings fail (lintian warns about running as root: it may).

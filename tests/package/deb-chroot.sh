@@ -2,8 +2,8 @@
 # The packages in a chroot without /proc, where neither systemd nor a system log runs: apt-get
 # install, remove and purge end with status 0; the installation enables the unit by its links
 # and starts nothing; the purge leaves no unit, no link and no mask, but /opt. A failing
-# /uninstall says why on standard error there, and so does the service that cannot start. As
-# root.
+# /uninstall says why on standard error there, and so does the service that cannot start. The
+# viewer's package installs over a 1.0.0 package of the service that held the viewer. As root.
 # usage: deb-chroot.sh DEB_DIR
 dir=$1
 debs=("$dir"/quelt-ping_*.deb "$dir"/quelt-ping-viewer_*.deb)
@@ -49,4 +49,28 @@ expect_eq "remove: what stays" "$(cd "$CT_ROOT$opt" && ls)" "QUELT.ini"
 apt purge quelt-ping-viewer quelt-ping
 expect_eq "purge: files left" "$(diff <(echo "$before") <(tree))" ""
 [[ -d $CT_ROOT/opt ]] || fail "purge: /opt is gone"
+
+# Over a 1.0.0 package of the service that held the viewer, the viewer's package installs
+# with the new service's and takes the viewer over: through apt, and unpacked first (as
+# `dpkg -i quelt-ping*.deb` orders them) with the deconfiguration that apt allows dpkg.
+old=$T/old
+mkdir -p "$old/DEBIAN" "$old$opt"
+echo "the viewer of 1.0.0" >"$old$opt/quelt-logview"
+printf '%s\n' "Package: quelt-ping" "Version: 1.0.0" "Architecture: amd64" \
+  "Maintainer: Quelter Ping developers <quelt-ping@example.org>" \
+  "Description: monitor that pings one IPv4 host and logs every outcome" >"$old/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$old" "$CT_ROOT/root/quelt-ping_1.0.0_amd64.deb" >/dev/null ||
+  fatal "no package of 1.0.0"
+for install in "apt-get -y -q install" "dpkg --auto-deconfigure -i"; do
+  inside dpkg -i /root/quelt-ping_1.0.0_amd64.deb
+  expect_eq "1.0.0: exit ($(tail -3 "$T/err"))" "$RC" 0
+  inside $install "/root/${debs[1]##*/}" "/root/${debs[0]##*/}"
+  expect_eq "$install over 1.0.0: exit ($(tail -3 "$T/err"))" "$RC" 0
+  inside dpkg-query -S "$opt/quelt-logview"
+  expect_eq "$install over 1.0.0: the viewer's owner" "$(cat "$T/out")" \
+    "quelt-ping-viewer: $opt/quelt-logview"
+  dpkg-deb --fsys-tarfile "${debs[1]}" | tar -xOf - ".$opt/quelt-logview" |
+    cmp -s - "$CT_ROOT$opt/quelt-logview" || fail "$install over 1.0.0: not the new viewer"
+  apt purge quelt-ping-viewer quelt-ping
+done
 finish

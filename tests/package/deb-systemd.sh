@@ -10,10 +10,11 @@
 # another copy is never taken over. As root.
 # usage: deb-systemd.sh DEB_DIR CPACK_CONFIG
 dir=$1 cpack_config=$2
-service_deb=$dir/quelt-ping_1.0.0_amd64.deb
-viewer_deb=$dir/quelt-ping-viewer_1.0.0_amd64.deb
+service_deb=$(echo "$dir"/quelt-ping_*_amd64.deb)
+viewer_deb=$(echo "$dir"/quelt-ping-viewer_*_amd64.deb)
 source "$(dirname "$0")/../lib/testlib.sh"
 [[ -f $service_deb && -f $viewer_deb ]] || fatal "not the two packages in $dir"
+version=$(dpkg-deb -f "$service_deb" Version)
 # The container has no repository: the packages' dependencies are in its root file system.
 CT_EXTRA_PACKAGES=$(for deb in "$service_deb" "$viewer_deb"; do dpkg-deb -f "$deb" Depends; done |
   sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/ //g' | tr ',' '\n' | grep -v '^quelt-ping' | sort -u |
@@ -78,7 +79,7 @@ answered "first install" "$(sed -n 's/^IP=//p' "$CT_ROOT$opt/QUELT.ini")"
 # Each state of the service that the administrator chose survives, the upgrade first.
 ct_run systemctl disable --now "$UNIT" 2>/dev/null
 apt install "$new"
-expect_eq "upgrade: version" "$(ct_run dpkg-query -W -f='${Version}' quelt-ping)" 1.0.0
+expect_eq "upgrade: version" "$(ct_run dpkg-query -W -f='${Version}' quelt-ping)" "$version"
 state "upgrade, disabled and stopped" disabled inactive
 
 ct_run systemctl enable "$UNIT" 2>/dev/null

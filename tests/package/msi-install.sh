@@ -69,7 +69,7 @@ WT_EXE=$WT_APP/$WT_SERVICE.exe
 # Install: the files in Program Files, the service running and pinging, its sources there.
 msiexec install /i "$version"
 expect_eq "installed files" "$(cd "$WT_APP" && ls | grep -v '\.log$' | sort | paste -sd' ')" \
-  "QUELT.ini QUELT_LogView.exe QUELT_PingSrv.exe QUELT_Report.exe README.txt"
+  "LICENSE.txt QUELT.ini QUELT_LogView.exe QUELT_PingSrv.exe QUELT_Report.exe README.txt"
 expect_eq "installed versions" "$(installed)" "$version"
 qc=$(wt_qc) || fatal "no service: $qc"
 expect_eq "command" "$(wt_field BINARY_PATH_NAME "$qc")" "\"C:\\$folder\\Quelter Ping\\$WT_SERVICE.exe\""

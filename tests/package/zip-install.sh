@@ -3,7 +3,7 @@
 # fresh prefix, installed the way its README.txt says, started, pinging with the settings it
 # ships, stopped and uninstalled.
 # usage: zip-install.sh NAME EMULATOR CPACK_CONFIG SVCCTL PROGRAM...
-#   PROGRAM... are the executables the zip must hold beside README.txt and QUELT.ini.
+#   PROGRAM... are the executables the zip must hold beside README.txt, QUELT.ini and LICENSE.txt.
 source "$(dirname "$0")/../win/lib.sh"
 name=$1 emulator=$2 config=$3 WT_SVCCTL=$4
 shift 4
@@ -21,7 +21,7 @@ zips=("$WT_DIR"/cpack/*.zip)
 
 listing=$(cmake -E tar tf "${zips[0]}" | sort | tr '\n' ' ')
 expect_eq "the zip's files" "$listing" \
-  "$(printf '%s\n' "${programs[@]}" README.txt QUELT.ini | sort | tr '\n' ' ')"
+  "$(printf '%s\n' "${programs[@]}" README.txt QUELT.ini LICENSE.txt | sort | tr '\n' ' ')"
 
 WT_APP="$WINEPREFIX/drive_c/Program Files/Quelter Ping"
 WT_EXE=$WT_APP/$WT_SERVICE.exe
@@ -30,7 +30,7 @@ at_exit wt_keep_log
 mkdir -p "$WT_APP"
 (cd "$WT_APP" && cmake -E tar xf "${zips[0]}") || fatal "the zip did not unpack"
 
-for text in README.txt QUELT.ini; do
+for text in README.txt QUELT.ini LICENSE.txt; do
   # Every line, the last one too, ends in CR LF.
   [[ $(tail -c 2 "$WT_APP/$text" | od -An -c | tr -d ' ') == '\r\n' ]] &&
     ! grep -qE $'(^|[^\r])$' "$WT_APP/$text" || fatal "$text has lines without CR LF"

@@ -98,7 +98,7 @@ expect_status 0 "--help" $?
 grep -q -- "--since DATE" "$DIR/out" || fail "--help does not list --since"
 run "$APP" --version
 expect_status 0 "--version" $?
-grep -q "Quelter Ping" "$DIR/out" || fail "--version: $(cat "$DIR/out")"
+grep -qE "^[^ ]+ \(Quelter Ping\) ${QP_VERSION//./\\.}\r?\$" "$DIR/out" || fail "--version: $(cat "$DIR/out")"
 
 # A folder and a file named with letters outside the ANSI code page of a German Windows: the
 # log beside the program with its siblings, and a file named, are read all the same. Only the

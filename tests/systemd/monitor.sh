@@ -2,7 +2,9 @@
 # The monitor under a real systemd: a host whose name first does not resolve and then does goes
 # down and up again; the journal's change entries carry their fields (MESSAGE_ID, QUELT_HOST,
 # QUELT_STATE, PRIORITY), every entry about the ping carries QUELT_HOST and reads as plain text,
-# and the unit that /install writes lets the service write the metrics folder outside its own.
+# the unit that /install writes lets the service write the metrics folder outside its own, and it
+# keeps the programs and QUELT.ini in its folder read-only to the service and its change command
+# while the log still rotates there.
 # As root.
 source "$(dirname "$0")/lib.sh"
 DOWN_ID=0c1fe13da5594ed29518b7437dc272c5
@@ -12,8 +14,24 @@ ct_init "${QP_NET:-qp}-mon"
 folder=/opt/quelt
 metrics=/var/lib/quelt-metrics
 ct_service_folder "$folder" root:root \
-  $'[PING]\nIP=flaky.test\nINTERVAL=1\n[MONITOR]\nDOWNAFTER=2\nMETRICS='"$metrics"$'/quelt.prom\n'
+  $'[PING]\nIP=flaky.test\nINTERVAL=1\n[MONITOR]\nDOWNAFTER=2\nMETRICS='"$metrics"$'/quelt.prom\nONCHANGE=change.sh\n'
 mkdir -p "$CT_ROOT$metrics"
+# The change command (root, as the service is) tries to change what root runs outside the
+# sandbox: to write each file, or to put another file in its place.
+cp "$EXE_SRC" "$CT_ROOT$folder/quelt-report"
+cat >"$CT_ROOT$folder/change.sh" <<SCRIPT
+#!/bin/sh
+for name in $EXE_NAME quelt-report QUELT.ini; do
+  if (true >>"$folder/\$name") 2>/dev/null || mv -f "$folder/change.sh" "$folder/\$name" 2>/dev/null; then
+    echo "\$name: changed"
+  else
+    echo "\$name: kept"
+  fi
+done >>"$folder/command.txt"
+SCRIPT
+chmod 0755 "$CT_ROOT$folder/change.sh"
+# A log at its size limit: the first line rotates it.
+head -c 5000000 /dev/zero | tr '\0' x >"$CT_ROOT$folder/$EXE_NAME.log"
 ct_boot || exit 1
 
 ct_switch "$folder" /install /silent
@@ -66,6 +84,10 @@ expect_eq "journal fields" "$(cat "$T/check")" ""
 expect_eq "the metrics folder holds the file only" "$(ls -A "$CT_ROOT$metrics")" "quelt.prom"
 expect_eq "state changes" "$(grep '^quelt_ping_state_changes_total' "$CT_ROOT$metrics/quelt.prom")" \
   'quelt_ping_state_changes_total{host="flaky.test"} 2'
+
+expect_eq "the change command's attempts" "$(sort -u "$CT_ROOT$folder/command.txt")" \
+  "$(printf '%s: kept\n' QUELT.ini "$EXE_NAME" quelt-report | sort)"
+expect_eq "logs after the rotation" "$(find "$CT_ROOT$folder" -name '*.log' | wc -l)" 2
 
 ct_switch "$folder" /uninstall /silent
 expect_eq "uninstall: exit" "$RC" 0

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "host/HostSwitches.h"
 #include "host/ServiceHost.h"
 #include "platform/base/Exception.h"
 #include "platform/base/ModulePath.h"
@@ -68,7 +69,7 @@ void RunHost(TServiceApplication& Application) { Application.RunHost(); }
 
 }  // namespace
 
-int main() {
-  TServiceApplication Application;
+int main(int argc, char** argv) {
+  TServiceApplication Application(host::MainArguments(argc, argv));
   return RunGuarded(Application, {PrepareHost, CreateModule, RunHost});
 }

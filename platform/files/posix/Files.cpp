@@ -18,27 +18,39 @@ int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 // No sharing: an advisory exclusive lock, taken without waiting, that every open of ours takes.
 bool Locked(const posix::UniqueFd& fd) { return fd && flock(fd.Get(), LOCK_EX | LOCK_NB) == 0; }
 
-// The size of an open regular file, or -1 (errno set) for anything else. statx spares the path
-// walk that fstat makes of its empty path here, on every line.
-std::int64_t RegularFileSize(int fd) {
+// What the opens of the log look at: the size of an open regular file, or -1 (errno set) for
+// anything else; with own, also -1 for a file that is not ours alone (another owner, or a second
+// name that somebody may have made to have our lines appended to their target). statx spares
+// the path walk that fstat makes of its empty path here, on every line.
+std::int64_t RegularFileSize(int fd, bool own) {
+  struct stat old;
   struct statx info;
-  if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &info) == 0) {
-    if (S_ISREG(info.stx_mode)) return static_cast<std::int64_t>(info.stx_size);
-  } else {
-    struct stat old;
-    if (errno != ENOSYS || fstat(fd, &old) != 0) return -1;
-    if (S_ISREG(old.st_mode)) return old.st_size;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE | STATX_NLINK | STATX_UID, &info) == 0) {
+    old.st_mode = info.stx_mode;
+    old.st_size = static_cast<off_t>(info.stx_size);
+    old.st_nlink = info.stx_nlink;
+    old.st_uid = info.stx_uid;
+  } else if (errno != ENOSYS || fstat(fd, &old) != 0) {
+    return -1;
   }
-  errno = EINVAL;
-  return -1;
+  if (!S_ISREG(old.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (own && (old.st_nlink != 1 || old.st_uid != geteuid())) {
+    errno = old.st_nlink != 1 ? EMLINK : EPERM;
+    return -1;
+  }
+  return old.st_size;
 }
 
-// The log, opened with flags, locked, and kept only when it is a regular file. A link at the
-// path is never followed, and O_NONBLOCK keeps a planted FIFO from blocking the open.
-File OpenLogFile(const std::string& path, int flags, std::int64_t* size) {
+// The log, opened with flags, locked, and kept only when it is a regular file (and, with own, one
+// of ours alone). A link at the path is never followed, and O_NONBLOCK keeps a planted FIFO from
+// blocking the open.
+File OpenLogFile(const std::string& path, int flags, std::int64_t* size, bool own) {
   posix::UniqueFd fd(open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
   if (!Locked(fd)) return File();
-  std::int64_t found = RegularFileSize(fd.Get());
+  std::int64_t found = RegularFileSize(fd.Get(), own);
   if (found < 0) return File();
   if (size != nullptr) *size = found;
   return File(fd.Release());
@@ -82,11 +94,11 @@ std::size_t File::Write(const void* buffer, std::size_t count) {
 
 File OpenShareNone(const std::string& path, std::int64_t* size) {
   // Appending: every write goes to the end, where the size says, without a seek.
-  return OpenLogFile(path, O_RDWR | O_CREAT | O_APPEND, size);
+  return OpenLogFile(path, O_RDWR | O_CREAT | O_APPEND, size, true);
 }
 
 File OpenReadShareNone(const std::string& path, std::int64_t* size) {
-  return OpenLogFile(path, O_RDONLY, size);
+  return OpenLogFile(path, O_RDONLY, size, false);
 }
 
 File OpenToReadShareNone(const std::string& path, std::int64_t* size) {

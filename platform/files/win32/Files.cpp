@@ -25,15 +25,17 @@ bool PlainDiskFile(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
          (info.dwFileAttributes & kRefused) == 0;
 }
 
-// The log, opened with access and disposition and kept only when it is a plain disk file: a
+// The log, opened with access and disposition and kept only when it is a plain disk file (and,
+// with own, one with no second name, which would have our lines appended to another's file): a
 // reparse point at the path is opened itself, never followed, and then refused.
-File OpenLogFile(const std::string& path, DWORD access, DWORD disposition, std::int64_t* size) {
+File OpenLogFile(const std::string& path, DWORD access, DWORD disposition, std::int64_t* size,
+                 bool own) {
   HANDLE handle = CreateFileA(path.c_str(), access, 0, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   File file = Wrap(handle);
   if (!file.IsOpen()) return file;
   BY_HANDLE_FILE_INFORMATION info;
-  if (!PlainDiskFile(handle, info)) {
+  if (!PlainDiskFile(handle, info) || (own && info.nNumberOfLinks != 1)) {
     SetLastError(ERROR_CANT_ACCESS_FILE);
     return File();
   }
@@ -87,7 +89,7 @@ std::size_t File::Write(const void* buffer, std::size_t count) {
 
 File OpenShareNone(const std::string& path, std::int64_t* size) {
   std::int64_t found = 0;
-  File file = OpenLogFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, &found);
+  File file = OpenLogFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, &found, true);
   // Writes go to the end.
   if (!file.IsOpen() || !file.Seek(found)) return File();
   if (size != nullptr) *size = found;
@@ -95,7 +97,7 @@ File OpenShareNone(const std::string& path, std::int64_t* size) {
 }
 
 File OpenReadShareNone(const std::string& path, std::int64_t* size) {
-  return OpenLogFile(path, GENERIC_READ, OPEN_EXISTING, size);
+  return OpenLogFile(path, GENERIC_READ, OPEN_EXISTING, size, false);
 }
 
 File OpenToReadShareNone(const std::string& path, std::int64_t* size) {

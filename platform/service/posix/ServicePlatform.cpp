@@ -77,21 +77,6 @@ const char* StateName(CurrentStatus state) {
   return "unknown";
 }
 
-// The arguments after the program name, as main got them: a chroot or an image being built may
-// have no /proc to read them from.
-std::vector<std::string>& StartArguments() {
-  static std::vector<std::string> arguments;
-  return arguments;
-}
-
-void KeepStartArguments(int argc, char** argv, char** /*environment*/) {
-  for (int i = 1; i < argc; ++i) StartArguments().emplace_back(argv[i]);
-}
-
-// glibc calls the initialisers of the executable with main's arguments.
-[[gnu::section(".init_array"),
-  gnu::used]] void (*const kKeepStartArguments)(int, char**, char**) = KeepStartArguments;
-
 }  // namespace
 
 void PrepareHostProcess() {
@@ -103,8 +88,6 @@ void PrepareHostProcess() {
     std::signal(signal, SIG_DFL);
   }
 }
-
-std::vector<std::string> HostArguments() { return StartArguments(); }
 
 DispatcherResult RunServiceDispatcher(const std::string&,
                                       const std::function<void()>& serviceEntry) {

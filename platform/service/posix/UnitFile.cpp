@@ -68,8 +68,9 @@ std::string QuotedPath(const std::string& path) {
 // A host is pinged once the network is up. A crash restarts the service 10 s later; five starts
 // within two minutes are a crash loop, which ends in failed. The unit names no user, so the
 // service runs as root, group 0, with only what pinging needs: the raw socket's capability where
-// group 0 may not open ping sockets, else none. The folder holds the log and QUELT.ini; the
-// system log is a local socket, and names may need a name server over IPv4 or IPv6.
+// group 0 may not open ping sockets, else none. The folder holds the log and QUELT.ini, which
+// stays read-only with the programs there; the system log is a local socket, and names may need a
+// name server over IPv4 or IPv6.
 constexpr const char* kUnitTemplate = R"([Unit]
 Description=${description}
 Wants=network-online.target
@@ -87,6 +88,7 @@ NoNewPrivileges=yes
 ProtectSystem=strict
 ProtectHome=read-only
 ReadWritePaths=${folder}
+ReadOnlyPaths=${readonly}
 PrivateTmp=yes
 PrivateDevices=yes
 PrivateMounts=yes
@@ -153,6 +155,16 @@ std::string WritableFolders(const ServiceRegistration& registration) {
   return paths;
 }
 
+// The files the service must not change, each after a blank, "-" as a missing one does not keep
+// the service from starting. A path systemd could not take is left out.
+std::string ReadOnlyFiles(const ServiceRegistration& registration) {
+  std::string paths;
+  for (const std::string& file : registration.readOnlyFiles) {
+    if (SystemdCanRun(file)) paths += (paths.empty() ? "-" : " -") + QuotedPath(file);
+  }
+  return paths;
+}
+
 }  // namespace
 
 std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
@@ -164,11 +176,12 @@ std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
                        "characters",
                    EINVAL);
   }
-  return Fill(kUnitTemplate, {{"description", registration.displayName},
-                              {"executable", QuotedPath(executable)},
-                              {"capabilities", rawSocket ? "CAP_NET_RAW" : ""},
-                              {"folder", QuotedPath(ExtractFilePath(executable)) +
-                                             WritableFolders(registration)}});
+  return Fill(kUnitTemplate,
+              {{"description", registration.displayName},
+               {"executable", QuotedPath(executable)},
+               {"capabilities", rawSocket ? "CAP_NET_RAW" : ""},
+               {"folder", QuotedPath(ExtractFilePath(executable)) + WritableFolders(registration)},
+               {"readonly", ReadOnlyFiles(registration)}});
 }
 
 }  // namespace platform::posix

@@ -113,11 +113,6 @@ void SetFailureActions(SC_HANDLE service, const std::string& serviceName) {
 
 void PrepareHostProcess() { SetConsoleCtrlHandler(ConsoleControl, TRUE); }
 
-std::vector<std::string> HostArguments() {
-  // The C run time has split GetCommandLineA by the system's quoting rules already.
-  return std::vector<std::string>(__argv + (__argc > 0 ? 1 : 0), __argv + __argc);
-}
-
 DispatcherResult RunServiceDispatcher(const std::string& serviceName,
                                       const std::function<void()>& entry) {
   serviceEntry = &entry;
