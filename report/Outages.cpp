@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <random>
 
 #include "platform/files/Files.h"
 
@@ -37,12 +36,7 @@ Outages::Outages(Period period, const LocalZone& zone, OutageOrder order, Handle
       order_(order),
       handler_(std::move(handler)) {}
 
-Outages::~Outages() {
-  if (spill_.IsOpen()) {
-    spill_.Close();
-    platform::RemoveFile(spillPath_);
-  }
-}
+Outages::~Outages() = default;
 
 void Outages::Ticks(const TickRun& run) {
   // The first echo ends an outage; the first tick without one begins it.
@@ -96,10 +90,8 @@ void Outages::SortHeld() {
 
 bool Outages::SpillHeld() {
   if (!spill_.IsOpen()) {
-    std::random_device random;
-    spillPath_ = platform::TempFolder() + "quelt-report-" + std::to_string(random()) + "-" +
-                 std::to_string(random()) + ".tmp";
-    spill_ = platform::CreateOwnFile(spillPath_);
+    // For this report alone, and gone with it however it ends (an interrupt, a kill).
+    spill_ = platform::CreateScratchFile(platform::TempFolder(), "quelt-report-");
     if (!spill_.IsOpen()) return false;
   }
   SortHeld();

@@ -65,7 +65,6 @@ class Outages : public TickSink {
   std::size_t count_ = 0;
   std::vector<Outage> held_;
   mutable platform::File spill_;
-  std::string spillPath_;
   std::vector<std::size_t> runs_;  // the number of outages in each run of the file
   bool sorted_ = false;            // held_ is in the order asked for
 };

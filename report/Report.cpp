@@ -130,7 +130,7 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
   PingedHosts hosts;
 
   ReportData data;
-  if (!OutputsSpareInputs(options, FilesNamed(options, defaultLog), program, err)) return 1;
+  if (!OutputsMayBeWritten(options, FilesNamed(options, defaultLog), program, err)) return 1;
   if (streamOutages) WriteOutagesCsvHeader(out);
   if (!ReadFiles(options, defaultLog, zone, parser, stream, hosts, data, program, err)) return 1;
   stream.Finish();

@@ -3,10 +3,12 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
+#include <streambuf>
 
 #include "platform/base/OSError.h"
+#include "platform/files/Files.h"
+#include "platform/files/ReplacingFile.h"
 
 namespace report {
 namespace {
@@ -23,11 +25,43 @@ bool IsRead(const std::string& output, const std::vector<std::string>& files) {
 
 using Writer = void (*)(const ReportData&, const Timeline&, std::ostream&);
 
-bool WriteFile(const std::string& path, Writer write, const ReportData& data,
-               const Timeline& timeline) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) write(data, timeline, file);
-  return file && file.flush();
+// A stream's bytes into a file that replaces another, in pieces.
+class ReplacingBuffer : public std::streambuf {
+ public:
+  explicit ReplacingBuffer(platform::ReplacingFile& file) : file_(file) {
+    setp(piece_, piece_ + sizeof piece_);
+  }
+  ~ReplacingBuffer() override { sync(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    bool written = file_.Write(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(piece_, piece_ + sizeof piece_);
+    return written ? 0 : -1;
+  }
+
+ private:
+  platform::ReplacingFile& file_;
+  char piece_[64 * 1024];
+};
+
+// The picture or the page as the metrics file is written: under a name of its own beside path,
+// renamed over it when whole. Empty on success, else why not.
+std::string WriteFile(const std::string& path, Writer write, const ReportData& data,
+                      const Timeline& timeline) {
+  platform::ReplacingFile file(path, platform::ReplacingFile::UniqueTempPath(path));
+  if (file.IsOpen()) {
+    ReplacingBuffer buffer(file);
+    std::ostream out(&buffer);
+    write(data, timeline, out);
+    out.flush();
+  }
+  return file.Replace();
 }
 
 // The text or CSV on out. False when it could not all be written (a full disk, a reader that
@@ -66,12 +100,20 @@ std::array<FileOutput, 2> FileOutputs(const ReportOptions& options) {
 
 }  // namespace
 
-bool OutputsSpareInputs(const ReportOptions& options, const std::vector<std::string>& files,
-                        const std::string& program, std::ostream& err) {
+bool OutputsMayBeWritten(const ReportOptions& options, const std::vector<std::string>& files,
+                         const std::string& program, std::ostream& err) {
   for (const FileOutput& output : FileOutputs(options)) {
-    if (!output.path.empty() && IsRead(output.path, files)) {
+    if (output.path.empty()) continue;
+    if (IsRead(output.path, files)) {
       err << program << ": " << output.option << " " << output.path
           << " names a file the report reads; name another file to write to\n";
+      return false;
+    }
+    // Never replaced, and never written through: a FIFO would hold the report for good.
+    if (platform::NamesNoFile(output.path)) {
+      err << program << ": " << output.option << " " << output.path
+          << " names a folder, a FIFO or a device, which the report does not replace; name a"
+             " file to write to\n";
       return false;
     }
   }
@@ -87,9 +129,11 @@ int WriteOutputs(const ReportOptions& options, const ReportData& data, const Tim
     status = 1;
   }
   for (const FileOutput& output : FileOutputs(options)) {
-    if (!output.path.empty() && !WriteFile(output.path, output.write, data, timeline)) {
-      err << program << ": cannot write " << output.path
-          << "; name a file in a folder where you may write\n";
+    if (output.path.empty()) continue;
+    if (std::string failure = WriteFile(output.path, output.write, data, timeline);
+        !failure.empty()) {
+      err << program << ": cannot write " << output.path << " (" << failure
+          << "); name a file in a folder where you may write\n";
       status = 1;
     }
   }

@@ -6,6 +6,7 @@
 #include "logging/LogMessages.h"
 #include "logging/Logger.h"
 #include "monitor/ChangeCommand.h"
+#include "monitor/MetricsTarget.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ScopeExit.h"
@@ -86,6 +87,16 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
   settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
   std::string host = IcmpClient->Host();
   std::string source = Name;
+  if (!settings.metricsPath.empty()) {
+    std::string problem = monitor::MetricsTargetProblem(settings.metricsPath, executablePath);
+    if (!problem.empty()) {
+      platform::ReportSystemEvent(
+          source, platform::EventLevel::Error, 0,
+          "The metrics file " + settings.metricsPath + " is not written: " + problem + ".",
+          monitor::HostFields(host));
+      settings.metricsPath.clear();
+    }
+  }
   auto events = [source](platform::EventLevel level, std::uint32_t eventId, const std::string& text,
                          const std::vector<platform::EventField>& fields) {
     platform::ReportSystemEvent(source, level, eventId, text, fields);

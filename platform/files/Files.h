@@ -67,6 +67,17 @@ File OpenToReadShareNone(const std::string& path, std::int64_t* size = nullptr);
 // of ours but never following a link or reusing anything else there; not open on failure.
 File CreateOwnFile(const std::string& path);
 
+// A scratch file in folder (with its trailing delimiter), its name prefix, random letters and
+// ".tmp": created new, for its owner alone, with no name left that another process could open
+// (on Windows one that nobody else may open, deleted when closed), and gone when it is closed or
+// the process ends, however it ends. Not open on failure.
+File CreateScratchFile(const std::string& folder, const std::string& prefix);
+
+// True when path names what no file may replace or be written through: a folder, a FIFO, a
+// device or a socket, or a symbolic link to one. False when nothing is there, a file, or a link
+// to a file or to nothing.
+bool NamesNoFile(const std::string& path);
+
 // True when a file (not a folder) of that name exists.
 bool FileExists(const std::string& path);
 

@@ -5,14 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+#include "platform/files/FileIdentity.h"
 
-// Which file an open file is, whatever its name is now.
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t index = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
+namespace platform {
 
 class SharedReadFile {
  public:

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The packages in a chroot without /proc, where neither systemd nor a system log runs: apt-get
 # install, remove and purge end with status 0; the installation enables the unit by its links
-# and starts nothing; the purge leaves no unit, no link and no mask, but /opt. A failing
+# and starts nothing; the purge leaves no unit, no link and no mask, but /opt, and takes the
+# metrics file that QUELT.ini names only where the service would write it. A failing
 # /uninstall says why on standard error there, and so does the service that cannot start. The
 # viewer's package installs over a 1.0.0 package of the service that held the viewer. As root.
 # usage: deb-chroot.sh DEB_DIR
@@ -46,9 +47,31 @@ expect_eq "service: exit" "$RC" 1
 apt remove quelt-ping-viewer quelt-ping
 [[ -e $CT_ROOT/lib/systemd/system/$UNIT.service ]] && fail "remove: the unit is still there"
 expect_eq "remove: what stays" "$(cd "$CT_ROOT$opt" && ls)" "QUELT.ini"
+# The purge takes the metrics file and its temporary file, and nothing else in their folder.
+metrics=/var/lib/prometheus/node-exporter
+mkdir -p "$CT_ROOT$metrics"
+printf '[PING]\r\nIP=127.0.0.1\r\n[ monitor ]\r\n  Metrics = "%s/quelt.prom"\r\n' "$metrics" \
+  >"$CT_ROOT$opt/QUELT.ini"
+touch "$CT_ROOT$metrics/"{quelt.prom,quelt.prom.tmp,other.prom}
 apt purge quelt-ping-viewer quelt-ping
 expect_eq "purge: files left" "$(diff <(echo "$before") <(tree))" ""
 [[ -d $CT_ROOT/opt ]] || fail "purge: /opt is gone"
+expect_eq "purge: the metrics folder" "$(ls -A "$CT_ROOT$metrics")" "other.prom"
+
+# What the service would not have written stays: a name that does not end in .prom, a link, a
+# file reached through a linked folder.
+mkdir -p "$CT_ROOT/srv/real"
+ln -s real "$CT_ROOT/srv/linked"
+touch "$CT_ROOT/srv/"{keep.txt,real/target.prom,real/through.prom}
+ln -s real/target.prom "$CT_ROOT/srv/link.prom"
+kept=$(cd "$CT_ROOT/srv" && find . | sort)
+for setting in /srv/keep.txt /srv/link.prom /srv/linked/through.prom; do
+  apt install "/root/${debs[0]##*/}"
+  printf '[MONITOR]\nMETRICS=%s\n' "$setting" >"$CT_ROOT$opt/QUELT.ini"
+  apt purge quelt-ping
+  expect_eq "purge with METRICS=$setting: /srv" "$(cd "$CT_ROOT/srv" && find . | sort)" "$kept"
+done
+expect_eq "purge: files left at last" "$(diff <(echo "$before") <(tree))" ""
 
 # Over a 1.0.0 package of the service that held the viewer, the viewer's package installs
 # with the new service's and takes the viewer over: through apt, and unpacked first (as

@@ -1,6 +1,7 @@
 // Where the report's output goes: text or CSV that cannot be written is a failure with a word,
 // a picture or a page is never written over a file the report reads, and the web page holds the
 // whole report with nothing outside it.
+#include <algorithm>
 #include <filesystem>
 #include <streambuf>
 
@@ -87,6 +88,32 @@ TEST(ReportOutput, AnOutputBesideTheFilesReadIsWritten) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(ReadAll(folder.PathOf("t.svg")).empty());
   EXPECT_FALSE(ReadAll(folder.PathOf("t.html")).empty());
+}
+
+// A picture or page replaces what is at its name whole: an older file of its name, or a second
+// name of another file, which keeps its bytes. Nothing else is left in the folder.
+TEST(ReportOutput, AnOutputReplacesItsNameAndNeverWritesThroughIt) {
+  for (const char* option : {"--svg", "--html"}) {
+    SCOPED_TRACE(option);
+    ReportFolder folder;
+    folder.Add("midnight.log");
+    folder.Write("older.html", "older\n");
+    folder.Write("other.txt", "another's\n");
+    std::filesystem::create_hard_link(folder.PathOf("other.txt"), folder.PathOf("linked.html"));
+    for (const char* name : {"older.html", "linked.html"}) {
+      ReportRun run = folder.Run({option, "@" + std::string(name), "@midnight.log"});
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(ReadAll(folder.PathOf(name)).find("Availability"), std::string::npos) << name;
+    }
+    EXPECT_EQ(ReadAll(folder.PathOf("other.txt")), "another's\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(folder.PathOf("other.txt")), 1u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.PathOf("")))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"linked.html", "midnight.log", "older.html", "other.txt"}));
+  }
 }
 
 // The page of a fixture with every outcome, a stop and an outage still going on, exactly as

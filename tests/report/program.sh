@@ -72,6 +72,23 @@ run "$APP" --locale de_DE.UTF-8 --svg "./midnight.log" midnight.log
 expect_status 1 "a picture over the log read" $?
 grep -q "names a file the report reads" "$DIR/err" || fail "the refusal: $(cat "$DIR/err")"
 (cd "$APP" && md5sum --quiet -c "$DIR/logs.md5") || fail "the picture replaced a log"
+# A folder, a FIFO or a device at the picture's or the page's name is refused at once and left
+# as it was; nothing else is left beside it.
+mkdir -p "$DIR/outputs/folder.svg"
+mkfifo "$DIR/outputs/fifo.html"
+if [[ -n $WINE ]]; then device=NUL; else device=/dev/null; fi
+cp "$FIXTURES/midnight.log" "$DIR/outputs/"
+for args in "--svg folder.svg" "--html fifo.html" "--svg $device" "--html $device"; do
+  run "$DIR/outputs" --locale de_DE.UTF-8 $args midnight.log
+  rc=$?
+  ((rc != 124)) || fail "'$args' was waited on"
+  expect_status 1 "'$args'" $rc
+  grep -q "which the report does not replace" "$DIR/err" || fail "'$args': $(cat "$DIR/err")"
+  [[ ! -s $DIR/out ]] || fail "'$args': a report before the refusal"
+done
+[[ -d $DIR/outputs/folder.svg && -p $DIR/outputs/fifo.html ]] || fail "a refused name was changed"
+expect_eq "what the refused outputs left" "$(cd "$DIR/outputs" && ls | grep -v "$(basename "$REPORT")" | tr '\n' ' ')" \
+  "fifo.html folder.svg midnight.log "
 
 # Output that cannot be written: a full disk, and a reader that went away long before the end
 # (more outages than a pipe holds). Started without the Wine wrapper, which would take the

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/posix/UniqueFd.h"
+#include "platform/files/common/RandomLetters.h"
 
 namespace platform {
 namespace {
@@ -121,6 +122,30 @@ File CreateOwnFile(const std::string& path) {
   }
   if (!Locked(fd) || ftruncate(fd.Get(), 0) != 0) return File();
   return File(fd.Release());
+}
+
+File CreateScratchFile(const std::string& folder, const std::string& prefix) {
+  // Created new with a name nobody could foresee, for the owner alone, and unnamed at once: the
+  // data stays with the descriptor, and the system removes it with the last close.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string path = folder + prefix + RandomLetters(12) + ".tmp";
+    posix::UniqueFd fd(
+        open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd) {
+      if (errno == EEXIST) continue;
+      return File();
+    }
+    if (unlink(path.c_str()) != 0) return File();
+    return File(fd.Release());
+  }
+  return File();
+}
+
+bool NamesNoFile(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return false;
+  if (S_ISLNK(info.st_mode) && stat(path.c_str(), &info) != 0) return false;
+  return !S_ISREG(info.st_mode);
 }
 
 bool FileExists(const std::string& path) {

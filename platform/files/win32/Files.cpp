@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/files/common/RandomLetters.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -121,6 +123,33 @@ File CreateOwnFile(const std::string& path) {
   }
   if (!SetEndOfFile(handle)) return File();
   return file;
+}
+
+File CreateScratchFile(const std::string& folder, const std::string& prefix) {
+  // Created new with a name nobody could foresee, shared with nobody, and deleted by the system
+  // when the last handle goes, also when the process is ended.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string path = folder + prefix + RandomLetters(12) + ".tmp";
+    HANDLE handle =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
+    return Wrap(handle);
+  }
+  return File();
+}
+
+bool NamesNoFile(const std::string& path) {
+  // What the name leads to, opened for its attributes only (a pipe or device is not read).
+  HANDLE handle =
+      CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool plain = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+               (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  CloseHandle(handle);
+  return !plain;
 }
 
 bool FileExists(const std::string& path) {

@@ -1,0 +1,53 @@
+#include "platform/files/ReplacingFile.h"
+
+#include "platform/base/OSError.h"
+#include "platform/files/common/RandomLetters.h"
+
+namespace platform {
+
+ReplacingFile::ReplacingFile(std::string path, std::string temp)
+    : path_(std::move(path)), temp_(std::move(temp)) {
+  // Never through a link planted at the temporary name, never into somebody else's file.
+  file_ = CreateOwnFile(temp_);
+  if (!file_.IsOpen()) Fail("Cannot create", temp_);
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (replaced_) return;
+  bool created = file_.IsOpen();
+  file_.Close();
+  if (created) RemoveFile(temp_);
+}
+
+void ReplacingFile::Fail(const char* what, const std::string& name) {
+  if (!failure_.empty()) return;
+  int error = LastSystemError();
+  failure_ = std::string(what) + " " + name + ": " +
+             (error != 0 ? SystemErrorText(error) : std::string("failed"));
+}
+
+bool ReplacingFile::Write(const void* data, std::size_t count) {
+  if (!failure_.empty()) return false;
+  if (file_.Write(data, count) == count) return true;
+  Fail("Cannot write", temp_);
+  return false;
+}
+
+std::string ReplacingFile::Replace() {
+  if (!failure_.empty()) return failure_;
+  file_.Close();
+  if (RenameReplace(temp_, path_)) {
+    replaced_ = true;
+    return {};
+  }
+  Fail("Cannot replace", path_);
+  RemoveFile(temp_);
+  replaced_ = true;  // nothing left to remove
+  return failure_;
+}
+
+std::string ReplacingFile::UniqueTempPath(const std::string& path) {
+  return path + "." + RandomLetters(12) + ".tmp";
+}
+
+}  // namespace platform
