@@ -2,9 +2,9 @@
 
 #include "host/ExceptionMessage.h"
 #include "host/ServiceHost.h"
-#include "platform/service/EventLog.h"
 #include "platform/base/OSError.h"
 #include "platform/service/ServicePlatform.h"
+#include "platform/syslog/EventLog.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 #include "host/ExceptionMessage.h"
 #include "host/HostSwitches.h"
 #include "host/ServiceHost.h"
-#include "platform/service/Dialogs.h"
-#include "platform/service/EventLog.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/OSError.h"
 #include "platform/base/Paths.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/install/Install.h"
 #include "platform/service/ServicePlatform.h"
-#include "platform/service/Timer.h"
+#include "platform/syslog/EventLog.h"
+#include "platform/timer/Timer.h"
 
 TServiceApplication::TServiceApplication(std::vector<std::string> arguments)
     : arguments_(std::move(arguments)) {}

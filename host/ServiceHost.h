@@ -1,7 +1,8 @@
 #pragma once
 // The service host: the process-wide application, the service module base and its service
-// thread. All of it is portable; the few things that differ per platform are the verbs of
-// platform/service/ServicePlatform.h.
+// thread. All of it is portable; what differs per platform are the verbs of the platform parts
+// below it: the service manager's (platform/service), installing (platform/install), the system
+// log (platform/syslog), the dialogs (platform/dialogs) and the message loop (platform/timer).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -14,9 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/install/Install.h"
 #include "platform/service/ServicePlatform.h"
-#include "platform/service/EventLog.h"
 #include "platform/service/ServiceStatus.h"
+#include "platform/syslog/EventLog.h"
 
 class TService;
 class TServiceApplication;

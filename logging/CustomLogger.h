@@ -48,7 +48,10 @@ class TCustomLogger : public TObject {
   virtual bool OpenLog();
   // Releases the log and, at 5,000,000 bytes or more, renames it aside.
   virtual void CloseLog();
-  // Copies the whole log into the temporary folder; its path, or empty when there is no log.
+  // Copies the whole log into the temporary folder; its path, or empty when there is no log. The
+  // copy is a new file of this logger's own, created where nothing is yet: at the copy's name,
+  // or, when that is taken, at that name with a suffix of its own before ".txt". Nobody may read
+  // it whom the log keeps out. A later copy takes the place of the older one.
   virtual std::string MakeCopy();
   // Sets the log path and the copy's name ("~" + the log's file name + ".txt").
   virtual void SetLogFileName(const std::string& path);
@@ -56,7 +59,8 @@ class TCustomLogger : public TObject {
   // the line to be added to a shown viewer.
   virtual void WriteLine(const std::string& line, bool mirror);
   virtual void WriteLineAlways(const std::string& line, bool mirror);
-  // Deletes the copy if it exists; the result is not examined.
+  // Deletes the copy that this logger made, if it is still there; anything else at its name is
+  // left alone. The result is not examined.
   virtual void DeleteCopy();
   // The viewer window's close handler.
   virtual void ViewerClose(TForm* sender, CloseAction& action);
@@ -111,6 +115,12 @@ class TCustomLogger : public TObject {
   void WriteCycle(const std::string& terminated);
   void RemoveCopy();
   std::string CopyPath() const;
+  // The new file for the copy of log, at path or at a name of its own beside it.
+  platform::File CreateCopy(const platform::File& log, std::string& path) const;
+
+  // The copy this logger made, while it may still be there.
+  std::string copyPath_;
+  platform::FileIdentity copyIdentity_;
 
   LocalClock clock_;
   // The line of WriteLine and WriteLineAlways with its CR LF; kept so that a line costs no

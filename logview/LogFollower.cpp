@@ -4,7 +4,6 @@
 #include "platform/files/FileNames.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -12,6 +11,26 @@ namespace {
 // Enough of the first line (the timestamp of its creation) to tell one log from the next.
 constexpr std::size_t kHeadBytes = 64;
 constexpr std::size_t kReadBlock = 64 * 1024;
+
+// Opens the log or a rotated one for a look. Only the regular file at the name is read: a link
+// planted there is never followed (whoever runs the viewer would show the file it names), and a
+// FIFO or device never holds the look up or is read.
+bool OpenToLook(const std::string& path, platform::SharedReadFile& file) {
+  std::string error;
+  return file.Open(path, error, platform::SharedReadFile::Links::Refuse);
+}
+
+// Reads up to count bytes; fewer only at the end or on a failure.
+std::size_t ReadSome(platform::SharedReadFile& file, char* buffer, std::size_t count) {
+  std::size_t done = 0;
+  std::string error;
+  while (done < count) {
+    std::int64_t n = file.Read(buffer + done, count - done, error);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
 
 }  // namespace
 
@@ -50,8 +69,8 @@ void LogFollower::Poll() {
   std::uint64_t size = 0;
   if (!platform::FileSizeOf(path_, size) || (size == offset_ && looked_))
     return;  // missing while rotated, or no news
-  std::ifstream log(path_, std::ios::binary);
-  if (!log) return;  // held by the writer: the next look finds the line
+  platform::SharedReadFile log;
+  if (!OpenToLook(path_, log)) return;  // held by the writer: the next look finds the line
   looked_ = true;
   std::string head = head_;
   if (!SameLog(log, size) || size < offset_) {
@@ -63,13 +82,12 @@ void LogFollower::Poll() {
   ReadOn(log, size);
 }
 
-void LogFollower::ReadOn(std::ifstream& log, std::uint64_t size) {
-  log.seekg(static_cast<std::streamoff>(offset_));
+void LogFollower::ReadOn(platform::SharedReadFile& log, std::uint64_t size) {
+  if (!log.Seek(offset_)) return;
   std::vector<char> block(kReadBlock);
-  while (offset_ < size && log) {
+  while (offset_ < size) {
     auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size - offset_, kReadBlock));
-    log.read(block.data(), static_cast<std::streamsize>(wanted));
-    auto got = static_cast<std::size_t>(log.gcount());
+    std::size_t got = ReadSome(log, block.data(), wanted);
     if (got == 0) break;
     offset_ += got;
     Deliver(block.data(), got);
@@ -83,10 +101,10 @@ void LogFollower::FinishRotated(const std::string& head) {
   for (const std::string& candidate : RotatedNames()) {
     std::uint64_t size = 0;
     if (!platform::FileSizeOf(candidate, size) || size < offset_) continue;
-    std::ifstream rotated(candidate, std::ios::binary);
+    platform::SharedReadFile rotated;
+    if (!OpenToLook(candidate, rotated)) continue;
     std::string start(head.size(), '\0');
-    rotated.read(start.data(), static_cast<std::streamsize>(start.size()));
-    if (!rotated || start != head) continue;
+    if (ReadSome(rotated, start.data(), start.size()) != start.size() || start != head) continue;
     ReadOn(rotated, size);
     return;
   }
@@ -100,11 +118,9 @@ std::vector<std::string> LogFollower::RotatedNames() const {
   return names;
 }
 
-bool LogFollower::SameLog(std::ifstream& log, std::uint64_t size) {
+bool LogFollower::SameLog(platform::SharedReadFile& log, std::uint64_t size) {
   std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeadBytes)), '\0');
-  log.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(log.gcount()));
-  log.clear();
+  head.resize(ReadSome(log, head.data(), head.size()));
   std::size_t common = std::min(head.size(), head_.size());
   bool same = head_.empty() || head.compare(0, common, head_, 0, common) == 0;
   head_ = std::move(head);

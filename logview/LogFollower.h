@@ -3,18 +3,20 @@
 // handed on, without its CR LF. A log that became shorter, or whose first bytes changed, was
 // rotated or replaced: the rest of the old one is read from its rotated name when it is there,
 // and following goes on from the start of the new one. Lines are handed on as a viewer shows
-// them (ShownText): NUL runs end a line, very long lines come cut.
+// them (ShownText): NUL runs end a line, very long lines come cut. Only a regular file at the
+// log's name (or a rotated one's) is read, on every look: a link there is never followed, and a
+// FIFO or device never holds a look up.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "logging/ShownText.h"
+#include "platform/files/SharedRead.h"
 
 class LogFollower {
  public:
@@ -35,8 +37,8 @@ class LogFollower {
   void Start(std::chrono::milliseconds period);
 
  private:
-  bool SameLog(std::ifstream& log, std::uint64_t size);
-  void ReadOn(std::ifstream& log, std::uint64_t size);
+  bool SameLog(platform::SharedReadFile& log, std::uint64_t size);
+  void ReadOn(platform::SharedReadFile& log, std::uint64_t size);
   void FinishRotated(const std::string& head);
   std::vector<std::string> RotatedNames() const;
   void Deliver(const char* bytes, std::size_t count);

@@ -1,6 +1,6 @@
 #include "logview/ViewerLogger.h"
 
-#include "platform/service/Dialogs.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/ViewerWindow.h"
 
 ViewerLogger::ViewerLogger(const std::string& logPath) : TCustomLogger(logPath) {

@@ -5,10 +5,10 @@
 
 #include "logview/LogFollower.h"
 #include "logview/ViewerLogger.h"
-#include "platform/service/Dialogs.h"
 #include "platform/base/Exception.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/ViewerWindow.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "monitor/ChangeNotice.h"
-#include "platform/service/EventLog.h"
-#include "platform/service/Program.h"
+#include "platform/program/Program.h"
+#include "platform/syslog/EventLog.h"
 
 namespace monitor {
 

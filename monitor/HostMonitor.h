@@ -10,7 +10,7 @@
 #include "monitor/ChangeNotice.h"
 #include "monitor/HostState.h"
 #include "monitor/Metrics.h"
-#include "platform/service/EventLog.h"
+#include "platform/syslog/EventLog.h"
 
 namespace monitor {
 

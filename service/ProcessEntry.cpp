@@ -3,9 +3,9 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/service/Dialogs.h"
 #include "platform/base/Exception.h"
 #include "platform/base/ModulePath.h"
+#include "platform/dialogs/Dialogs.h"
 
 std::string ExceptionBoxText(std::exception_ptr error, const void* faultAddress) {
   std::string className = "Exception";

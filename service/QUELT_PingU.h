@@ -11,7 +11,7 @@
 #include "icmp/IcmpClient.h"
 #include "monitor/HostMonitor.h"
 #include "platform/ini/IniFile.h"
-#include "platform/service/Timer.h"
+#include "platform/timer/Timer.h"
 
 class TQUELT_PingSrv : public TService {
  public:

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/service/posix/UnitFile.h"
+#include "platform/install/posix/UnitFile.h"
 #include "service/QUELT_PingU.h"
 
 int main(int argc, char** argv) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files/SharedRead.h"
+
 namespace platform {
 
 // An open file, closed when its owner lets go of it.
@@ -25,6 +27,7 @@ class File {
   ~File() { Close(); }
 
   bool IsOpen() const { return handle_ != kNoHandle; }
+  std::intptr_t NativeHandle() const { return handle_; }
   void Close();
 
   bool Seek(std::int64_t position);
@@ -66,6 +69,21 @@ File OpenToReadShareNone(const std::string& path, std::int64_t* size = nullptr);
 // Creates path empty for reading and writing, with no sharing, overwriting an older regular file
 // of ours but never following a link or reusing anything else there; not open on failure.
 File CreateOwnFile(const std::string& path);
+
+// Creates a new file at path for a copy of source (an open file), for reading and writing, with
+// no sharing. It fails when anything exists at path (a link there is never followed). On Linux only
+// its owner may read or write it, and nobody more than source lets: the owner's bits of source's
+// mode, the rest taken away; on Windows it takes the rights of its folder (the temporary one of a
+// user is that user's alone).
+File CreateNewFileFor(const std::string& path, const File& source);
+
+// Which file an open file is; all zero when that cannot be asked for.
+FileIdentity IdentityOf(const File& file);
+
+// Deletes the file at path only while it is still the one identified and, on Linux, ours (a link
+// or anything else put there since is left alone, another user's file too, whatever number the
+// file system gave it); false when it is not, or on failure.
+bool RemoveFileIfSame(const std::string& path, const FileIdentity& identity);
 
 // A scratch file in folder (with its trailing delimiter), its name prefix, random letters and
 // ".tmp": created new, for its owner alone, with no name left that another process could open

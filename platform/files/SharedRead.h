@@ -16,15 +16,20 @@ class SharedReadFile {
   SharedReadFile& operator=(const SharedReadFile&) = delete;
   ~SharedReadFile() { Close(); }
 
-  // Opens an existing file for reading, following links, sharing it with every other open; the
-  // file stays readable to its end when it is renamed meanwhile. Never waits: a FIFO, a device,
-  // a folder or anything else that is no regular file is refused. False with the reason.
-  bool Open(const std::string& path, std::string& error);
+  // Opens an existing file for reading, sharing it with every other open; the file stays
+  // readable to its end when it is renamed meanwhile. Never waits: a FIFO, a device, a folder or
+  // anything else that is no regular file is refused. With Links::Refuse a link at the path (a
+  // symbolic link, on Windows any reparse point) is refused too, never followed. False with the
+  // reason.
+  enum class Links { Follow, Refuse };
+  bool Open(const std::string& path, std::string& error, Links links = Links::Follow);
   void Close();
   bool IsOpen() const { return handle_ != kNoHandle; }
 
   // Reads up to count bytes: the number read, 0 at the end, -1 with the reason on failure.
   std::int64_t Read(void* buffer, std::size_t count, std::string& error);
+  // Moves to position bytes from the start; false on failure.
+  bool Seek(std::uint64_t position);
   const FileIdentity& Identity() const { return identity_; }
 
  private:

@@ -9,10 +9,9 @@
 
 #include "logging/Logger.h"
 #include "tests/logging/LogFixture.h"
+#include "tests/support/AsNobody.h"
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 TEST(PosixLogFiles, ReadOnlyFolderDropsTheLineWithoutAnError) {
   TempFolder folder;
@@ -38,43 +37,93 @@ TEST(PosixLogFiles, ReadOnlyFolderDropsTheLineWithoutAnError) {
   EXPECT_FALSE(Exists(path));
 }
 
-// The copy is made only into a regular file of ours with no other name: whatever else is found
-// at its path is left as it is and the copy fails with the create error.
-TEST(PosixLogFiles, CopyRefusesWhatIsPlantedAtItsPath) {
+// In a shared temporary folder (sticky, writable by all) another user may have taken the copy's
+// name: with a link to a file of root's, a FIFO, a file of their own. Nothing found there is opened
+// or removed: the copy goes to a name of its own beside it, and only that copy is deleted.
+TEST(PosixLogFiles, CopyGoesAroundWhatAnotherUserPlantedAtItsName) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to be another user than nobody";
   TempFolder folder;
-  ASSERT_EQ(setenv("TMPDIR", folder.PathOf("").c_str(), 1), 0);
+  std::string temporary = folder.PathOf("tmp");
+  ASSERT_EQ(mkdir(temporary.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(temporary.c_str(), 01777), 0);
+  ASSERT_EQ(setenv("TMPDIR", temporary.c_str(), 1), 0);
   std::string log = folder.PathOf("QUELT.log");
-  std::string copy = folder.PathOf("~QUELT.log.txt");
+  std::string copy = temporary + "/~QUELT.log.txt";
   std::string victim = folder.PathOf("victim");
   std::ofstream(log, std::ios::binary) << "line\r\n";
+  ASSERT_EQ(chmod(log.c_str(), 0644), 0);
+  struct stat info;
 
   const struct {
     const char* name;
-    bool needsRoot;
-    std::function<void()> plant;
+    std::function<int()> plant;  // as nobody
   } cases[] = {
-      {"a link to a file", false, [&] { ASSERT_EQ(symlink(victim.c_str(), copy.c_str()), 0); }},
-      {"a dangling link", false, [&] { ASSERT_EQ(symlink("absent", copy.c_str()), 0); }},
-      {"a second name of a file", false, [&] { ASSERT_EQ(link(victim.c_str(), copy.c_str()), 0); }},
-      {"a FIFO", false, [&] { ASSERT_EQ(mkfifo(copy.c_str(), 0666), 0); }},
-      {"another user's file", true,
-       [&] {
-         std::ofstream(copy) << "theirs";
-         ASSERT_EQ(chown(copy.c_str(), kNobody, kNobody), 0);
-       }},
+      {"a link to root's file", [&] { return symlink(victim.c_str(), copy.c_str()); }},
+      {"a dangling link", [&] { return symlink("absent", copy.c_str()); }},
+      {"a FIFO", [&] { return mkfifo(copy.c_str(), 0666); }},
+      {"a copy of nobody's", [&] { return close(open(copy.c_str(), O_CREAT | O_WRONLY, 0644)); }},
+      // protected_hardlinks keeps nobody from linking to root's file; root plants this one.
+      {"a second name of root's file", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // Only root can give a file away.
-    if (c.needsRoot && geteuid() != 0) continue;
     std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim";
-    c.plant();
-    TCustomLogger logger(log);
-    logger.SetLogFileName(log);
-    EXPECT_THROW(logger.MakeCopy(), EFCreateError);
+    ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
+    if (c.plant) {
+      ASSERT_EQ(AsNobody(c.plant), 0);
+    } else {
+      ASSERT_EQ(link(victim.c_str(), copy.c_str()), 0);
+    }
+    std::string made;
+    {
+      TCustomLogger logger(log);
+      logger.SetLogFileName(log);
+      made = logger.MakeCopy();
+      EXPECT_NE(made, copy);
+      EXPECT_EQ(made.rfind(temporary + "/~QUELT.log-", 0), 0u) << made;
+      EXPECT_EQ(made.substr(made.size() - 4), ".txt");
+      EXPECT_EQ(ReadAll(made), "line\r\n");
+      ASSERT_EQ(lstat(made.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0600u);
+    }
+    EXPECT_FALSE(Exists(made));
+    EXPECT_EQ(lstat(copy.c_str(), &info), 0) << "what was planted was removed";
     EXPECT_EQ(ReadAll(victim), "victim");
     EXPECT_FALSE(Exists(folder.PathOf("absent")));
     std::filesystem::remove(copy);
+  }
+
+  // A copy of ours that is gone, its name since taken by nobody: that file is not deleted.
+  {
+    TCustomLogger logger(log);
+    logger.SetLogFileName(log);
+    ASSERT_EQ(logger.MakeCopy(), copy);
+    std::filesystem::remove(copy);
+    ASSERT_EQ(AsNobody([&] { return close(open(copy.c_str(), O_CREAT | O_WRONLY, 0644)); }), 0);
+  }
+  EXPECT_TRUE(Exists(copy));
+  std::filesystem::remove(copy);
+  unsetenv("TMPDIR");
+}
+
+// The copy may be read by nobody whom the log keeps out: only its owner's bits of the log's mode.
+TEST(PosixLogFiles, CopyIsReadableByItsOwnerAloneAndNoMoreThanTheLog) {
+  TempFolder folder;
+  ASSERT_EQ(setenv("TMPDIR", folder.PathOf("").c_str(), 1), 0);
+  std::string log = folder.PathOf("QUELT.log");
+  std::ofstream(log, std::ios::binary) << "line\r\n";
+  const struct {
+    mode_t log, copy;
+  } cases[] = {{0644, 0600}, {0600, 0600}, {0640, 0600}, {0444, 0400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    ASSERT_EQ(chmod(log.c_str(), c.log), 0);
+    TCustomLogger logger(log);
+    logger.SetLogFileName(log);
+    std::string made = logger.MakeCopy();
+    struct stat info;
+    ASSERT_EQ(stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.copy);
   }
   unsetenv("TMPDIR");
 }
@@ -150,15 +199,11 @@ TEST(PosixLogFiles, LogThatIsNotOursAloneIsNotWritten) {
       {"a second name of root's file", [&] { ASSERT_EQ(link(victim.c_str(), log.c_str()), 0); }},
       {"a file of nobody's",
        [&] {
-         pid_t child = fork();
-         if (child == 0) {
-           if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-           int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-           _exit(fd >= 0 && write(fd, "theirs\r\n", 8) == 8 ? 0 : 3);
-         }
-         int status = 0;
-         ASSERT_EQ(waitpid(child, &status, 0), child);
-         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "nobody planted nothing";
+         ASSERT_EQ(AsNobody([&] {
+                     int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                     return fd >= 0 && write(fd, "theirs\r\n", 8) == 8 ? 0 : 1;
+                   }),
+                   0);
        }},
   };
   for (const auto& c : cases) {

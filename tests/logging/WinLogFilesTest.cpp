@@ -1,5 +1,5 @@
-// What only Windows shows: a link planted at the copy's path is opened itself (a symbolic link is
-// a reparse point) and refused, never followed.
+// What only Windows shows: a link planted at the copy's path or the log's is opened itself (a
+// symbolic link is a reparse point) and refused, never followed.
 #include <windows.h>
 
 #include <iostream>
@@ -9,7 +9,10 @@
 
 namespace {
 
-TEST(WinLogFiles, CopyRefusesALinkAtItsPath) {
+// Whatever is found at the copy's name (a link, a second name of another file, somebody's own
+// copy) is never opened or removed: the copy goes to a name of its own beside it, and only that
+// copy is deleted.
+TEST(WinLogFiles, CopyGoesAroundWhatIsPlantedAtItsName) {
   TempFolder folder;
   std::string name = "QUELT-" + std::to_string(GetCurrentProcessId()) + ".log";
   std::string log = folder.PathOf(name);
@@ -19,7 +22,7 @@ TEST(WinLogFiles, CopyRefusesALinkAtItsPath) {
 
   const struct {
     const char* name;
-    std::function<bool()> plant;  // false: no such link can be made here
+    std::function<bool()> plant;  // false: no such thing can be made here
   } cases[] = {
       {"a symbolic link",
        [&] {
@@ -31,17 +34,27 @@ TEST(WinLogFiles, CopyRefusesALinkAtItsPath) {
        }},
       {"a second name of a file",
        [&] { return CreateHardLinkA(copy.c_str(), victim.c_str(), nullptr) != 0; }},
+      {"somebody's copy", [&] { return static_cast<bool>(std::ofstream(copy) << "theirs"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim";
     if (!c.plant()) {
       std::cout << "skipped: " << c.name << " cannot be made here\n";
+      DeleteFileA(copy.c_str());
       continue;
     }
-    TCustomLogger logger(log);
-    logger.SetLogFileName(log);
-    EXPECT_THROW(logger.MakeCopy(), EFCreateError);
+    std::string made;
+    {
+      TCustomLogger logger(log);
+      logger.SetLogFileName(log);
+      made = logger.MakeCopy();
+      EXPECT_NE(made, copy);
+      EXPECT_EQ(made.rfind(platform::TempFolder() + "~" + name + "-", 0), 0u) << made;
+      EXPECT_EQ(ReadAll(made), "line\r\n");
+    }
+    EXPECT_EQ(GetFileAttributesA(made.c_str()), INVALID_FILE_ATTRIBUTES) << "our copy stayed";
+    EXPECT_NE(GetFileAttributesA(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "the planted is gone";
     EXPECT_EQ(ReadAll(victim), "victim");
     DeleteFileA(copy.c_str());
   }

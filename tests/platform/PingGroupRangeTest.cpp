@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include "platform/service/posix/PingGroupRange.h"
+#include "platform/install/posix/PingGroupRange.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/service/EventLog.h"
+#include "platform/syslog/EventLog.h"
 
 namespace {
 

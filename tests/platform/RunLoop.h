@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "platform/service/Timer.h"
+#include "platform/timer/Timer.h"
 
 // Runs the loop until a handler quits it; a guard timer ends a loop that would hang.
 inline void RunLoopFor(std::chrono::milliseconds limit, bool& timedOut) {

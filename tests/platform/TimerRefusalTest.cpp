@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/base/Exception.h"
-#include "platform/service/Timer.h"
+#include "platform/timer/Timer.h"
 #include "tests/platform/RunLoop.h"
 
 // Arms the timer while no descriptor is left. The sanitizers' type checks cannot read the

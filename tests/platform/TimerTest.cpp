@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/service/Timer.h"
+#include "platform/timer/Timer.h"
 #include "tests/platform/RunLoop.h"
 #include "tests/support/Eventually.h"
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # A crash under a real systemd: the unit waits for the network to be online, a kill -9 brings
-# the service back about 10 s later with a new run in its log, and a crash loop ends in failed
-# at the start limit instead of going on for ever. As root.
+# the service back about 10 s later with a new run in its log; an administrator's six restarts
+# within two minutes all succeed, and crashes after them are still restarted: no start limit is
+# reached. As root.
 source "$(dirname "$0")/lib.sh"
 
 ct_init "${QP_NET:-qp}-restart"
@@ -43,24 +44,27 @@ wait_lines "$CT_ROOT$log" "Program execute" 2 10
 expect_eq "after the crash: runs" "$(runs)" 2
 expect_eq "after the crash: restarts" "$(prop NRestarts)" 1
 
-# A crash loop: every run killed as soon as it is up. The fifth start within two minutes is the
-# last; the next crash leaves the unit failed at its start limit.
-for start in 3 4 5; do
-  ct_run systemctl kill --kill-who=main -s KILL "$UNIT"
-  pid=$(wait_new_run "$pid" 15) || { fail "start $start: no restart"; break; }
+# Six restarts by hand in a few seconds, on top of the starts above: each one succeeds.
+for restart in 1 2 3 4 5 6; do
+  ct_capture systemctl restart "$UNIT"
+  expect_eq "restart $restart by hand" "$RC $ERR" "0 "
 done
-ct_run systemctl kill --kill-who=main -s KILL "$UNIT"
-ct_wait_for "the failed state" 25 bash -c "[[ \$(systemctl is-active $UNIT) == failed ]]"
-# systemd keeps the last run's result (the signal) and says why it gave up in the journal.
-ct_run journalctl -u "$UNIT" -o cat | grep -qxF "$UNIT.service: Start request repeated too quickly." ||
-  fail "crash loop: the journal does not name the start limit: $(ct_run journalctl -u "$UNIT" -o cat |
-    tail -5)"
-expect_eq "crash loop: runs" "$(runs)" 5
+wait_lines "$CT_ROOT$log" "Program execute" 8 10
+expect_eq "after the restarts by hand: runs" "$(runs)" 8
+pid=$(main_pid)
 
-# Once the administrator resets it, it starts again as usual.
-ct_run systemctl reset-failed "$UNIT"
-ct_run systemctl start "$UNIT" || fail "start after reset-failed"
-expect_eq "after reset-failed" "$(prop ActiveState)" active
+# A crash loop after them, each run killed as soon as it is up: every crash is restarted.
+for crash in 2 3; do
+  ct_run systemctl kill --kill-who=main -s KILL "$UNIT"
+  pid=$(wait_new_run "$pid" 15) || {
+    fail "crash $crash: no restart: $(ct_run systemctl status "$UNIT")"
+    break
+  }
+done
+wait_lines "$CT_ROOT$log" "Program execute" 10 10
+expect_eq "crash loop: runs" "$(runs)" 10
+ct_run journalctl -u "$UNIT" -o cat | grep -qF "Start request repeated too quickly" &&
+  fail "the start limit was reached"
 ct_run systemctl stop "$UNIT"
 ct_switch "$folder" /uninstall /silent
 finish

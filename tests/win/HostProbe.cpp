@@ -16,7 +16,7 @@
 #include "platform/base/ModulePath.h"
 #include "platform/base/OSError.h"
 #include "platform/base/Paths.h"
-#include "platform/service/Timer.h"
+#include "platform/timer/Timer.h"
 #include "service/ProcessEntry.h"
 
 namespace {

@@ -30,7 +30,7 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
 
 bool FileSizeOf(const std::string& path, std::uint64_t& size) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   size = static_cast<std::uint64_t>(info.st_size);
   return true;
 }

@@ -124,6 +124,34 @@ File CreateOwnFile(const std::string& path) {
   return File(fd.Release());
 }
 
+File CreateNewFileFor(const std::string& path, const File& source) {
+  struct stat from;
+  if (!source.IsOpen() || fstat(Fd(source.NativeHandle()), &from) != 0) return File();
+  // O_EXCL fails at whatever is at the path, a link too; the umask can only take more away.
+  posix::UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          from.st_mode & (S_IRUSR | S_IWUSR)));
+  if (!Locked(fd)) return File();
+  return File(fd.Release());
+}
+
+FileIdentity IdentityOf(const File& file) {
+  struct stat info;
+  if (!file.IsOpen() || fstat(Fd(file.NativeHandle()), &info) != 0) return {};
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool RemoveFileIfSame(const std::string& path, const FileIdentity& identity) {
+  // A file system gives a new file the number of one deleted just before: another user's file at
+  // the name is told by its owner.
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+      FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                   static_cast<std::uint64_t>(info.st_ino)} != identity) {
+    return false;
+  }
+  return unlink(path.c_str()) == 0;
+}
+
 File CreateScratchFile(const std::string& folder, const std::string& prefix) {
   // Created new with a name nobody could foresee, for the owner alone, and unnamed at once: the
   // data stays with the descriptor, and the system removes it with the last close.

@@ -10,10 +10,11 @@
 
 namespace platform {
 
-bool SharedReadFile::Open(const std::string& path, std::string& error) {
+bool SharedReadFile::Open(const std::string& path, std::string& error, Links links) {
   Close();
   // O_NONBLOCK keeps a FIFO without a writer from holding up the open.
-  posix::UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
+  posix::UniqueFd fd(open(path.c_str(), flags));
   if (!fd) {
     error = std::strerror(errno);
     return false;
@@ -31,6 +32,11 @@ bool SharedReadFile::Open(const std::string& path, std::string& error) {
 void SharedReadFile::Close() {
   if (IsOpen()) close(static_cast<int>(handle_));
   handle_ = kNoHandle;
+}
+
+bool SharedReadFile::Seek(std::uint64_t position) {
+  auto to = static_cast<off_t>(position);
+  return IsOpen() && lseek(static_cast<int>(handle_), to, SEEK_SET) == to;
 }
 
 std::int64_t SharedReadFile::Read(void* buffer, std::size_t count, std::string& error) {

@@ -23,7 +23,7 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
 bool FileSizeOf(const std::string& path, std::uint64_t& size) {
   WIN32_FILE_ATTRIBUTE_DATA info;
   if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
     return false;
   }
   size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;

@@ -125,6 +125,34 @@ File CreateOwnFile(const std::string& path) {
   return file;
 }
 
+File CreateNewFileFor(const std::string& path, const File& source) {
+  if (!source.IsOpen()) return File();
+  // CREATE_NEW fails at whatever is at the path, a reparse point too.
+  return Wrap(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+FileIdentity IdentityOf(const File& file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.IsOpen() || !GetFileInformationByHandle(Handle(file.NativeHandle()), &info)) return {};
+  return {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool RemoveFileIfSame(const std::string& path, const FileIdentity& identity) {
+  FileIdentity found;
+  {
+    // The name itself, never what a reparse point there leads to; held for no longer than a look.
+    File file = Wrap(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file.IsOpen() || !PlainDiskFile(Handle(file.NativeHandle()), info)) return false;
+    found = IdentityOf(file);
+  }
+  return found == identity && DeleteFileA(path.c_str()) != 0;
+}
+
 File CreateScratchFile(const std::string& folder, const std::string& prefix) {
   // Created new with a name nobody could foresee, shared with nobody, and deleted by the system
   // when the last handle goes, also when the process is ended.

@@ -16,14 +16,17 @@ constexpr DWORD kPauseMs = 10;
 
 }  // namespace
 
-bool SharedReadFile::Open(const std::string& path, std::string& error) {
+bool SharedReadFile::Open(const std::string& path, std::string& error, Links links) {
   Close();
   std::wstring wide = WidePath(path);
   HANDLE handle = INVALID_HANDLE_VALUE;
+  // A reparse point to be refused is opened itself, never followed.
+  DWORD reparse = links == Links::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
+  DWORD refused = FILE_ATTRIBUTE_DIRECTORY | (reparse != 0 ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
   for (int i = 0; i < kTries; ++i) {
     handle = CreateFileW(wide.c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | reparse, nullptr);
     if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
     Sleep(kPauseMs);
   }
@@ -33,7 +36,7 @@ bool SharedReadFile::Open(const std::string& path, std::string& error) {
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      (info.dwFileAttributes & refused) != 0) {
     error = "not a regular file";
     CloseHandle(handle);
     return false;
@@ -47,6 +50,12 @@ bool SharedReadFile::Open(const std::string& path, std::string& error) {
 void SharedReadFile::Close() {
   if (IsOpen()) CloseHandle(Handle(handle_));
   handle_ = kNoHandle;
+}
+
+bool SharedReadFile::Seek(std::uint64_t position) {
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(position);
+  return IsOpen() && SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
 }
 
 std::int64_t SharedReadFile::Read(void* buffer, std::size_t count, std::string& error) {

@@ -1,0 +1,58 @@
+#include "platform/syslog/EventLog.h"
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+struct EventSourceCloser {
+  void operator()(HANDLE source) const { DeregisterEventSource(source); }
+};
+using EventSource = std::unique_ptr<void, EventSourceCloser>;
+
+// Each source is registered on its first entry and kept until process exit, so a tick that fails
+// every second does not register a new source every second.
+class EventSources {
+ public:
+  HANDLE Get(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    auto found = sources_.find(name);
+    if (found != sources_.end()) return found->second.get();
+    HANDLE handle = RegisterEventSourceA(nullptr, name.c_str());
+    if (handle == nullptr) return nullptr;  // not kept: a later entry tries again
+    return sources_.emplace(name, EventSource(handle)).first->second.get();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, EventSource> sources_;
+};
+
+WORD EventType(EventLevel level) {
+  switch (level) {
+    case EventLevel::Warning:
+      return EVENTLOG_WARNING_TYPE;
+    case EventLevel::Information:
+      return EVENTLOG_INFORMATION_TYPE;
+    case EventLevel::Error:
+      break;
+  }
+  return EVENTLOG_ERROR_TYPE;
+}
+
+}  // namespace
+
+void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_t eventId,
+                       const std::string& text, const std::vector<EventField>&) {
+  static EventSources sources;
+  HANDLE handle = sources.Get(source);
+  if (handle == nullptr) return;  // the event log is where failures go; nowhere is left to tell
+  const char* strings[] = {text.c_str()};
+  ReportEventA(handle, EventType(level), 0, eventId, nullptr, 1, 0, strings, nullptr);
+}
+
+}  // namespace platform
