@@ -6,11 +6,18 @@
 #include "logging/RotatedLogs.h"
 #include "platform/base/Paths.h"
 #include "platform/files/FileIdentity.h"
+#include "platform/files/TrustedPaths.h"
 
 namespace monitor {
 
 std::string MetricsTargetProblem(const std::string& path, const std::string& executablePath) {
   if (!path.ends_with(".prom")) return "its name does not end in .prom";
+  // Another user's link on the way would have root replace a file where that user chose; a
+  // folder that is missing for now may still come.
+  platform::WriteFolder folder;
+  std::string why;
+  bool refused = false;
+  if (!folder.Open(platform::ExtractFilePath(path), why, &refused) && refused) return why;
   platform::PathEntry target = platform::EntryAt(path, false);
   if (target.kind == platform::PathEntry::Other) return "it is not a regular file";
   if (target.kind == platform::PathEntry::None) return {};

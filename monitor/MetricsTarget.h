@@ -9,7 +9,8 @@ namespace monitor {
 // The name must end in .prom (the only names the textfile collectors read), must be no name of
 // the service's log, its rotated logs, QUELT.ini or the executable (as files: a hard link or
 // another spelling of one is the same file), and what is there already must be a regular file
-// (no link, folder, device or FIFO).
+// (no link, folder, device or FIFO). Its folder must not be reached through a symbolic link that
+// another user may have placed (WriteFolder).
 std::string MetricsTargetProblem(const std::string& path, const std::string& executablePath);
 
 }  // namespace monitor

@@ -48,11 +48,14 @@ void DayTable::Ticks(const TickRun& run) {
   DayCounts& counts = At(run.day);
   counts.ticks += run.count;
   counts.outcomes[static_cast<int>(run.outcome)] += run.count;
+  total_.ticks += run.count;
+  total_.outcomes[static_cast<int>(run.outcome)] += run.count;
 }
 
 void DayTable::Unmonitored(Seconds from, Seconds to) {
   from = std::max(from, start_);
   to = std::min(to, end_);
+  if (from < to) total_.notMonitored += to - from;
   // Split at every midnight between.
   while (from < to) {
     Day day = zone_.DayOf(from);
@@ -60,12 +63,54 @@ void DayTable::Unmonitored(Seconds from, Seconds to) {
     if (until <= from) until = to;  // rules that make no sense: the rest in this day
     At(day).notMonitored += until - from;
     from = until;
+    // Many whole days ahead: kept as one stretch, so that a stop of years costs nothing.
+    Day lastDay = zone_.DayOf(to);
+    if (from < to && lastDay - (day + 1) > kMostQuietDays) {
+      Seconds whole = zone_.StartOf(lastDay);
+      if (whole > from) {
+        unmonitoredDays_.push_back({day + 1, lastDay - 1, false});
+        from = whole;
+      }
+    }
   }
 }
 
 DayCounts DayTable::Of(Day day) const {
   auto found = days_.find(day);
-  return found == days_.end() ? DayCounts{} : found->second;
+  DayCounts counts = found == days_.end() ? DayCounts{} : found->second;
+  for (const DayStretch& whole : unmonitoredDays_) {
+    if (day >= whole.first && day <= whole.last)
+      counts.notMonitored += zone_.StartOf(day + 1) - zone_.StartOf(day);
+  }
+  return counts;
+}
+
+std::vector<DayStretch> DayTable::Stretches(Day first, Day last, Day mostQuiet) const {
+  std::vector<DayStretch> stretches;
+  auto list = [&](Day from, Day to) {
+    if (!stretches.empty() && stretches.back().listed && stretches.back().last + 1 == from) {
+      stretches.back().last = to;
+    } else {
+      stretches.push_back({from, to, true});
+    }
+  };
+  // From one listed day to the next: the days between are listed, or quiet when too many.
+  Day previous = first;
+  list(first, first);
+  auto next = [&](Day day) {
+    if (day - previous - 1 > mostQuiet) {
+      stretches.push_back({previous + 1, day - 1, false});
+    } else if (day - previous > 1) {
+      list(previous + 1, day - 1);
+    }
+    list(day, day);
+    previous = day;
+  };
+  for (auto it = days_.upper_bound(first); it != days_.end() && it->first < last; ++it) {
+    if (it->second.ticks > 0) next(it->first);
+  }
+  if (last > first) next(last);
+  return stretches;
 }
 
 }  // namespace report

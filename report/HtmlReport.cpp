@@ -112,16 +112,20 @@ void WriteDays(const ReportData& data, std::ostream& out) {
   out << "<div class=\"scroll\">\n<table id=\"days\">\n<thead><tr><th>Day</th><th>Ticks</th>"
          "<th>Echoes</th><th>Time-outs</th><th>Unreachable</th><th>TTL exceeded</th>"
          "<th>Failed</th><th>Available</th><th>Not monitored</th></tr></thead>\n<tbody>\n";
-  DayCounts total;
-  for (Day day = data.FirstDay(); day <= data.LastDay(); ++day) {
-    DayCounts counts = data.days->Of(day);
-    out << "<tr>";
-    WriteDayCells("td", DateText(day), counts, out);
-    out << "</tr>\n";
-    total.Add(counts);
+  for (const DayStretch& stretch : data.Stretches()) {
+    if (!stretch.listed) {
+      out << "<tr class=\"quiet\"><td colspan=\"9\">" << QuietText(stretch, "listed")
+          << "</td></tr>\n";
+      continue;
+    }
+    for (Day day = stretch.first; day <= stretch.last; ++day) {
+      out << "<tr>";
+      WriteDayCells("td", DateText(day), data.days->Of(day), out);
+      out << "</tr>\n";
+    }
   }
   out << "</tbody>\n<tfoot><tr>";
-  WriteDayCells("th", "Total", total, out);
+  WriteDayCells("th", "Total", data.days->Total(), out);
   out << "</tr></tfoot>\n</table>\n</div>\n";
 }
 

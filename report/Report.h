@@ -30,7 +30,15 @@ struct ReportData {
   // The days of the period covered.
   Day FirstDay() const { return zone->DayOf(from); }
   Day LastDay() const { return zone->DayOf(to); }
+  // Those days as the text, the page and the picture list them.
+  std::vector<DayStretch> Stretches(Day mostQuiet = DayTable::kMostQuietDays) const {
+    return days->Stretches(FirstDay(), LastDay(), mostQuiet);
+  }
 };
+
+// What a quiet stretch's line says: "2026-01-06 to 2083-01-04: 20817 days without a tick, not
+// listed" (or the word given in place of "listed").
+std::string QuietText(const DayStretch& quiet, const char* notShown);
 
 void WriteText(const ReportData& data, std::ostream& out);
 void WriteDaysCsv(const ReportData& data, std::ostream& out);

@@ -128,6 +128,13 @@ int WriteOutputs(const ReportOptions& options, const ReportData& data, const Tim
         << "; write it where there is room, to a reader that takes it all\n";
     status = 1;
   }
+  // The CSV has no room for a note: what it leaves out is said here.
+  if (options.csv == CsvKind::Days && data.anyLine) {
+    for (const DayStretch& stretch : data.Stretches(DayTable::kMostQuietCsvDays)) {
+      if (!stretch.listed)
+        err << program << ": " << QuietText(stretch, "listed in the CSV") << "\n";
+    }
+  }
   for (const FileOutput& output : FileOutputs(options)) {
     if (output.path.empty()) continue;
     if (std::string failure = WriteFile(output.path, output.write, data, timeline);

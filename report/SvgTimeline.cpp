@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "report/Report.h"
 
@@ -116,12 +117,25 @@ void WriteLegend(double top, std::ostream& out) {
 }  // namespace
 
 void WriteSvg(const ReportData& data, const Timeline& timeline, std::ostream& out) {
-  Day first = data.anyLine ? data.FirstDay() : 0;
-  Day count = data.anyLine ? data.LastDay() - first + 1 : 0;
+  std::vector<DayStretch> stretches;
+  if (data.anyLine) stretches = data.Stretches();
+  // A row per day listed, and one per quiet stretch.
+  Day count = 0;
+  for (const DayStretch& stretch : stretches) count += stretch.listed ? stretch.Count() : 1;
   double legendTop = kTop + count * kRowHeight + 16;
   WriteHead(data, legendTop + 40, out);
   WriteHours(count, out);
-  for (Day i = 0; i < count; ++i) WriteStrip(data, timeline, first + i, kTop + i * kRowHeight, out);
+  double y = kTop;
+  for (const DayStretch& stretch : stretches) {
+    if (!stretch.listed) {
+      out << "<text class=\"quiet\" x=\"8\" y=\"" << Number(y + kStripHeight - 5) << "\">"
+          << QuietText(stretch, "drawn") << "</text>\n";
+      y += kRowHeight;
+      continue;
+    }
+    for (Day day = stretch.first; day <= stretch.last; ++day, y += kRowHeight)
+      WriteStrip(data, timeline, day, y, out);
+  }
   WriteLegend(legendTop, out);
   out << "</svg>\n";
 }

@@ -57,13 +57,16 @@ void WriteDayTable(const ReportData& data, std::ostream& out) {
                 "Ticks", "Echoes", "Time-outs", "Unreachable", "TTL exceeded", "Failed",
                 "Available", "Not monitored");
   out << header;
-  DayCounts total;
-  for (Day day = data.FirstDay(); day <= data.LastDay(); ++day) {
-    DayCounts counts = data.days->Of(day);
-    out << Row(DateText(day), counts);
-    total.Add(counts);
+  for (const DayStretch& stretch : data.Stretches()) {
+    if (!stretch.listed) {
+      out << QuietText(stretch, "listed") << "\n";
+      continue;
+    }
+    for (Day day = stretch.first; day <= stretch.last; ++day) {
+      out << Row(DateText(day), data.days->Of(day));
+    }
   }
-  out << Row("Total", total);
+  out << Row("Total", data.days->Total());
 }
 
 void WriteOutages(const ReportData& data, std::ostream& out) {
@@ -104,6 +107,11 @@ void WriteCurrentState(const ReportData& data, std::ostream& out) {
 
 }  // namespace
 
+std::string QuietText(const DayStretch& quiet, const char* notShown) {
+  return DateText(quiet.first) + " to " + DateText(quiet.last) + ": " +
+         std::to_string(quiet.Count()) + " days without a tick, not " + notShown;
+}
+
 void WriteText(const ReportData& data, std::ostream& out) {
   WriteHeading(data, out);
   if (!data.anyLine) {
@@ -121,12 +129,14 @@ void WriteDaysCsv(const ReportData& data, std::ostream& out) {
   out << "date,ticks,echoes,timeouts,unreachable,ttl_exceeded,failed,availability_percent,"
          "not_monitored_seconds\n";
   if (!data.anyLine) return;
-  for (Day day = data.FirstDay(); day <= data.LastDay(); ++day) {
-    DayCounts c = data.days->Of(day);
-    out << DateText(day) << ',' << c.ticks << ',' << c.Count(Outcome::Echo) << ','
-        << c.Count(Outcome::Timeout) << ',' << c.Count(Outcome::Unreachable) << ','
-        << c.Count(Outcome::TtlExceeded) << ',' << c.Count(Outcome::Failed) << ','
-        << AvailabilityText(c) << ',' << c.notMonitored << '\n';
+  for (const DayStretch& stretch : data.Stretches(DayTable::kMostQuietCsvDays)) {
+    for (Day day = stretch.first; stretch.listed && day <= stretch.last; ++day) {
+      DayCounts c = data.days->Of(day);
+      out << DateText(day) << ',' << c.ticks << ',' << c.Count(Outcome::Echo) << ','
+          << c.Count(Outcome::Timeout) << ',' << c.Count(Outcome::Unreachable) << ','
+          << c.Count(Outcome::TtlExceeded) << ',' << c.Count(Outcome::Failed) << ','
+          << AvailabilityText(c) << ',' << c.notMonitored << '\n';
+    }
   }
 }
 

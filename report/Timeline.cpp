@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "report/DayTable.h"
+
 namespace report {
 
 void MergeMarks(std::vector<Mark>& marks, std::size_t keep, int slots) {
@@ -71,6 +73,12 @@ void Timeline::Begin(Day day, Seconds from, Outcome outcome, std::int64_t ticks)
 void Timeline::ExtendTo(Seconds wallClock) {
   if (!open_) return;
   Day day = WallClockDay(wallClock);
+  // Across a quiet stretch, which the picture does not draw, the outcome goes on only where it
+  // ends: a day's mark each would cost memory and time for every day of decades.
+  if (day - openDay_ - 1 > DayTable::kMostQuietDays) {
+    if (openMark_ != nullptr) openMark_->to = kSecondsPerDay;
+    Begin(day, 0, openOutcome_, 0);
+  }
   while (openDay_ < day) {
     if (openMark_ != nullptr) openMark_->to = kSecondsPerDay;
     Begin(openDay_ + 1, 0, openOutcome_, 0);

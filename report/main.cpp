@@ -12,12 +12,25 @@
 #include "release/Version.h"
 #include "report/Report.h"
 
+namespace {
+
+// Names the system has, so that the hint never suggests one it lacks.
+std::string KnownLocalesHint() {
+  std::vector<std::string> names = platform::KnownLocaleNames(8);
+  if (names.empty()) return "this system knows no named locale besides C";
+  std::string hint = "name one the system has, for instance";
+  for (std::size_t i = 0; i < names.size(); ++i) hint += (i ? ", " : " ") + names[i];
+  return hint;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string program = platform::ExtractFileName(platform::ExecutablePath());
   report::ReportOptions options;
   std::string error;
   if (!report::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::cerr << program << ": " << error << "\n";
+    std::cerr << program << ": " << error << "\n" << report::UsageText(program);
     return 2;
   }
   if (options.help) {
@@ -30,8 +43,8 @@ int main(int argc, char** argv) {
   }
   platform::FormatSettings settings = platform::LocaleFormatSettings();
   if (!options.locale.empty() && !platform::NamedLocaleFormatSettings(options.locale, settings)) {
-    std::cerr << program << ": the locale '" << options.locale
-              << "' is not known here; name one the system has, for instance de_DE.UTF-8\n";
+    std::cerr << program << ": the locale '" << options.locale << "' is not known here; "
+              << KnownLocalesHint() << "\n";
     return 2;
   }
   // The service's log lies beside the service's executable, in our own folder.

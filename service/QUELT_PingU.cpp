@@ -10,28 +10,19 @@
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ScopeExit.h"
+#include "service/Configuration.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
+
+using service::ConfigPath;
+using service::kMonitorSection;
+using service::MetricsPath;
 
 namespace {
 
 std::int64_t UnixNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::string ConfigPath(const std::string& executablePath) {
-  // The folder part keeps its delimiter, so it stands twice before the file name.
-  return platform::ExtractFilePath(executablePath) + platform::kPathDelim + "QUELT.ini";
-}
-
-constexpr const char* kMonitorSection = "MONITOR";
-
-// METRICS as a full path: a relative one is taken from the executable's folder.
-std::string MetricsPath(TIniFile& config, const std::string& executablePath) {
-  std::string path = config.ReadString(kMonitorSection, "METRICS", "");
-  if (path.empty() || platform::IsAbsolutePath(path)) return path;
-  return platform::ExtractFilePath(executablePath) + path;
 }
 
 }  // namespace
@@ -68,12 +59,10 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   std::string path = ConfigPath(executablePath);
   platform::ScopeExit release([this] { ConfigFile.reset(); });
   ConfigFile = std::make_unique<TIniFile>(path);
-  IcmpClient->SetHost(ConfigFile->ReadString("PING", "IP", "127.0.0.1"));
-  // Seconds to milliseconds in 32-bit unsigned arithmetic: an overflow wraps (4294968 s is 704 ms).
-  std::uint32_t seconds =
-      static_cast<std::uint32_t>(ConfigFile->ReadInteger("PING", "INTERVAL", 10));
-  Timer->SetInterval(seconds * 1000u);
-  debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger("PING", "DEBUG", 0));
+  IcmpClient->SetHost(ConfigFile->ReadString(service::kPingSection, "IP", service::kDefaultHost));
+  Timer->SetInterval(service::IntervalMs(
+      ConfigFile->ReadInteger(service::kPingSection, "INTERVAL", service::kDefaultInterval)));
+  debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger(service::kPingSection, "DEBUG", 0));
   ReadMonitor(executablePath);
 }
 
@@ -81,8 +70,10 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
   monitor_.reset();
   if (!ConfigFile->SectionExists(kMonitorSection)) return;
   monitor::MonitorSettings settings;
-  settings.thresholds.downAfter = ConfigFile->ReadInteger(kMonitorSection, "DOWNAFTER", 3);
-  settings.thresholds.upAfter = ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", 1);
+  settings.thresholds.downAfter =
+      ConfigFile->ReadInteger(kMonitorSection, "DOWNAFTER", service::kDefaultDownAfter);
+  settings.thresholds.upAfter =
+      ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", service::kDefaultUpAfter);
   settings.onChange = ConfigFile->ReadString(kMonitorSection, "ONCHANGE", "");
   settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
   std::string host = IcmpClient->Host();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/files/SharedRead.h"
+#include "platform/files/FileIdentity.h"
 
 namespace platform {
 

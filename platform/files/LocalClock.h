@@ -1,6 +1,8 @@
 #pragma once
 // The local date and time, and the locale's settings for writing them, as the platform gives them.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -44,5 +46,9 @@ const FormatSettings& LocaleFormatSettings();
 // lists it (de_DE.UTF-8) or, on Windows, as the system names it (de-DE; C is the invariant
 // locale). False when the system does not know the name.
 bool NamedLocaleFormatSettings(const std::string& name, FormatSettings& settings);
+
+// Names of locales that NamedLocaleFormatSettings knows here, sorted, at most limit of them
+// (UTF-8 ones first on Linux), for telling someone who named an unknown one what to name.
+std::vector<std::string> KnownLocaleNames(std::size_t limit);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files/Files.h"
+#include "platform/files/TrustedPaths.h"
 
 namespace platform {
 
@@ -14,6 +15,8 @@ class ReplacingFile {
  public:
   // Creates temp (in path's folder) as CreateOwnFile does; not open on failure.
   ReplacingFile(std::string path, std::string temp);
+  // The same with name and tempName in folder, which must outlive this.
+  ReplacingFile(const WriteFolder& folder, std::string name, std::string tempName);
   // Removes the temporary file unless it has replaced path.
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
@@ -33,7 +36,13 @@ class ReplacingFile {
 
  private:
   void Fail(const char* what, const std::string& name);
+  // The verbs on path_ and temp_, in folder_ when there is one.
+  File CreateTemp() const;
+  bool RenameTemp() const;
+  void RemoveTemp() const;
+  std::string Shown(const std::string& name) const;
 
+  const WriteFolder* folder_ = nullptr;
   std::string path_, temp_;
   File file_;
   std::string failure_;

@@ -60,20 +60,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   model.zone = &zone;
   model.from = stream.EarliestLine();
   model.to = stream.LatestLine();
-  // Within a year or so: the outputs write a row per day between the first and the last line.
-  model.anyLine = stream.AnyLine() && model.from <= model.to && model.to - model.from < 400 * 86400;
+  // Whatever the dates: the outputs list a row per day only where the days are not quiet.
+  model.anyLine = stream.AnyLine() && model.from <= model.to;
   model.days = &days;
   model.outages = &outages;
   model.state = &state;
-  for (Day day = model.FirstDay(); model.anyLine && day <= model.LastDay(); ++day) {
-    DayCounts c = days.Of(day);
-    std::int64_t sum = 0;
-    for (std::int64_t n : c.outcomes) sum += n;
-    Require(sum == c.ticks, "the outcomes add up to the ticks");
-    Require(c.notMonitored >= 0 && c.notMonitored <= kSecondsPerDay, "a day's time not monitored");
-    for (const Mark& mark : timeline.Of(day))
-      Require(mark.from >= 0 && mark.from <= mark.to && mark.to <= kSecondsPerDay, "a mark");
+  std::int64_t listedTicks = 0;
+  for (const DayStretch& stretch : model.anyLine ? model.Stretches() : std::vector<DayStretch>{}) {
+    Require(stretch.listed || stretch.Count() > DayTable::kMostQuietDays, "a quiet stretch");
+    for (Day day = stretch.first; stretch.listed && day <= stretch.last; ++day) {
+      DayCounts c = days.Of(day);
+      std::int64_t sum = 0;
+      for (std::int64_t n : c.outcomes) sum += n;
+      Require(sum == c.ticks, "the outcomes add up to the ticks");
+      Require(c.notMonitored >= 0 && c.notMonitored <= kSecondsPerDay,
+              "a day's time not monitored");
+      for (const Mark& mark : timeline.Of(day))
+        Require(mark.from >= 0 && mark.from <= mark.to && mark.to <= kSecondsPerDay, "a mark");
+      listedTicks += c.ticks;
+    }
   }
+  Require(!model.anyLine || listedTicks == days.Total().ticks, "every tick on a day listed");
   outages.ForEach([](const Outage& outage) {
     Require(outage.Duration() >= 0 && outage.notMonitored >= 0, "an outage's times");
     Require(outage.ticks[static_cast<int>(Outcome::Echo)] == 0, "no echo in an outage");

@@ -18,7 +18,7 @@ opt=/opt/quelt-ping
 link=/etc/systemd/system/multi-user.target.wants/$UNIT.service
 inside() {
   timeout --kill-after=5 120 chroot "$CT_ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-    LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@" >"$T/out" 2>"$T/err"
+    LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@" >"$T/out" 2>"$T/err" </dev/null
   RC=$?
   ERR=$(tr -d '\r' <"$T/err")
 }

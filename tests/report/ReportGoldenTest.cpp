@@ -49,6 +49,8 @@ TEST(ReportGolden, EachBehaviourGivesItsTextAndCsv) {
        {"--csv", "outages", "--order", "time", "@autumn.log"},
        "autumn-outages.csv",
        PragueIn2026()},
+      // One tick dated decades later: the days between are one line, not a row each.
+      {"forged.log", {"@forged.log"}, "forged.txt"},
   };
   for (const auto& c : cases) {
     ReportFolder folder;

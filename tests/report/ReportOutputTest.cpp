@@ -116,6 +116,49 @@ TEST(ReportOutput, AnOutputReplacesItsNameAndNeverWritesThroughIt) {
   }
 }
 
+// One forged date: a tick decades later, or a stop until then. The picture and the page stay
+// small, and each output says which days it did not list.
+TEST(ReportOutput, AForgedDateCannotBlowUpTheOutputs) {
+  const std::string tick2026 =
+      "05.01.2026 10:00:00 Odesilam echo: 198.51.100.2\r\n"
+      "05.01.2026 10:00:00 An Echo was received\r\n";
+  auto tick = [](const std::string& year) {
+    return "05.01." + year + " 10:00:10 Odesilam echo: 198.51.100.2\r\n05.01." + year +
+           " 10:00:10 An Echo was received\r\n";
+  };
+  const struct {
+    std::string log;
+    const char* quiet;  // the line of the days not listed
+  } cases[] = {
+      {tick2026 + tick("2083"), "2026-01-06 to 2083-01-04: 20818 days without a tick, not "},
+      {tick2026 + tick("2999"), "2026-01-06 to 2999-01-04: 355380 days without a tick, not "},
+      {tick2026 + tick("9999"), "2026-01-06 to 9999-01-04: 2912077 days without a tick, not "},
+      {tick2026 + "05.01.2026 10:00:01 Program exit\r\n05.01.9999 10:00:00 Program execute\r\n" +
+           tick("9999"),
+       "2026-01-06 to 9999-01-04: 2912077 days without a tick, not "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quiet);
+    ReportFolder folder;
+    folder.Write("forged.log", c.log);
+    ReportRun run = folder.Run({"--svg", "@t.svg", "--html", "@t.html", "@forged.log"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string svg = ReadAll(folder.PathOf("t.svg")), page = ReadAll(folder.PathOf("t.html"));
+    EXPECT_LT(svg.size(), 2000000u);
+    EXPECT_LT(page.size(), 2000000u);
+    EXPECT_LT(run.out.size(), 4000u);
+    EXPECT_NE(run.out.find(std::string(c.quiet) + "listed\n"), std::string::npos) << run.out;
+    EXPECT_NE(svg.find(std::string(c.quiet) + "drawn<"), std::string::npos);
+    EXPECT_NE(page.find(std::string(c.quiet) + "listed<"), std::string::npos);
+    // The CSV of the days lists any stop of ten years day by day; beyond, it is said aside.
+    ReportRun csv = folder.Run({"--csv", "days", "@forged.log"});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_LT(csv.out.size(), 4000u);
+    EXPECT_NE(csv.err.find(std::string(c.quiet) + "listed in the CSV"), std::string::npos)
+        << csv.err;
+  }
+}
+
 // The page of a fixture with every outcome, a stop and an outage still going on, exactly as
 // expected (the Windows build must write the same bytes), and with nothing it would fetch.
 TEST(HtmlReport, OnePageHoldsTheWholeReportAndNothingOutside) {

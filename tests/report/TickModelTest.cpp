@@ -88,6 +88,45 @@ TEST(TickModel, TimeNotMonitoredIsSplitAtEveryMidnight) {
   EXPECT_FALSE(m.stream.Stopped());
 }
 
+// A stop of years is counted as well as one of hours, without a counter per day, and the days
+// listed run on through a month without a tick but not through more.
+TEST(TickModel, LongStopsAndQuietStretches) {
+  const Day quiet = DayTable::kMostQuietDays;
+  Model m;
+  m.Run({{At(0, 8), LineKind::Sending},
+         {At(0, 8), LineKind::Echo},
+         {At(0, 22), LineKind::Exit},
+         {At(100000, 2), LineKind::Execute},
+         {At(100000, 3), LineKind::Sending},
+         {At(100000, 3), LineKind::Timeout},
+         // Quiet for the longest stretch still listed, then for a day more.
+         {At(100001 + quiet, 3), LineKind::Sending},
+         {At(100001 + quiet, 3), LineKind::Echo},
+         {At(100002 + 2 * quiet + 1, 3), LineKind::Sending},
+         {At(100002 + 2 * quiet + 1, 3), LineKind::Echo}});
+  EXPECT_EQ(m.days.Of(kDay).notMonitored, 2 * 3600);
+  EXPECT_EQ(m.days.Of(kDay + 1).notMonitored, 24 * 3600);
+  EXPECT_EQ(m.days.Of(kDay + 54321).notMonitored, 24 * 3600);
+  EXPECT_EQ(m.days.Of(kDay + 99999).notMonitored, 24 * 3600);
+  EXPECT_EQ(m.days.Of(kDay + 100000).notMonitored, 2 * 3600);
+  EXPECT_EQ(m.days.Of(kDay + 100000).ticks, 1);
+  EXPECT_EQ(m.days.Total().notMonitored, At(100000, 2) - At(0, 22));
+  EXPECT_EQ(m.days.Total().ticks, 4);
+  EXPECT_EQ(m.days.Total().Count(Outcome::Echo), 3);
+
+  const Day last = kDay + 100002 + 2 * quiet + 1;
+  std::vector<std::pair<Day, Day>> listed, notListed;
+  for (const DayStretch& s : m.days.Stretches(kDay, last)) {
+    (s.listed ? listed : notListed).emplace_back(s.first - kDay, s.last - kDay);
+  }
+  EXPECT_EQ(listed, (std::vector<std::pair<Day, Day>>{
+                        {0, 0}, {100000, 100001 + quiet}, {100002 + 2 * quiet + 1, last - kDay}}));
+  EXPECT_EQ(notListed,
+            (std::vector<std::pair<Day, Day>>{{1, 99999}, {100002 + quiet, 100002 + 2 * quiet}}));
+  // A log of days close together is one stretch, listed whole.
+  EXPECT_EQ(m.days.Stretches(kDay + 100000, kDay + 100001 + quiet).size(), 1u);
+}
+
 TEST(TickModel, AClockSetBackGivesNoNegativeTime) {
   Model m;
   m.Run({{At(0, 9), LineKind::Sending},

@@ -59,8 +59,26 @@ timeout 60 rsvg-convert -o "$DIR/timeline.png" "$DIR/timeline.svg" ||
 run "$APP" --bogus
 expect_status 2 "a bad option" $?
 grep -q -- "--help" "$DIR/err" || fail "a bad option does not point to --help: $(cat "$DIR/err")"
+grep -q -- "^Usage: " "$DIR/err" || fail "a bad option does not show the usage: $(cat "$DIR/err")"
+[[ -s $DIR/out ]] && fail "a bad option wrote to standard output"
+# An unknown locale is answered with names that the system has, each of which the report takes.
 run "$APP" --locale xx_NOWHERE
 expect_status 2 "an unknown locale" $?
+mapfile -t hinted < <(tr -d '\r' <"$DIR/err" | sed -n 's/.*for instance //p' | tr ',' '\n' |
+  tr -d ' ' | head -3)
+((${#hinted[@]})) || fail "an unknown locale gets no names: $(cat "$DIR/err")"
+for name in "${hinted[@]}"; do
+  run "$APP" --locale "$name" midnight.log
+  expect_status 0 "the hinted locale '$name'" $?
+done
+if [[ -z $WINE ]]; then
+  # A system without de_DE (a fresh Debian has C.UTF-8 alone): it is not offered.
+  mkdir -p "$DIR/no-locales"
+  LOCPATH=$DIR/no-locales run "$APP" --locale de_DE.UTF-8
+  expect_status 2 "a locale the system lacks" $?
+  grep -q "de_DE.UTF-8' is not known" "$DIR/err" || fail "the refusal: $(cat "$DIR/err")"
+  grep -q "for instance de_DE" "$DIR/err" && fail "offers the locale it refused: $(cat "$DIR/err")"
+fi
 run "$APP" missing.log
 expect_status 1 "a missing file" $?
 grep -q "missing.log" "$DIR/err" || fail "the missing file is not named: $(cat "$DIR/err")"

@@ -29,7 +29,8 @@ for signal in INT TERM; do
     report=$(pgrep -P "$pid") || return 0
     find "/proc/$report/fd" -lname "$DIR/tmp/quelt-report-*" -print -quit 2>/dev/null
   }
-  wait_until 30 test -n "$(spill_fd)" || fail "SIG$signal: no scratch file while the report runs"
+  has_spill() { [[ -n $(spill_fd) ]]; }
+  wait_until 30 has_spill || fail "SIG$signal: no scratch file while the report runs"
   fd=$(spill_fd)
   if [[ -n $fd ]]; then
     expect_eq "SIG$signal: the scratch file's mode" "$(stat -L -c %a "$fd")" 600

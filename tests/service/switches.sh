@@ -101,8 +101,9 @@ err=$(cat "$T/err")
   fail "control character: stderr [$err]"
 [[ -e $unit ]] && fail "control character: a unit was written"
 
-# Arguments that are no switches run the service (it opens its log at once).
-for arg in --install install /installx; do
+# Arguments that are no switches run the service (it opens its log at once); --install is an
+# unknown option (tests/service/options.sh).
+for arg in install /installx; do
   rm -f "$(log_of "$dir")"
   (cd "$dir" && exec "$exe" "$arg" </dev/null >/dev/null 2>&1) &
   pid=$!

@@ -85,10 +85,12 @@ ct_rootfs() {
     mkdir -p "$tmp.pool"
     ct_log "building the root file system (once)"
     # Its package files are kept, with their index: an image test builds from them offline.
+    # timeout runs it in a process group of its own: with the terminal on stdin apt would be
+    # stopped by SIGTTOU, so it gets none.
     timeout 600 mmdebstrap --quiet --mode=root --variant=minbase --include="$CT_PACKAGES" \
       --skip=essential/unlink \
       --customize-hook="mv \"\$1\"/var/cache/apt/archives/*.deb '$tmp.pool/'" \
-      bookworm "$tmp" "${sources[@]}" >"$CT_CACHE.build.log" 2>&1 ||
+      bookworm "$tmp" "${sources[@]}" >"$CT_CACHE.build.log" 2>&1 </dev/null ||
       { ct_log "mmdebstrap failed, see $CT_CACHE.build.log"; rm -rf "$tmp" "$tmp.pool"; exit 1; }
     (cd "$tmp.pool" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null) ||
       { ct_log "no index of the package files"; rm -rf "$tmp" "$tmp.pool"; exit 1; }
@@ -197,7 +199,7 @@ ct_image() {  # name packages-by-name deb...
   } >"$repo/Release"
   MMDEBSTRAP_LOG=$CT_DIR/mmdebstrap.log
   timeout 600 mmdebstrap --mode=root --variant=minbase --include="$include" \
-    bookworm "$CT_ROOT" "deb [trusted=yes] copy://$repo ./" >"$MMDEBSTRAP_LOG" 2>&1
+    bookworm "$CT_ROOT" "deb [trusted=yes] copy://$repo ./" >"$MMDEBSTRAP_LOG" 2>&1 </dev/null
   MMDEBSTRAP_STATUS=$?
   [[ -d $CT_ROOT/etc ]] || return 0
   ct_settle_root "$CT_ROOT"
@@ -245,7 +247,8 @@ ct_boot() {
 ct_run() {
   [[ -n $CT_PID ]] || { ct_log "no container runs"; return 125; }
   timeout --kill-after=5 "$CT_RUN_TIMEOUT" nsenter -t "$CT_PID" -m -u -i -n -p -C -r -w \
-    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 SYSTEMD_PAGER=cat SYSTEMD_COLORS=0 "$@"
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 SYSTEMD_PAGER=cat SYSTEMD_COLORS=0 "$@" \
+    </dev/null
 }
 
 # Waits for nspawn to end by itself; CT_STATUS is its exit status (133 after a reboot inside).

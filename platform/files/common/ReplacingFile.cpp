@@ -8,21 +8,47 @@ namespace platform {
 ReplacingFile::ReplacingFile(std::string path, std::string temp)
     : path_(std::move(path)), temp_(std::move(temp)) {
   // Never through a link planted at the temporary name, never into somebody else's file.
-  file_ = CreateOwnFile(temp_);
+  file_ = CreateTemp();
   if (!file_.IsOpen()) Fail("Cannot create", temp_);
+}
+
+ReplacingFile::ReplacingFile(const WriteFolder& folder, std::string name, std::string tempName)
+    : folder_(&folder), path_(std::move(name)), temp_(std::move(tempName)) {
+  file_ = CreateTemp();
+  if (!file_.IsOpen()) Fail("Cannot create", temp_);
+}
+
+File ReplacingFile::CreateTemp() const {
+  return folder_ != nullptr ? folder_->CreateOwnFile(temp_) : CreateOwnFile(temp_);
+}
+
+bool ReplacingFile::RenameTemp() const {
+  return folder_ != nullptr ? folder_->RenameReplace(temp_, path_) : RenameReplace(temp_, path_);
+}
+
+void ReplacingFile::RemoveTemp() const {
+  if (folder_ != nullptr) {
+    folder_->RemoveFile(temp_);
+  } else {
+    RemoveFile(temp_);
+  }
+}
+
+std::string ReplacingFile::Shown(const std::string& name) const {
+  return folder_ != nullptr ? folder_->PathOf(name) : name;
 }
 
 ReplacingFile::~ReplacingFile() {
   if (replaced_) return;
   bool created = file_.IsOpen();
   file_.Close();
-  if (created) RemoveFile(temp_);
+  if (created) RemoveTemp();
 }
 
 void ReplacingFile::Fail(const char* what, const std::string& name) {
   if (!failure_.empty()) return;
   int error = LastSystemError();
-  failure_ = std::string(what) + " " + name + ": " +
+  failure_ = std::string(what) + " " + Shown(name) + ": " +
              (error != 0 ? SystemErrorText(error) : std::string("failed"));
 }
 
@@ -36,12 +62,12 @@ bool ReplacingFile::Write(const void* data, std::size_t count) {
 std::string ReplacingFile::Replace() {
   if (!failure_.empty()) return failure_;
   file_.Close();
-  if (RenameReplace(temp_, path_)) {
+  if (RenameTemp()) {
     replaced_ = true;
     return {};
   }
   Fail("Cannot replace", path_);
-  RemoveFile(temp_);
+  RemoveTemp();
   replaced_ = true;  // nothing left to remove
   return failure_;
 }

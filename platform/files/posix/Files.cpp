@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/posix/UniqueFd.h"
+#include "platform/files/posix/FilesAt.h"
 #include "platform/files/common/RandomLetters.h"
 
 namespace platform {
@@ -108,11 +109,13 @@ File OpenToReadShareNone(const std::string& path, std::int64_t* size) {
   return OpenReadShareNone(path, size);
 }
 
-File CreateOwnFile(const std::string& path) {
+File CreateOwnFile(const std::string& path) { return posix::CreateOwnFileAt(AT_FDCWD, path); }
+
+File posix::CreateOwnFileAt(int folder, const std::string& name) {
   // A link planted at the path is not followed, and whatever is there must be a regular file of
   // ours with no other name before it is emptied; O_NONBLOCK keeps a planted FIFO from blocking.
   posix::UniqueFd fd(
-      open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+      openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
   if (!fd) return File();
   struct stat info;
   if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/files/common/LocaleMapping.h"
 
 namespace platform {
@@ -51,6 +53,26 @@ bool NamedLocaleFormatSettings(const std::string& name, FormatSettings& settings
   // another program's start can rewrite them.)
   settings = SettingsOf(locale, LOCALE_NOUSEROVERRIDE);
   return true;
+}
+
+namespace {
+
+BOOL CALLBACK CollectLocale(LPWSTR name, DWORD, LPARAM names) {
+  std::wstring wide(name);
+  // Locale names are ASCII.
+  std::string narrow(wide.begin(), wide.end());
+  if (!narrow.empty()) reinterpret_cast<std::vector<std::string>*>(names)->push_back(narrow);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<std::string> KnownLocaleNames(std::size_t limit) {
+  std::vector<std::string> names;
+  EnumSystemLocalesEx(CollectLocale, LOCALE_WINDOWS, reinterpret_cast<LPARAM>(&names), nullptr);
+  std::sort(names.begin(), names.end());
+  if (names.size() > limit) names.resize(limit);
+  return names;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ini/common/IniText.h"
 
+#include "platform/ini/IniLines.h"
+
 #include "platform/base/SameText.h"
 
 namespace platform {
@@ -97,6 +99,43 @@ std::string IniDefaultValue(std::string_view def) {
   std::size_t end = def.find_last_not_of(' ');
   def = end == std::string_view::npos ? std::string_view{} : def.substr(0, end + 1);
   return std::string(def.substr(0, kIniValueLimit));
+}
+
+std::vector<IniLine> ReadIniLines(std::string_view contents) {
+  if (contents.starts_with(kByteOrderMark)) contents.remove_prefix(kByteOrderMark.size());
+  std::vector<IniLine> lines;
+  int number = 0;
+  while (!contents.empty()) {
+    std::size_t end = contents.find_first_of("\r\n");
+    std::string_view line = Trim(contents.substr(0, end));
+    std::size_t next = end == std::string_view::npos ? contents.size() : end + 1;
+    // CR LF ends one line, as an editor shows it.
+    if (end != std::string_view::npos && contents[end] == '\r' && next < contents.size() &&
+        contents[next] == '\n') {
+      ++next;
+    }
+    contents.remove_prefix(next);
+    ++number;
+    if (line.empty()) continue;
+    IniLine entry;
+    entry.number = number;
+    std::size_t equals = line.find('=');
+    if (auto name = SectionName(line)) {
+      entry.kind = IniLine::Kind::Section;
+      entry.name = std::string(UpToNul(*name));
+    } else if (line.starts_with(';')) {
+      entry.kind = IniLine::Kind::Comment;
+      entry.name = std::string(line);
+    } else if (equals == std::string_view::npos) {
+      entry.kind = IniLine::Kind::NoValue;
+      entry.name = std::string(UpToNul(line));
+    } else {
+      entry.name = std::string(UpToNul(Trim(line.substr(0, equals))));
+      entry.value = UnquotedValue(Trim(line.substr(equals + 1)));
+    }
+    lines.push_back(std::move(entry));
+  }
+  return lines;
 }
 
 }  // namespace platform

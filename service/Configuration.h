@@ -1,0 +1,41 @@
+#pragma once
+// Where QUELT.ini lies and what it holds: the sections and keys the service reads, with their
+// defaults. The module reads them at start; --check reads the same file for a person.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ini/IniFile.h"
+
+namespace service {
+
+inline constexpr const char* kPingSection = "PING";
+inline constexpr const char* kMonitorSection = "MONITOR";
+inline constexpr const char* kDefaultHost = "127.0.0.1";
+inline constexpr std::int32_t kDefaultInterval = 10;  // seconds
+inline constexpr std::int32_t kDefaultDownAfter = 3;
+inline constexpr std::int32_t kDefaultUpAfter = 1;
+
+// A key the service reads: its section, name and, for a number, the default it falls back to.
+struct ConfigKey {
+  const char* section;
+  const char* name;
+  bool number;
+  std::int32_t def;
+};
+const std::vector<ConfigKey>& ConfigKeys();
+
+// QUELT.ini beside the executable. The folder part keeps its delimiter, so it stands twice
+// before the file name.
+std::string ConfigPath(const std::string& executablePath);
+
+// METRICS as a full path: a relative one is taken from the executable's folder; "" for none.
+std::string MetricsPath(TIniFile& config, const std::string& executablePath);
+
+// Timer milliseconds of INTERVAL seconds in 32-bit unsigned arithmetic: an overflow wraps
+// (4294968 s is 704 ms), and a multiple of 536870912 is 0, a timer never armed.
+inline std::uint32_t IntervalMs(std::int32_t seconds) {
+  return static_cast<std::uint32_t>(seconds) * 1000u;
+}
+
+}  // namespace service
