@@ -94,16 +94,16 @@ TEST(TickModel, LongStopsAndQuietStretches) {
   const Day quiet = DayTable::kMostQuietDays;
   Model m;
   m.Run({{At(0, 8), LineKind::Sending},
-         {At(0, 8), LineKind::Echo},
+         {At(0, 8), LineKind::Outcome, Outcome::Echo},
          {At(0, 22), LineKind::Exit},
          {At(100000, 2), LineKind::Execute},
          {At(100000, 3), LineKind::Sending},
-         {At(100000, 3), LineKind::Timeout},
+         {At(100000, 3), LineKind::Outcome, Outcome::Timeout},
          // Quiet for the longest stretch still listed, then for a day more.
          {At(100001 + quiet, 3), LineKind::Sending},
-         {At(100001 + quiet, 3), LineKind::Echo},
+         {At(100001 + quiet, 3), LineKind::Outcome, Outcome::Echo},
          {At(100002 + 2 * quiet + 1, 3), LineKind::Sending},
-         {At(100002 + 2 * quiet + 1, 3), LineKind::Echo}});
+         {At(100002 + 2 * quiet + 1, 3), LineKind::Outcome, Outcome::Echo}});
   EXPECT_EQ(m.days.Of(kDay).notMonitored, 2 * 3600);
   EXPECT_EQ(m.days.Of(kDay + 1).notMonitored, 24 * 3600);
   EXPECT_EQ(m.days.Of(kDay + 54321).notMonitored, 24 * 3600);
