@@ -31,6 +31,7 @@ HostMonitor::HostMonitor(MonitorSettings settings, std::string host, std::uint32
   metrics_.host = platform::SystemTextToUtf8(host_);
   metrics_.intervalMs = intervalMs;
   metrics_.stateSinceMs = startMs;
+  if (!settings_.rttBounds.empty()) metrics_.SetRttBounds(settings_.rttBounds);
 }
 
 void HostMonitor::Tick(std::int64_t tickMs, Outcome outcome, const std::string& text,

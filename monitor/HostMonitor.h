@@ -17,8 +17,9 @@ namespace monitor {
 // The [MONITOR] section of QUELT.ini.
 struct MonitorSettings {
   Thresholds thresholds;
-  std::string onChange;     // the program to run at each change; empty: none
-  std::string metricsPath;  // the metrics file, a full path; empty: none
+  std::string onChange;                 // the program to run at each change; empty: none
+  std::string metricsPath;              // the metrics file, a full path; empty: none
+  std::vector<std::int64_t> rttBounds;  // the histogram's, in microseconds; empty: the default
 };
 
 // The system-log entries of a change: event IDs of the Windows message table, and the journal's

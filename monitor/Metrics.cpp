@@ -1,5 +1,10 @@
 #include "monitor/Metrics.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 #include "tick/Outcome.h"
 
 namespace monitor {
@@ -23,7 +28,27 @@ std::string Decimal(std::int64_t units, int places) {
 
 std::string Seconds(std::chrono::microseconds value) { return Decimal(value.count(), 6); }
 
-std::int64_t BucketBound(int bucket) { return kFirstBucketMicroseconds << bucket; }
+// Bounds in seconds above this are taken for typing errors (and would overflow microseconds).
+constexpr double kLargestBoundSeconds = 1e6;
+
+std::string_view Trimmed(std::string_view text) {
+  std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// One bound in seconds as microseconds, or none.
+std::optional<std::int64_t> BoundMicroseconds(std::string_view text) {
+  text = Trimmed(text);
+  double seconds = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(seconds) || seconds > kLargestBoundSeconds)
+    return std::nullopt;
+  std::int64_t microseconds = std::llround(seconds * 1e6);
+  if (microseconds < 1) return std::nullopt;
+  return microseconds;
+}
 
 // The length of the UTF-8 sequence at text[i], or 0 where none starts.
 std::size_t Utf8Length(const std::string& text, std::size_t i) {
@@ -65,14 +90,41 @@ class Writer {
 
 }  // namespace
 
+const std::vector<std::int64_t>& DefaultRttBounds() {
+  static const std::vector<std::int64_t> bounds = [] {
+    std::vector<std::int64_t> b;
+    for (int k = 0; k <= 64; ++k) b.push_back(std::llround(100 * std::exp2(k / 4.0)));
+    return b;
+  }();
+  return bounds;
+}
+
+std::optional<std::vector<std::int64_t>> ParseRttBounds(const std::string& text) {
+  std::vector<std::int64_t> bounds;
+  std::string_view rest = text;
+  for (;;) {
+    std::size_t comma = rest.find(',');
+    std::optional<std::int64_t> bound = BoundMicroseconds(rest.substr(0, comma));
+    if (!bound || (!bounds.empty() && *bound <= bounds.back())) return std::nullopt;
+    bounds.push_back(*bound);
+    if (comma == std::string_view::npos) return bounds;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+void Metrics::SetRttBounds(std::vector<std::int64_t> bounds) {
+  rttBounds = std::move(bounds);
+  rttBuckets.assign(rttBounds.size(), 0);
+}
+
 void Metrics::Count(Outcome outcome, std::int64_t tickMs, std::chrono::microseconds roundTrip) {
   ++probes;
   ++outcomes[static_cast<int>(outcome)];
   lastProbeMs = tickMs;
   if (outcome != Outcome::Echo) return;
-  int bucket = 0;
-  while (bucket < kRttBuckets && roundTrip.count() > BucketBound(bucket)) ++bucket;
-  if (bucket < kRttBuckets) ++rttBuckets[bucket];
+  // The first bucket whose bound is not below the round trip.
+  auto bucket = std::lower_bound(rttBounds.begin(), rttBounds.end(), roundTrip.count());
+  if (bucket != rttBounds.end()) ++rttBuckets[bucket - rttBounds.begin()];
   ++rttCount;
   rttSumMicroseconds += roundTrip.count();
   lastRtt = roundTrip;
@@ -116,10 +168,10 @@ std::string MetricsText(const Metrics& m) {
   w.Family("quelt_ping_rtt_seconds", "histogram",
            "Round trips of the echoes, from the send to the arrival.");
   std::uint64_t cumulative = 0;
-  for (int i = 0; i < kRttBuckets; ++i) {
+  for (std::size_t i = 0; i < m.rttBounds.size(); ++i) {
     cumulative += m.rttBuckets[i];
     w.Sample("quelt_ping_rtt_seconds_bucket", std::to_string(cumulative),
-             ",le=\"" + Decimal(BucketBound(i), 6) + "\"");
+             ",le=\"" + Decimal(m.rttBounds[i], 6) + "\"");
   }
   w.Sample("quelt_ping_rtt_seconds_bucket", std::to_string(m.rttCount), ",le=\"+Inf\"");
   w.Sample("quelt_ping_rtt_seconds_sum", Seconds(std::chrono::microseconds(m.rttSumMicroseconds)));

@@ -6,21 +6,31 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "monitor/HostState.h"
 
 namespace monitor {
 
-// The round-trip histogram's upper bounds: 0.0001 s doubling up to 6.5536 s, then +Inf.
-inline constexpr int kRttBuckets = 17;
-inline constexpr std::int64_t kFirstBucketMicroseconds = 100;
+// The round-trip histogram's default upper bounds in microseconds, before +Inf: 0.0001 s times
+// 2^(k/4) up to 6.5536 s, each to the microsecond. Fine enough that histogram_quantile's estimate
+// of a steady round trip's median and 95th percentile is within 20 % of it from 0.5 ms to 2 s;
+// every fourth bound is one of 0.0001 s doubling.
+const std::vector<std::int64_t>& DefaultRttBounds();
+
+// BUCKETS of [MONITOR]: upper bounds in seconds, separated by commas (blanks around each
+// allowed), as decimals or in exponent form, each a microsecond or more, in ascending order.
+// None for a list that breaks any of these: it is taken whole or not at all.
+std::optional<std::vector<std::int64_t>> ParseRttBounds(const std::string& text);
 
 struct Metrics {
   std::string host;  // as configured, in UTF-8; escaped when written
   bool up = true;
   std::uint64_t probes = 0;
-  std::array<std::uint64_t, kOutcomeCount> outcomes{};  // by Outcome
-  std::array<std::uint64_t, kRttBuckets> rttBuckets{};  // echoes per bucket, not cumulative
+  std::array<std::uint64_t, kOutcomeCount> outcomes{};       // by Outcome
+  std::vector<std::int64_t> rttBounds = DefaultRttBounds();  // ascending, in microseconds
+  std::vector<std::uint64_t> rttBuckets = std::vector<std::uint64_t>(rttBounds.size());
+  // echoes per bucket of rttBounds, not cumulative; one above the last is in rttCount only
   std::uint64_t rttCount = 0;
   std::int64_t rttSumMicroseconds = 0;
   std::optional<std::chrono::microseconds> lastRtt;  // none before the first echo
@@ -29,6 +39,8 @@ struct Metrics {
   std::int64_t lastProbeMs = 0;
   std::uint32_t intervalMs = 0;
 
+  // Takes other bounds, with no echo counted in any bucket.
+  void SetRttBounds(std::vector<std::int64_t> bounds);
   // Counts one tick; the round trip only for an echo.
   void Count(Outcome outcome, std::int64_t tickMs, std::chrono::microseconds roundTrip);
 };

@@ -128,8 +128,11 @@ void WriteSvg(const ReportData& data, const Timeline& timeline, std::ostream& ou
   double y = kTop;
   for (const DayStretch& stretch : stretches) {
     if (!stretch.listed) {
-      out << "<text class=\"quiet\" x=\"8\" y=\"" << Number(y + kStripHeight - 5) << "\">"
-          << QuietText(stretch, "drawn") << "</text>\n";
+      // On white, over the hours' lines.
+      out << "<g class=\"quiet\"><rect x=\"0\" y=\"" << Number(y) << "\" width=\"" << Number(kWidth)
+          << "\" height=\"" << Number(kStripHeight) << "\" fill=\"#ffffff\"/><text x=\"8\" y=\""
+          << Number(y + kStripHeight - 5) << "\">" << QuietText(stretch, "drawn")
+          << "</text></g>\n";
       y += kRowHeight;
       continue;
     }

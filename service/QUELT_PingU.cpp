@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "host/ExceptionMessage.h"
-#include "logging/LogMessages.h"
-#include "logging/Logger.h"
+#include "logging/writer/LogMessages.h"
+#include "logging/writer/Logger.h"
 #include "monitor/ChangeCommand.h"
 #include "monitor/MetricsTarget.h"
 #include "platform/base/ModulePath.h"
@@ -76,6 +76,10 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
       ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", service::kDefaultUpAfter);
   settings.onChange = ConfigFile->ReadString(kMonitorSection, "ONCHANGE", "");
   settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
+  // A list that is not wholly ascending positive seconds gives the default, as no number does.
+  settings.rttBounds =
+      monitor::ParseRttBounds(ConfigFile->ReadString(kMonitorSection, "BUCKETS", ""))
+          .value_or(std::vector<std::int64_t>{});
   std::string host = IcmpClient->Host();
   std::string source = Name;
   if (!settings.metricsPath.empty()) {

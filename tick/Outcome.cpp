@@ -1,6 +1,6 @@
 #include "tick/Outcome.h"
 
-#include "logging/LogMessages.h"
+#include "logging/writer/LogMessages.h"
 
 namespace tick {
 namespace {

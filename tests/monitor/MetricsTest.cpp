@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,20 +20,16 @@ using std::chrono::microseconds;
 TEST(MetricsText, WritesEveryFamilyWithItsHelpTypeAndHostLabel) {
   monitor::Metrics m;
   m.host = "192.0.2.10";
+  m.SetRttBounds({1000, 2000});
   m.Count(Outcome::Echo, 1'766'246'297'123, microseconds(1500));
   m.Count(Outcome::Timeout, 1'766'246'307'000, microseconds(0));
   m.stateChanges = 1;
   m.up = false;
   m.stateSinceMs = 1'766'246'307'000;
   m.intervalMs = 10'000;
-  std::string buckets;
-  const char* bounds[] = {"0.0001", "0.0002", "0.0004", "0.0008", "0.0016", "0.0032",
-                          "0.0064", "0.0128", "0.0256", "0.0512", "0.1024", "0.2048",
-                          "0.4096", "0.8192", "1.6384", "3.2768", "6.5536"};
-  for (int i = 0; i < 17; ++i) {
-    buckets += std::string("quelt_ping_rtt_seconds_bucket{host=\"192.0.2.10\",le=\"") + bounds[i] +
-               "\"} " + (i >= 4 ? "1" : "0") + "\n";
-  }
+  std::string buckets =
+      "quelt_ping_rtt_seconds_bucket{host=\"192.0.2.10\",le=\"0.001\"} 0\n"
+      "quelt_ping_rtt_seconds_bucket{host=\"192.0.2.10\",le=\"0.002\"} 1\n";
   EXPECT_EQ(monitor::MetricsText(m),
             "# HELP quelt_ping_up Whether the host is up (1) or down (0) by its thresholds.\n"
             "# TYPE quelt_ping_up gauge\n"
@@ -74,6 +71,47 @@ TEST(MetricsText, WritesEveryFamilyWithItsHelpTypeAndHostLabel) {
                 "quelt_ping_interval_seconds{host=\"192.0.2.10\"} 10\n");
 }
 
+// The default bounds, 0.0001 s times 2^(k/4) to the microsecond, keep those of 0.0001 s
+// doubling that alerts and dashboards may name (le="0.1024").
+TEST(MetricsText, WritesTheDefaultBoundsToTheMicrosecond) {
+  monitor::Metrics m;
+  std::string text = monitor::MetricsText(m);
+  EXPECT_EQ(m.rttBounds.size(), 65u);
+  for (const char* bound : {"0.0001", "0.000119", "0.000141", "0.000168", "0.0002", "0.005382",
+                            "0.1024", "5.510899", "6.5536"}) {
+    EXPECT_NE(
+        text.find(std::string("quelt_ping_rtt_seconds_bucket{host=\"\",le=\"") + bound + "\"} 0\n"),
+        std::string::npos)
+        << bound;
+  }
+}
+
+// BUCKETS= is taken whole or not at all.
+TEST(MetricsText, ReadsBucketBoundsInSecondsOrNone) {
+  using Bounds = std::optional<std::vector<std::int64_t>>;
+  const std::pair<const char*, Bounds> cases[] = {
+      {"0.001,0.002,0.5", Bounds{{1000, 2000, 500000}}},
+      {" 0.001 ,\t2e-3, 1 ", Bounds{{1000, 2000, 1000000}}},
+      {"0.0000015", Bounds{{2}}},  // to the microsecond
+      {"", std::nullopt},
+      {"0.002,0.001", std::nullopt},  // not ascending
+      {"0.001,0.001", std::nullopt},  // nor after rounding
+      {"0.001,0.0010001", std::nullopt},
+      {"0.001,,0.002", std::nullopt},
+      {"0.001,0.002,", std::nullopt},
+      {"0,0.001", std::nullopt},
+      {"-0.001,0.001", std::nullopt},
+      {"0.0000004", std::nullopt},  // no microsecond
+      {"0.001s", std::nullopt},
+      {"0,001", std::nullopt},
+      {"+0.1", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"1e300", std::nullopt},
+  };
+  for (const auto& [text, bounds] : cases) EXPECT_EQ(monitor::ParseRttBounds(text), bounds) << text;
+}
+
 TEST(MetricsText, HasNoLastRoundTripBeforeTheFirstEcho) {
   monitor::Metrics m;
   m.Count(Outcome::Failed, 1000, microseconds(0));
@@ -84,12 +122,12 @@ TEST(MetricsText, HasNoLastRoundTripBeforeTheFirstEcho) {
 TEST(MetricsText, CountsARoundTripInTheFirstBucketItFits) {
   struct Case {
     std::int64_t us;
-    int bucket;  // 17: only +Inf
-  } cases[] = {{0, 0}, {100, 0}, {101, 1}, {200, 1}, {6'553'600, 16}, {6'553'601, 17}};
+    std::size_t bucket;  // 65: only +Inf
+  } cases[] = {{0, 0}, {100, 0}, {101, 1}, {119, 1}, {120, 2}, {6'553'600, 64}, {6'553'601, 65}};
   for (const Case& c : cases) {
     monitor::Metrics m;
     m.Count(Outcome::Echo, 0, microseconds(c.us));
-    for (int i = 0; i < monitor::kRttBuckets; ++i)
+    for (std::size_t i = 0; i < m.rttBuckets.size(); ++i)
       EXPECT_EQ(m.rttBuckets[i], i == c.bucket ? 1u : 0u) << c.us << " us, bucket " << i;
     EXPECT_EQ(m.rttCount, 1u);
   }
@@ -149,7 +187,7 @@ TEST(HostMonitor, AnnouncesEachChangeOnceInTheLogAndToTheHook) {
   std::vector<Entry> entries;
   std::vector<monitor::ChangeNotice> announced;
   monitor::HostMonitor host(
-      {{2, 1}, "", ""}, "answering.test", 1000, 1'000'000,
+      {{2, 1}, "", "", {}}, "answering.test", 1000, 1'000'000,
       [&](platform::EventLevel level, std::uint32_t id, const std::string& text,
           const std::vector<platform::EventField>& fields) {
         entries.push_back({level, id, text, fields});
@@ -204,7 +242,7 @@ TEST(HostMonitor, ReportsAFailingMetricsFileOncePerStreak) {
   std::filesystem::create_directory(path);  // a folder in the way: every write fails
   std::vector<Entry> entries;
   monitor::HostMonitor host(
-      {{3, 1}, "", path}, "h", 1000, 0,
+      {{3, 1}, "", path, {}}, "h", 1000, 0,
       [&](platform::EventLevel level, std::uint32_t id, const std::string& text,
           const std::vector<platform::EventField>& fields) {
         entries.push_back({level, id, text, fields});

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logging/Logger.h"
+#include "logging/writer/Logger.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "service/QUELT_PingU.h"

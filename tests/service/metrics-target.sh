@@ -63,4 +63,18 @@ case_of old.prom "echo old >${EXE_NAME}_261220_093000.log && ln ${EXE_NAME}_2612
 case_of null.prom "ln -s /dev/null null.prom" "it is not a regular file"
 case_of fifo.prom "mkfifo fifo.prom" "it is not a regular file"
 case_of folder.prom "mkdir folder.prom" "it is not a regular file"
+
+# A file of its own is written, with the histogram's bounds of BUCKETS; a list that is not wholly
+# ascending seconds gives the default ones.
+for buckets in "0.001, 0.25,2" "0.25,0.001"; do
+  ((++n))
+  dir=$(new_run "buckets$n" $'[PING]\nIP=127.0.0.1\nINTERVAL=1\n[MONITOR]\nMETRICS=own.prom\nBUCKETS='"$buckets"$'\n')
+  start_service "$dir"
+  wait_until 20 test -f "$dir/own.prom" || fail "BUCKETS=$buckets: no metrics file"
+  stop_service "$SVC_PID" TERM 15
+  got=$(sed -nE 's/^quelt_ping_rtt_seconds_bucket\{host="127.0.0.1",le="([^"]*)"\}.*/\1/p' "$dir/own.prom" | paste -sd' ')
+  wanted="0.001 0.25 2 +Inf"
+  [[ $buckets == "0.25,0.001" ]] && wanted="0.0001 0.000119 0.000141 0.000168 0.0002 "*" 6.5536 +Inf"
+  [[ $got == $wanted ]] || fail "BUCKETS=$buckets: the bounds [$got], wanted [$wanted]"
+done
 finish "$n cases"
