@@ -104,7 +104,8 @@ void TServiceApplication::HandleException(std::exception_ptr error) const {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
   } catch (...) {
-    ReportToEventLog(host::ExceptionMessage(std::current_exception()),
-                     service_ ? service_->TickEventFields() : std::vector<platform::EventField>{});
+    ReportToEventLog(
+        host::ExceptionMessage(std::current_exception()),
+        service_ ? service_->TickEventFields(error) : std::vector<platform::EventField>{});
   }
 }

@@ -108,9 +108,11 @@ class TService {
   // One error entry under the service's name.
   virtual void ReportToEventLog(const std::string& text) const;
 
-  // The fields of the entry that an exception leaving a tick makes (the host pinged); none by
-  // default. Called on the main thread after the tick.
-  virtual std::vector<platform::EventField> TickEventFields() { return {}; }
+  // The fields of the entry that error, leaving a tick, makes (the host pinged, the reason in
+  // words); none by default. Called on the main thread after the tick.
+  virtual std::vector<platform::EventField> TickEventFields(std::exception_ptr /*error*/) {
+    return {};
+  }
 
   // Folders beside the executable's own that the service installed from executablePath must be
   // able to write.

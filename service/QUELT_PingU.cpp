@@ -10,6 +10,9 @@
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ScopeExit.h"
+#include "platform/net/NetException.h"
+#include "platform/net/SocketStack.h"
+#include "platform/net/WinsockErrors.h"
 #include "service/Configuration.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
@@ -23,6 +26,22 @@ namespace {
 std::int64_t UnixNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// "The ping of HOST failed: REASON." for the entry of a tick that raised error.
+std::string TickFailureWords(const std::string& host, std::exception_ptr error) {
+  std::string reason;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ESocketError& socketError) {
+    reason = platform::SocketErrorWords(socketError.SocketErrorCode);
+  } catch (const EInvalidSocket&) {
+    reason = "no ICMP socket may be opened; " +
+             platform::IcmpPrivilegeAdvice(platform::ExecutablePath());
+  } catch (...) {
+  }
+  return "The ping of " + (host.empty() ? "this machine's own name" : host) + " failed" +
+         (reason.empty() ? "" : ": " + reason) + ".";
 }
 
 }  // namespace
@@ -113,9 +132,15 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
                                              UnixNowMs(), std::move(events), std::move(hook));
 }
 
-std::vector<platform::EventField> TQUELT_PingSrv::TickEventFields() {
-  std::lock_guard<std::mutex> guard(TickGuard);
-  return monitor::HostFields(IcmpClient->Host());
+std::vector<platform::EventField> TQUELT_PingSrv::TickEventFields(std::exception_ptr error) {
+  std::string host;
+  {
+    std::lock_guard<std::mutex> guard(TickGuard);
+    host = IcmpClient->Host();
+  }
+  std::vector<platform::EventField> fields = monitor::HostFields(host);
+  fields.push_back({platform::kEventDetailField, TickFailureWords(host, error)});
+  return fields;
 }
 
 std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& executablePath) {
