@@ -81,6 +81,8 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   IcmpClient->SetHost(ConfigFile->ReadString(service::kPingSection, "IP", service::kDefaultHost));
   Timer->SetInterval(service::IntervalMs(
       ConfigFile->ReadInteger(service::kPingSection, "INTERVAL", service::kDefaultInterval)));
+  IcmpClient->SetReceiveTimeout(service::TimeoutMs(
+      ConfigFile->ReadInteger(service::kPingSection, "TIMEOUT", service::kDefaultTimeout)));
   debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger(service::kPingSection, "DEBUG", 0));
   ReadMonitor(executablePath);
 }
@@ -95,21 +97,28 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
       ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", service::kDefaultUpAfter);
   settings.onChange = ConfigFile->ReadString(kMonitorSection, "ONCHANGE", "");
   settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
+  settings.timeoutMs = static_cast<std::uint32_t>(IcmpClient->ReceiveTimeout());
   // A list that is not wholly ascending positive seconds gives the default, as no number does.
   settings.rttBounds =
       monitor::ParseRttBounds(ConfigFile->ReadString(kMonitorSection, "BUCKETS", ""))
           .value_or(std::vector<std::int64_t>{});
   std::string host = IcmpClient->Host();
   std::string source = Name;
+  // A setting that must not be used is dropped for this run, with one entry that says why.
+  auto refuse = [&source, &host](std::string& setting, const std::string& what,
+                                 const std::string& problem) {
+    if (problem.empty()) return;
+    platform::ReportSystemEvent(source, platform::EventLevel::Error, 0, what + problem + ".",
+                                monitor::HostFields(host));
+    setting.clear();
+  };
+  if (!settings.onChange.empty()) {
+    refuse(settings.onChange, "The change command \"" + settings.onChange + "\" is not run: ",
+           service::ChangeableByOthers(executablePath));
+  }
   if (!settings.metricsPath.empty()) {
-    std::string problem = monitor::MetricsTargetProblem(settings.metricsPath, executablePath);
-    if (!problem.empty()) {
-      platform::ReportSystemEvent(
-          source, platform::EventLevel::Error, 0,
-          "The metrics file " + settings.metricsPath + " is not written: " + problem + ".",
-          monitor::HostFields(host));
-      settings.metricsPath.clear();
-    }
+    refuse(settings.metricsPath, "The metrics file " + settings.metricsPath + " is not written: ",
+           monitor::MetricsTargetProblem(settings.metricsPath, executablePath));
   }
   auto events = [source](platform::EventLevel level, std::uint32_t eventId, const std::string& text,
                          const std::vector<platform::EventField>& fields) {
@@ -152,6 +161,10 @@ std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& exec
   return {folder};
 }
 
+std::string TQUELT_PingSrv::InstallRefusal(const std::string& executablePath) {
+  return service::ChangeableByOthers(executablePath);
+}
+
 // Root runs these outside the service's sandbox, so neither the service nor its change command
 // (root as well) may replace one, although both may write the folder for the log. The names are
 // the Linux build's: only a systemd unit uses the list.
@@ -181,13 +194,13 @@ void TQUELT_PingSrv::TimerTimer(TTimer&) {
     // Counted as a failed attempt; the host's handler still writes the exception's entry.
     if (monitor_) {
       std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
-      monitor_->Tick(tickMs, tick::Outcome::Failed, text, {});
+      monitor_->Tick(tickMs, UnixNowMs(), tick::Outcome::Failed, text, {});
     }
     throw;
   }
   if (monitor_) {
     const tick::Outcome outcome = icmp::OutcomeOf(IcmpClient->LastStatus().Kind);
-    monitor_->Tick(tickMs, outcome, std::string(tick::WordsOf(outcome).line),
+    monitor_->Tick(tickMs, UnixNowMs(), outcome, std::string(tick::WordsOf(outcome).line),
                    IcmpClient->RoundTrip());
   }
 }

@@ -35,6 +35,8 @@ class TQUELT_PingSrv : public TService {
   std::vector<platform::EventField> TickEventFields(std::exception_ptr error) override;
   // The metrics file's folder, when QUELT.ini names one outside the executable's.
   std::vector<std::string> WritableFolders(const std::string& executablePath) override;
+  // service::ChangeableByOthers: a service that would run such a file is not installed.
+  std::string InstallRefusal(const std::string& executablePath) override;
   // The programs beside the executable and QUELT.ini.
   std::vector<std::string> ReadOnlyFiles(const std::string& executablePath) override;
 
