@@ -3,6 +3,7 @@
 #include "monitor/IsoTime.h"
 #include "monitor/MetricsFile.h"
 #include "platform/files/TextEncoding.h"
+#include "tick/DurationText.h"
 
 namespace monitor {
 
@@ -17,7 +18,7 @@ std::string DownText(const std::string& host, const std::string& since, int miss
 
 std::string UpText(const std::string& host, const std::string& since, std::int64_t downSeconds) {
   return "The host " + host + " is up again since " + since + ", after " +
-         DurationText(downSeconds) + " down.";
+         tick::DurationText(downSeconds, tick::DurationForm::Words) + " down.";
 }
 
 HostMonitor::HostMonitor(MonitorSettings settings, std::string host, std::uint32_t intervalMs,

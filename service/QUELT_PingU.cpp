@@ -23,38 +23,6 @@ using service::MetricsPath;
 
 namespace {
 
-std::string_view ReplyMessage(ReplyKind kind) {
-  switch (kind) {
-    case ReplyEcho:
-      return kEchoReceived;
-    case ReplyError:
-      return kErrorOccurred;
-    case ReplyTimeout:
-      return kTimeoutOccurred;
-    case ReplyUnreachable:
-      return kAddressNotAvailable;
-    case ReplyTtlExceeded:
-      return kTtlExceeded;
-  }
-  return {};
-}
-
-monitor::Outcome MonitorOutcome(ReplyKind kind) {
-  switch (kind) {
-    case ReplyEcho:
-      return monitor::Outcome::Echo;
-    case ReplyTimeout:
-      return monitor::Outcome::Timeout;
-    case ReplyUnreachable:
-      return monitor::Outcome::Unreachable;
-    case ReplyTtlExceeded:
-      return monitor::Outcome::TtlExceeded;
-    case ReplyError:
-      break;
-  }
-  return monitor::Outcome::Error;
-}
-
 std::int64_t UnixNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -218,31 +186,26 @@ void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
 void TQUELT_PingSrv::TimerTimer(TTimer&) {
   std::lock_guard<std::mutex> guard(TickGuard);
   if (!ServiceLogger) return;
-  std::int64_t tickMs = UnixNowMs();
+  const std::int64_t tickMs = UnixNowMs();
   ServiceLogger->WriteEntry(std::string(kSendingEcho) + IcmpClient->Host());
-  if (!monitor_) {
-    IcmpClient->ProbeHost();
-    return;
-  }
-  outcome_.reset();
   try {
-    IcmpClient->ProbeHost();
+    IcmpClient->ProbeHost();  // IcmpClientReply writes the outcome line before it returns
   } catch (...) {
     // Counted as a failed attempt; the host's handler still writes the exception's entry.
-    std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
-    monitor_->Tick(tickMs, UnixNowMs(), monitor::Outcome::Failed, text, {});
+    if (monitor_) {
+      std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
+      monitor_->Tick(tickMs, UnixNowMs(), tick::Outcome::Failed, text, {});
+    }
     throw;
   }
-  if (outcome_) {
-    monitor_->Tick(tickMs, UnixNowMs(), outcome_->outcome, outcome_->message, outcome_->roundTrip);
+  if (monitor_) {
+    const tick::Outcome outcome = icmp::OutcomeOf(IcmpClient->LastStatus().Kind);
+    monitor_->Tick(tickMs, UnixNowMs(), outcome, std::string(tick::WordsOf(outcome).line),
+                   IcmpClient->RoundTrip());
   }
 }
 
-void TQUELT_PingSrv::IcmpClientReply(TIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
-  std::string_view message = ReplyMessage(AReplyStatus.Kind);
-  if (!message.empty() && ServiceLogger) ServiceLogger->WriteEntry(std::string(message));
-  if (monitor_) {
-    outcome_ =
-        TickOutcome{MonitorOutcome(AReplyStatus.Kind), std::string(message), ASender.RoundTrip()};
-  }
+void TQUELT_PingSrv::IcmpClientReply(TIcmpClient&, const TReplyStatus& AReplyStatus) {
+  if (!ServiceLogger) return;
+  ServiceLogger->WriteEntry(std::string(tick::WordsOf(icmp::OutcomeOf(AReplyStatus.Kind)).line));
 }

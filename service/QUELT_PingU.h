@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,18 +45,10 @@ class TQUELT_PingSrv : public TService {
   // The [MONITOR] section: the monitor of this run, or none without the section.
   void ReadMonitor(const std::string& executablePath);
 
-  // What the tick's reply handler saw, for the monitor.
-  struct TickOutcome {
-    monitor::Outcome outcome = monitor::Outcome::Error;
-    std::string message;
-    std::chrono::microseconds roundTrip{0};
-  };
-
   // Serialises a tick with the start and stop steps that touch the logger, Timer and Host.
   std::mutex TickGuard;
   std::uint8_t debug_ = 0;
   std::unique_ptr<monitor::HostMonitor> monitor_;  // from start to stop, with [MONITOR] only
-  std::optional<TickOutcome> outcome_;
 };
 
 // The process-wide module, set by CreateModule at process entry.
