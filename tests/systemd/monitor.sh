@@ -77,6 +77,7 @@ check(re.fullmatch(r"The host flaky\.test is up again since " + since + r", afte
 failures = [e for e in ours if e.get("SYSLOG_IDENTIFIER") == exe]
 check(len(failures) >= 2, f"failed-attempt entries: {len(failures)}")
 for e in failures:
+    # The specified text first, then the host and the reason in words on a line of their own.
     words = "The ping of flaky.test failed: the name is not found."
     check(e.get("MESSAGE") == "Socket Error # 11001\n" + words, f"failure text: {e.get('MESSAGE')!r}")
     check(e.get("QUELT_DETAIL") == words, f"failure QUELT_DETAIL: {e.get('QUELT_DETAIL')}")
