@@ -119,6 +119,8 @@ class TService {
   virtual std::vector<std::string> WritableFolders(const std::string& /*executablePath*/) {
     return {};
   }
+  // Why the service must not be installed from executablePath; empty when it may.
+  virtual std::string InstallRefusal(const std::string& /*executablePath*/) { return {}; }
   // Files in the executable's folder that the service installed from executablePath must not be
   // able to change, although it writes that folder.
   virtual std::vector<std::string> ReadOnlyFiles(const std::string& /*executablePath*/) {

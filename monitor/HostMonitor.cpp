@@ -3,6 +3,7 @@
 #include "monitor/IsoTime.h"
 #include "monitor/MetricsFile.h"
 #include "platform/files/TextEncoding.h"
+#include "tick/DurationText.h"
 
 namespace monitor {
 
@@ -17,7 +18,7 @@ std::string DownText(const std::string& host, const std::string& since, int miss
 
 std::string UpText(const std::string& host, const std::string& since, std::int64_t downSeconds) {
   return "The host " + host + " is up again since " + since + ", after " +
-         DurationText(downSeconds) + " down.";
+         tick::DurationText(downSeconds, tick::DurationForm::Words) + " down.";
 }
 
 HostMonitor::HostMonitor(MonitorSettings settings, std::string host, std::uint32_t intervalMs,
@@ -29,13 +30,14 @@ HostMonitor::HostMonitor(MonitorSettings settings, std::string host, std::uint32
       state_(settings_.thresholds, startMs) {
   metrics_.host = platform::SystemTextToUtf8(host_);
   metrics_.intervalMs = intervalMs;
+  metrics_.timeoutMs = settings_.timeoutMs;
   metrics_.stateSinceMs = startMs;
   if (!settings_.rttBounds.empty()) metrics_.SetRttBounds(settings_.rttBounds);
 }
 
-void HostMonitor::Tick(std::int64_t tickMs, Outcome outcome, const std::string& text,
-                       std::chrono::microseconds roundTrip) {
-  metrics_.Count(outcome, tickMs, roundTrip);
+void HostMonitor::Tick(std::int64_t tickMs, std::int64_t outcomeMs, Outcome outcome,
+                       const std::string& text, std::chrono::microseconds roundTrip) {
+  metrics_.Count(outcome, outcomeMs, roundTrip);
   if (auto change = state_.Tick(outcome, tickMs)) {
     ++metrics_.stateChanges;
     metrics_.up = change->up;

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "tick/Outcome.h"
+
 namespace monitor {
 
-// What one tick ended with. Everything but an echo is a miss.
-enum class Outcome { Echo, Timeout, Unreachable, TtlExceeded, Error, Failed };
-inline constexpr int kOutcomeCount = 6;
+using tick::kOutcomeCount;
+using tick::Outcome;
 
 // Thresholds below 1 count as 1.
 struct Thresholds {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "tick/Outcome.h"
+
 namespace monitor {
 namespace {
 
@@ -115,10 +117,10 @@ void Metrics::SetRttBounds(std::vector<std::int64_t> bounds) {
   rttBuckets.assign(rttBounds.size(), 0);
 }
 
-void Metrics::Count(Outcome outcome, std::int64_t tickMs, std::chrono::microseconds roundTrip) {
+void Metrics::Count(Outcome outcome, std::int64_t outcomeMs, std::chrono::microseconds roundTrip) {
   ++probes;
   ++outcomes[static_cast<int>(outcome)];
-  lastProbeMs = tickMs;
+  lastProbeMs = outcomeMs;
   if (outcome != Outcome::Echo) return;
   // The first bucket whose bound is not below the round trip.
   auto bucket = std::lower_bound(rttBounds.begin(), rttBounds.end(), roundTrip.count());
@@ -126,24 +128,6 @@ void Metrics::Count(Outcome outcome, std::int64_t tickMs, std::chrono::microseco
   ++rttCount;
   rttSumMicroseconds += roundTrip.count();
   lastRtt = roundTrip;
-}
-
-const char* OutcomeLabel(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Echo:
-      return "echo";
-    case Outcome::Timeout:
-      return "timeout";
-    case Outcome::Unreachable:
-      return "unreachable";
-    case Outcome::TtlExceeded:
-      return "ttl_exceeded";
-    case Outcome::Error:
-      return "error";
-    case Outcome::Failed:
-      break;
-  }
-  return "failed";
 }
 
 std::string EscapedLabelValue(const std::string& value) {
@@ -179,7 +163,7 @@ std::string MetricsText(const Metrics& m) {
   w.Family("quelt_ping_outcomes_total", "counter", "Ticks since the service started, by outcome.");
   for (int i = 0; i < kOutcomeCount; ++i) {
     w.Sample("quelt_ping_outcomes_total", std::to_string(m.outcomes[i]),
-             std::string(",outcome=\"") + OutcomeLabel(static_cast<Outcome>(i)) + "\"");
+             std::string(",outcome=\"") + tick::WordsOf(static_cast<Outcome>(i)).label + "\"");
   }
   w.Family("quelt_ping_rtt_seconds", "histogram",
            "Round trips of the echoes, from the send to the arrival.");
@@ -202,10 +186,12 @@ std::string MetricsText(const Metrics& m) {
   w.Family("quelt_ping_state_since_seconds", "gauge",
            "Unix time of the current state's first tick, or of the start.");
   w.Sample("quelt_ping_state_since_seconds", Decimal(m.stateSinceMs, 3));
-  w.Family("quelt_ping_last_probe_seconds", "gauge", "Unix time of the last tick.");
+  w.Family("quelt_ping_last_probe_seconds", "gauge", "Unix time of the last tick's outcome.");
   w.Sample("quelt_ping_last_probe_seconds", Decimal(m.lastProbeMs, 3));
   w.Family("quelt_ping_interval_seconds", "gauge", "The interval between ticks.");
   w.Sample("quelt_ping_interval_seconds", Decimal(m.intervalMs, 3));
+  w.Family("quelt_ping_timeout_seconds", "gauge", "The longest wait for a tick's answer.");
+  w.Sample("quelt_ping_timeout_seconds", Decimal(m.timeoutMs, 3));
   return w.Take();
 }
 

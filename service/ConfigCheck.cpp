@@ -174,8 +174,11 @@ void CheckMonitor(TIniFile& config, const std::string& executablePath, ConfigChe
           {0, "METRICS=" + metrics + ": the service does not write it: " + problem});
     }
   }
-  // What the service would refuse of ONCHANGE (a program or folder that others may change)
-  // belongs here too, by the service's own rule, once the service has one.
+  std::string others = ChangeableByOthers(executablePath);
+  if (!others.empty()) {
+    check.problems.push_back(
+        {0, others + ": /install refuses, and the service runs no change command"});
+  }
 }
 
 void UnresolvedHost(const std::string& host, const std::string& reason, ConfigCheck& check) {

@@ -23,38 +23,6 @@ using service::MetricsPath;
 
 namespace {
 
-std::string_view ReplyMessage(ReplyKind kind) {
-  switch (kind) {
-    case ReplyEcho:
-      return kEchoReceived;
-    case ReplyError:
-      return kErrorOccurred;
-    case ReplyTimeout:
-      return kTimeoutOccurred;
-    case ReplyUnreachable:
-      return kAddressNotAvailable;
-    case ReplyTtlExceeded:
-      return kTtlExceeded;
-  }
-  return {};
-}
-
-monitor::Outcome MonitorOutcome(ReplyKind kind) {
-  switch (kind) {
-    case ReplyEcho:
-      return monitor::Outcome::Echo;
-    case ReplyTimeout:
-      return monitor::Outcome::Timeout;
-    case ReplyUnreachable:
-      return monitor::Outcome::Unreachable;
-    case ReplyTtlExceeded:
-      return monitor::Outcome::TtlExceeded;
-    case ReplyError:
-      break;
-  }
-  return monitor::Outcome::Error;
-}
-
 std::int64_t UnixNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -113,6 +81,8 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   IcmpClient->SetHost(ConfigFile->ReadString(service::kPingSection, "IP", service::kDefaultHost));
   Timer->SetInterval(service::IntervalMs(
       ConfigFile->ReadInteger(service::kPingSection, "INTERVAL", service::kDefaultInterval)));
+  IcmpClient->SetReceiveTimeout(service::TimeoutMs(
+      ConfigFile->ReadInteger(service::kPingSection, "TIMEOUT", service::kDefaultTimeout)));
   debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger(service::kPingSection, "DEBUG", 0));
   ReadMonitor(executablePath);
 }
@@ -127,21 +97,28 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
       ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", service::kDefaultUpAfter);
   settings.onChange = ConfigFile->ReadString(kMonitorSection, "ONCHANGE", "");
   settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
+  settings.timeoutMs = static_cast<std::uint32_t>(IcmpClient->ReceiveTimeout());
   // A list that is not wholly ascending positive seconds gives the default, as no number does.
   settings.rttBounds =
       monitor::ParseRttBounds(ConfigFile->ReadString(kMonitorSection, "BUCKETS", ""))
           .value_or(std::vector<std::int64_t>{});
   std::string host = IcmpClient->Host();
   std::string source = Name;
+  // A setting that must not be used is dropped for this run, with one entry that says why.
+  auto refuse = [&source, &host](std::string& setting, const std::string& what,
+                                 const std::string& problem) {
+    if (problem.empty()) return;
+    platform::ReportSystemEvent(source, platform::EventLevel::Error, 0, what + problem + ".",
+                                monitor::HostFields(host));
+    setting.clear();
+  };
+  if (!settings.onChange.empty()) {
+    refuse(settings.onChange, "The change command \"" + settings.onChange + "\" is not run: ",
+           service::ChangeableByOthers(executablePath));
+  }
   if (!settings.metricsPath.empty()) {
-    std::string problem = monitor::MetricsTargetProblem(settings.metricsPath, executablePath);
-    if (!problem.empty()) {
-      platform::ReportSystemEvent(
-          source, platform::EventLevel::Error, 0,
-          "The metrics file " + settings.metricsPath + " is not written: " + problem + ".",
-          monitor::HostFields(host));
-      settings.metricsPath.clear();
-    }
+    refuse(settings.metricsPath, "The metrics file " + settings.metricsPath + " is not written: ",
+           monitor::MetricsTargetProblem(settings.metricsPath, executablePath));
   }
   auto events = [source](platform::EventLevel level, std::uint32_t eventId, const std::string& text,
                          const std::vector<platform::EventField>& fields) {
@@ -184,6 +161,10 @@ std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& exec
   return {folder};
 }
 
+std::string TQUELT_PingSrv::InstallRefusal(const std::string& executablePath) {
+  return service::ChangeableByOthers(executablePath);
+}
+
 // Root runs these outside the service's sandbox, so neither the service nor its change command
 // (root as well) may replace one, although both may write the folder for the log. The names are
 // the Linux build's: only a systemd unit uses the list.
@@ -205,29 +186,26 @@ void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
 void TQUELT_PingSrv::TimerTimer(TTimer&) {
   std::lock_guard<std::mutex> guard(TickGuard);
   if (!ServiceLogger) return;
-  std::int64_t tickMs = UnixNowMs();
+  const std::int64_t tickMs = UnixNowMs();
   ServiceLogger->WriteEntry(std::string(kSendingEcho) + IcmpClient->Host());
-  if (!monitor_) {
-    IcmpClient->ProbeHost();
-    return;
-  }
-  outcome_.reset();
   try {
-    IcmpClient->ProbeHost();
+    IcmpClient->ProbeHost();  // IcmpClientReply writes the outcome line before it returns
   } catch (...) {
     // Counted as a failed attempt; the host's handler still writes the exception's entry.
-    std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
-    monitor_->Tick(tickMs, monitor::Outcome::Failed, text, {});
+    if (monitor_) {
+      std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
+      monitor_->Tick(tickMs, UnixNowMs(), tick::Outcome::Failed, text, {});
+    }
     throw;
   }
-  if (outcome_) monitor_->Tick(tickMs, outcome_->outcome, outcome_->message, outcome_->roundTrip);
+  if (monitor_) {
+    const tick::Outcome outcome = icmp::OutcomeOf(IcmpClient->LastStatus().Kind);
+    monitor_->Tick(tickMs, UnixNowMs(), outcome, std::string(tick::WordsOf(outcome).line),
+                   IcmpClient->RoundTrip());
+  }
 }
 
-void TQUELT_PingSrv::IcmpClientReply(TIcmpClient& ASender, const TReplyStatus& AReplyStatus) {
-  std::string_view message = ReplyMessage(AReplyStatus.Kind);
-  if (!message.empty() && ServiceLogger) ServiceLogger->WriteEntry(std::string(message));
-  if (monitor_) {
-    outcome_ =
-        TickOutcome{MonitorOutcome(AReplyStatus.Kind), std::string(message), ASender.RoundTrip()};
-  }
+void TQUELT_PingSrv::IcmpClientReply(TIcmpClient&, const TReplyStatus& AReplyStatus) {
+  if (!ServiceLogger) return;
+  ServiceLogger->WriteEntry(std::string(tick::WordsOf(icmp::OutcomeOf(AReplyStatus.Kind)).line));
 }

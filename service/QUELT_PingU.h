@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +35,8 @@ class TQUELT_PingSrv : public TService {
   std::vector<platform::EventField> TickEventFields(std::exception_ptr error) override;
   // The metrics file's folder, when QUELT.ini names one outside the executable's.
   std::vector<std::string> WritableFolders(const std::string& executablePath) override;
+  // service::ChangeableByOthers: a service that would run such a file is not installed.
+  std::string InstallRefusal(const std::string& executablePath) override;
   // The programs beside the executable and QUELT.ini.
   std::vector<std::string> ReadOnlyFiles(const std::string& executablePath) override;
 
@@ -44,18 +45,10 @@ class TQUELT_PingSrv : public TService {
   // The [MONITOR] section: the monitor of this run, or none without the section.
   void ReadMonitor(const std::string& executablePath);
 
-  // What the tick's reply handler saw, for the monitor.
-  struct TickOutcome {
-    monitor::Outcome outcome = monitor::Outcome::Error;
-    std::string message;
-    std::chrono::microseconds roundTrip{0};
-  };
-
   // Serialises a tick with the start and stop steps that touch the logger, Timer and Host.
   std::mutex TickGuard;
   std::uint8_t debug_ = 0;
   std::unique_ptr<monitor::HostMonitor> monitor_;  // from start to stop, with [MONITOR] only
-  std::optional<TickOutcome> outcome_;
 };
 
 // The process-wide module, set by CreateModule at process entry.

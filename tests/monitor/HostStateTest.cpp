@@ -104,17 +104,4 @@ TEST(IsoTime, TakesTheLocalZonesOffsetAtThatTime) {
   EXPECT_EQ(monitor::IsoLocalTime(when), monitor::IsoTime(when, platform::LocalUtcOffset(when)));
 }
 
-TEST(DurationText, SaysTheDurationInUnitsForPeople) {
-  struct Case {
-    std::int64_t seconds;
-    const char* text;
-  } cases[] = {{0, "0 s"},
-               {45, "45 s"},
-               {125, "2 min 5 s"},
-               {3605, "1 h 0 min 5 s"},
-               {273600, "3 d 4 h 0 min 0 s"},
-               {-3, "0 s"}};
-  for (const Case& c : cases) EXPECT_EQ(monitor::DurationText(c.seconds), c.text);
-}
-
 }  // namespace

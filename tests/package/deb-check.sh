@@ -46,7 +46,7 @@ unit=$work/data/lib/systemd/system/QUELT_PingSrv.service
 for line in "Description=Quelter Ping" "Type=notify" "ExecStart=\"/opt/quelt-ping/$service\"" \
   "CapabilityBoundingSet=CAP_NET_RAW" "ReadWritePaths=\"/opt/quelt-ping/\" -\"/var/lib/prometheus/node-exporter/\"" \
   "ReadOnlyPaths=-\"/opt/quelt-ping/$service\" -\"/opt/quelt-ping/quelt-report\" -\"/opt/quelt-ping/quelt-logview\" -\"/opt/quelt-ping/QUELT.ini\"" \
-  "StartLimitIntervalSec=0" \
+  "Documentation=man:quelt-pingsrv(8) man:QUELT.ini(5)" "StartLimitIntervalSec=0" \
   "WantedBy=multi-user.target"; do
   grep -qxF -- "$line" "$unit" || fail "unit lacks [$line]"
 done

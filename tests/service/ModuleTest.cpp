@@ -84,6 +84,28 @@ TEST_F(ModuleTest, IntervalGivesItsPeriodOrTheDefault) {
   }
 }
 
+// The reply wait: whole seconds from 1 to 5; out of range or no number gives the 5 s it is
+// without the key, with or without [MONITOR].
+TEST_F(ModuleTest, TimeoutSetsTheReplyWaitFromOneToFiveSeconds) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"[PING]\n", 5000},
+      {"[PING]\nTIMEOUT=1\n", 1000},
+      {"[PING]\nTIMEOUT=3\n", 3000},
+      {"[PING]\nTIMEOUT=$2\n", 2000},
+      {"[PING]\nTIMEOUT=5\n", 5000},
+      {"[PING]\nTIMEOUT=6\n", 5000},
+      {"[PING]\nTIMEOUT=0\n", 5000},
+      {"[PING]\nTIMEOUT=-1\n", 5000},
+      {"[PING]\nTIMEOUT=2s\n", 5000},
+      {"[PING]\nTIMEOUT=1\n[MONITOR]\nDOWNAFTER=2\n", 1000},
+  };
+  for (const auto& [ini, wait] : cases) {
+    Start(ini);
+    EXPECT_EQ(module.IcmpClient->ReceiveTimeout(), wait) << ini;
+    Stop();
+  }
+}
+
 TEST_F(ModuleTest, MissingFileSectionOrKeysGiveTheDefaults) {
   const char* files[] = {nullptr, "", "[OTHER]\nIP=192.0.2.9\nINTERVAL=30\n", "[PING]\nDEBUG=1\n"};
   for (const char* text : files) {

@@ -73,7 +73,7 @@ check_case "the monitor" 0 \
   "change command: /usr/local/bin/tell" "metrics file: $dir/q.prom"
 check_case "mistakes" 1 \
   '[PING]\nIP=192.0.2.10\nINTERVALL=30\nINTERVAL=30s\n; a comment\nDEBUG\n[PINGS]\nIP=x\n[PING]\n' \
-  "line 3: no section knows the key INTERVALL ([PING] reads IP, INTERVAL, DEBUG); it is ignored" \
+  "line 3: no section knows the key INTERVALL ([PING] reads IP, INTERVAL, DEBUG, TIMEOUT); it is ignored" \
   "line 4: INTERVAL=30s: no number; the service takes the default 10" \
   "line 6: 'DEBUG' is no key=value line; it is ignored" \
   "line 7: [PINGS]: no such section is read; its keys are ignored" \
