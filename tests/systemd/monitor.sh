@@ -76,7 +76,10 @@ check(re.fullmatch(r"The host flaky\.test is up again since " + since + r", afte
 failures = [e for e in ours if e.get("SYSLOG_IDENTIFIER") == exe]
 check(len(failures) >= 2, f"failed-attempt entries: {len(failures)}")
 for e in failures:
-    check(e.get("MESSAGE") == "Socket Error # 11001", f"failure text: {e.get('MESSAGE')!r}")
+    # The specified text first; the journal may say more after it, in words, never with a CR.
+    message = str(e.get("MESSAGE"))
+    check(message.split("\n")[0] == "Socket Error # 11001" and "\r" not in message,
+          f"failure text: {e.get('MESSAGE')!r}")
     check(e.get("QUELT_HOST") == "flaky.test", f"failure QUELT_HOST: {e.get('QUELT_HOST')}")
     check(e.get("PRIORITY") == "3", f"failure PRIORITY: {e.get('PRIORITY')}")
 PY
