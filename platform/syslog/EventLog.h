@@ -21,6 +21,10 @@ struct EventField {
 inline constexpr const char* kEventDetailField = "QUELT_DETAIL";
 
 // Writes one entry under the named event source (not ReportEvent: windows.h makes that a macro).
+// It returns at once: a thread of its own delivers the entries in order, so a system log that
+// does not read holds up no caller. Beyond 256 waiting entries the newest are dropped, and one
+// warning under the last one's source says how many once the rest are delivered. At the
+// process's end what still waits gets up to 1 s.
 // Windows: RegisterEventSourceA once per source, then ReportEventA of the level's type, category 0,
 // the event ID and the text as the one string, byte for byte (the message table shows it). Linux:
 // the journal (libsystemd loaded at run time) with MESSAGE, PRIORITY (3 error, 4 warning, 5
