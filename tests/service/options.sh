@@ -83,6 +83,9 @@ check_case "a metrics file the service refuses" 1 '[PING]\n[MONITOR]\nMETRICS=QU
   "metrics file: $dir/QUELT.ini"
 grep -q "^METRICS=$dir/QUELT.ini: the service does not write it: " "$T/out" ||
   fail "the refused metrics file: $OUT"
+check_case "a shorter reply wait" 0 '[PING]\nTIMEOUT=2\n' "reply wait: 2 s"
+check_case "a reply wait out of range" 1 '[PING]\nTIMEOUT=9\n' "reply wait: 5 s" \
+  "TIMEOUT=9 is no wait of 1 to 5 s: the service waits 5 s"
 check_case "never pings" 1 '[PING]\nINTERVAL=0\n' "interval: 0: never pings" \
   "INTERVAL=0 gives the timer 0 ms: the service runs and never pings"
 check_case "wraps" 1 '[PING]\nINTERVAL=4294968\n' "interval: a ping every 0.704 s" \

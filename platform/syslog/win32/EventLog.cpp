@@ -58,4 +58,7 @@ EventQueue::Deliver SystemEventDelivery() {
   };
 }
 
+void ReportSystemNotice(const std::string&, EventLevel, const std::string&,
+                        const std::vector<EventField>&) {}
+
 }  // namespace platform
