@@ -11,7 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "logging/CustomLogger.h"
+#include "logging/readers/WithReaders.h"
+#include "logging/writer/CustomLogger.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct BenchLog {
 
 void BM_ReadTail(benchmark::State& state) {
   BenchLog log(state.range(0) != 0);
-  TCustomLogger logger(log.path);
+  WithReaders<TCustomLogger> logger(log.path);
   for (auto _ : state) {
     std::string text;
     benchmark::DoNotOptimize(logger.ReadTail(text));

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "logging/LogMessages.h"
-#include "logging/Logger.h"
-#include "logging/RotatedLogs.h"
+#include "logging/readers/RotatedLogs.h"
+#include "logging/writer/LogMessages.h"
+#include "logging/writer/Logger.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "bench/LineFloor.h"
-#include "logging/Logger.h"
-#include "logging/Timestamp.h"
+#include "logging/writer/Logger.h"
+#include "logging/writer/Timestamp.h"
 
 namespace {
 

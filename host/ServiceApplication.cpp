@@ -39,7 +39,10 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
   const std::string& displayName = service.DisplayName.empty() ? service.Name : service.DisplayName;
   try {
     if (install) {
-      manager.Install(Registration(platform::RequiredExecutablePath()));
+      std::string executablePath = platform::RequiredExecutablePath();
+      std::string refusal = service_->InstallRefusal(executablePath);
+      if (!refusal.empty()) throw Exception(refusal);
+      manager.Install(Registration(executablePath));
     } else {
       // The sources that the service's and this program's entries come under.
       manager.Uninstall(service.Name, {service.Name, EventSource()});
@@ -104,7 +107,8 @@ void TServiceApplication::HandleException(std::exception_ptr error) const {
     std::rethrow_exception(error);
   } catch (const EAbort&) {
   } catch (...) {
-    ReportToEventLog(host::ExceptionMessage(std::current_exception()),
-                     service_ ? service_->TickEventFields() : std::vector<platform::EventField>{});
+    ReportToEventLog(
+        host::ExceptionMessage(std::current_exception()),
+        service_ ? service_->TickEventFields(error) : std::vector<platform::EventField>{});
   }
 }

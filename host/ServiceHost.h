@@ -108,15 +108,19 @@ class TService {
   // One error entry under the service's name.
   virtual void ReportToEventLog(const std::string& text) const;
 
-  // The fields of the entry that an exception leaving a tick makes (the host pinged); none by
-  // default. Called on the main thread after the tick.
-  virtual std::vector<platform::EventField> TickEventFields() { return {}; }
+  // The fields of the entry that error, leaving a tick, makes (the host pinged, the reason in
+  // words); none by default. Called on the main thread after the tick.
+  virtual std::vector<platform::EventField> TickEventFields(std::exception_ptr /*error*/) {
+    return {};
+  }
 
   // Folders beside the executable's own that the service installed from executablePath must be
   // able to write.
   virtual std::vector<std::string> WritableFolders(const std::string& /*executablePath*/) {
     return {};
   }
+  // Why the service must not be installed from executablePath; empty when it may.
+  virtual std::string InstallRefusal(const std::string& /*executablePath*/) { return {}; }
   // Files in the executable's folder that the service installed from executablePath must not be
   // able to change, although it writes that folder.
   virtual std::vector<std::string> ReadOnlyFiles(const std::string& /*executablePath*/) {

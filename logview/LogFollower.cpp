@@ -1,6 +1,6 @@
 #include "logview/LogFollower.h"
 
-#include "logging/RotatedLogs.h"
+#include "logging/readers/RotatedLogs.h"
 #include "platform/files/FileNames.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "logging/ShownText.h"
+#include "logging/readers/ShownText.h"
 #include "platform/files/SharedRead.h"
 
 class LogFollower {

@@ -3,18 +3,18 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/ViewerWindow.h"
 
-ViewerLogger::ViewerLogger(const std::string& logPath) : TCustomLogger(logPath) {
+ViewerLogger::ViewerLogger(const std::string& logPath) : WithViewer(logPath) {
   SetLogFileName(logPath);  // names the copy after the log
 }
 
 void ViewerLogger::ShowViewer() {
-  TCustomLogger::ShowViewer();
+  WithViewer::ShowViewer();
   Hold held(guard_);
   if (ViewerOpen) ViewerForm->SetShortcut('e', [this] { OpenCopyOrReport(); });
 }
 
-std::int32_t ViewerLogger::ReadTail(std::string& text) {
-  std::int32_t size = TCustomLogger::ReadTail(text);
+std::int32_t ViewerLogger::ReadTailLocked(std::string& text) {
+  std::int32_t size = WithViewer::ReadTailLocked(text);
   tailEnd_ = size;
   return size;
 }

@@ -6,18 +6,20 @@
 #include <cstdint>
 #include <string>
 
-#include "logging/CustomLogger.h"
+#include "logview/WithViewer.h"
 
-class ViewerLogger : public TCustomLogger {
+class ViewerLogger : public WithViewer<TCustomLogger> {
  public:
   explicit ViewerLogger(const std::string& logPath);
 
   // The viewer, with Ctrl+E opening a copy of the log in the desktop's editor.
   void ShowViewer() override;
-  std::int32_t ReadTail(std::string& text) override;
 
   // The log's size when the tail was read, 0 when nothing was read.
   std::int32_t TailEnd() const { return tailEnd_; }
+
+ protected:
+  std::int32_t ReadTailLocked(std::string& text) override;
 
  private:
   void OpenCopyOrReport();

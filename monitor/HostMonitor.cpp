@@ -29,13 +29,14 @@ HostMonitor::HostMonitor(MonitorSettings settings, std::string host, std::uint32
       state_(settings_.thresholds, startMs) {
   metrics_.host = platform::SystemTextToUtf8(host_);
   metrics_.intervalMs = intervalMs;
+  metrics_.timeoutMs = settings_.timeoutMs;
   metrics_.stateSinceMs = startMs;
   if (!settings_.rttBounds.empty()) metrics_.SetRttBounds(settings_.rttBounds);
 }
 
-void HostMonitor::Tick(std::int64_t tickMs, Outcome outcome, const std::string& text,
-                       std::chrono::microseconds roundTrip) {
-  metrics_.Count(outcome, tickMs, roundTrip);
+void HostMonitor::Tick(std::int64_t tickMs, std::int64_t outcomeMs, Outcome outcome,
+                       const std::string& text, std::chrono::microseconds roundTrip) {
+  metrics_.Count(outcome, outcomeMs, roundTrip);
   if (auto change = state_.Tick(outcome, tickMs)) {
     ++metrics_.stateChanges;
     metrics_.up = change->up;

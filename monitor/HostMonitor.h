@@ -20,6 +20,7 @@ struct MonitorSettings {
   std::string onChange;                 // the program to run at each change; empty: none
   std::string metricsPath;              // the metrics file, a full path; empty: none
   std::vector<std::int64_t> rttBounds;  // the histogram's, in microseconds; empty: the default
+  std::uint32_t timeoutMs = 5000;       // the longest wait for a probe's answer
 };
 
 // The system-log entries of a change: event IDs of the Windows message table, and the journal's
@@ -47,9 +48,10 @@ class HostMonitor {
   HostMonitor(MonitorSettings settings, std::string host, std::uint32_t intervalMs,
               std::int64_t startMs, EventSink events, ChangeHook onChange);
 
-  // One tick's outcome; text is the tick's log message or the failure's text, roundTrip the
-  // echo's.
-  void Tick(std::int64_t tickMs, Outcome outcome, const std::string& text,
+  // One tick's outcome: tickMs when the tick began (a state begins there), outcomeMs when its
+  // outcome came (the last probe's time); text is the tick's log message or the failure's text,
+  // roundTrip the echo's.
+  void Tick(std::int64_t tickMs, std::int64_t outcomeMs, Outcome outcome, const std::string& text,
             std::chrono::microseconds roundTrip);
 
   const Metrics& Figures() const { return metrics_; }

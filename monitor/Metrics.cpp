@@ -115,10 +115,10 @@ void Metrics::SetRttBounds(std::vector<std::int64_t> bounds) {
   rttBuckets.assign(rttBounds.size(), 0);
 }
 
-void Metrics::Count(Outcome outcome, std::int64_t tickMs, std::chrono::microseconds roundTrip) {
+void Metrics::Count(Outcome outcome, std::int64_t outcomeMs, std::chrono::microseconds roundTrip) {
   ++probes;
   ++outcomes[static_cast<int>(outcome)];
-  lastProbeMs = tickMs;
+  lastProbeMs = outcomeMs;
   if (outcome != Outcome::Echo) return;
   // The first bucket whose bound is not below the round trip.
   auto bucket = std::lower_bound(rttBounds.begin(), rttBounds.end(), roundTrip.count());
@@ -202,10 +202,12 @@ std::string MetricsText(const Metrics& m) {
   w.Family("quelt_ping_state_since_seconds", "gauge",
            "Unix time of the current state's first tick, or of the start.");
   w.Sample("quelt_ping_state_since_seconds", Decimal(m.stateSinceMs, 3));
-  w.Family("quelt_ping_last_probe_seconds", "gauge", "Unix time of the last tick.");
+  w.Family("quelt_ping_last_probe_seconds", "gauge", "Unix time of the last tick's outcome.");
   w.Sample("quelt_ping_last_probe_seconds", Decimal(m.lastProbeMs, 3));
   w.Family("quelt_ping_interval_seconds", "gauge", "The interval between ticks.");
   w.Sample("quelt_ping_interval_seconds", Decimal(m.intervalMs, 3));
+  w.Family("quelt_ping_timeout_seconds", "gauge", "The longest wait for a tick's answer.");
+  w.Sample("quelt_ping_timeout_seconds", Decimal(m.timeoutMs, 3));
   return w.Take();
 }
 

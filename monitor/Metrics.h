@@ -38,11 +38,12 @@ struct Metrics {
   std::int64_t stateSinceMs = 0;  // Unix times in milliseconds
   std::int64_t lastProbeMs = 0;
   std::uint32_t intervalMs = 0;
+  std::uint32_t timeoutMs = 0;
 
   // Takes other bounds, with no echo counted in any bucket.
   void SetRttBounds(std::vector<std::int64_t> bounds);
-  // Counts one tick; the round trip only for an echo.
-  void Count(Outcome outcome, std::int64_t tickMs, std::chrono::microseconds roundTrip);
+  // Counts one tick whose outcome came at outcomeMs; the round trip only for an echo.
+  void Count(Outcome outcome, std::int64_t outcomeMs, std::chrono::microseconds roundTrip);
 };
 
 // The label value of an outcome: echo, timeout, unreachable, ttl_exceeded, error, failed.

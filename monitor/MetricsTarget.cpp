@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "logging/RotatedLogs.h"
+#include "logging/readers/RotatedLogs.h"
 #include "platform/base/Paths.h"
 #include "platform/files/FileIdentity.h"
 #include "platform/files/TrustedPaths.h"

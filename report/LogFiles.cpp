@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "logging/RotatedLogs.h"
+#include "logging/readers/RotatedLogs.h"
 #include "platform/base/Paths.h"
 #include "platform/files/Files.h"
 

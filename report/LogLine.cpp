@@ -1,6 +1,6 @@
 #include "report/LogLine.h"
 
-#include "logging/LogMessages.h"
+#include "logging/writer/LogMessages.h"
 
 namespace report {
 

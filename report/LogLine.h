@@ -2,8 +2,8 @@
 // One line of the log read back: its time and what it says.
 #include <string_view>
 
-#include "logging/LogMessages.h"
-#include "logging/TimestampReader.h"
+#include "logging/readers/TimestampReader.h"
+#include "logging/writer/LogMessages.h"
 #include "report/LocalTime.h"
 
 namespace report {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logging/SharedBytes.h"
+#include "logging/readers/SharedBytes.h"
 
 namespace report {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
-#include "logging/CustomLogger.h"
-#include "logging/LogMessages.h"
+#include "logging/readers/LogMoment.h"
+#include "logging/writer/LogMessages.h"
 #include "platform/files/Files.h"
 #include "report/LogFiles.h"
 #include "report/PingedHosts.h"
@@ -21,8 +21,7 @@ constexpr std::int64_t kNamedUnreadable = 20;
 // more. Then the files are read as the viewer follows a log, without taking them for the read.
 void LookAtLiveLog(const std::string& log) {
   if (IsRotatedName(log)) return;
-  TCustomLogger look(log);
-  if (look.OpenLog()) look.CloseLog();
+  TakeLogForAMoment(log);
 }
 
 // The files the report reads, which the picture and the page must not replace: those named, or

@@ -6,6 +6,9 @@
 #include <optional>
 
 #include "host/ExceptionMessage.h"
+#include "monitor/MetricsTarget.h"
+#include "platform/net/NetException.h"
+#include "platform/net/WinsockErrors.h"
 #include "platform/base/SameText.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ini/IniLines.h"
@@ -164,8 +167,24 @@ void CheckMonitor(TIniFile& config, const std::string& executablePath, ConfigChe
   std::string metrics = MetricsPath(config, executablePath);
   check.facts.push_back("change command: " + (command.empty() ? "none" : command));
   check.facts.push_back("metrics file: " + (metrics.empty() ? "none" : metrics));
-  // What the service would refuse of ONCHANGE (a program or folder that others may change)
-  // and of METRICS (its name, its folder) is checked here by the service's own rules.
+  if (!metrics.empty()) {
+    std::string problem = monitor::MetricsTargetProblem(metrics, executablePath);
+    if (!problem.empty()) {
+      check.problems.push_back(
+          {0, "METRICS=" + metrics + ": the service does not write it: " + problem});
+    }
+  }
+  std::string others = ChangeableByOthers(executablePath);
+  if (!others.empty()) {
+    check.problems.push_back(
+        {0, others + ": /install refuses, and the service runs no change command"});
+  }
+}
+
+void UnresolvedHost(const std::string& host, const std::string& reason, ConfigCheck& check) {
+  check.facts.push_back("host: " + host + " (does not resolve now)");
+  check.problems.push_back(
+      {0, "IP=" + host + " does not resolve now: " + reason + "; every ping fails until it does"});
 }
 
 std::optional<std::string> ReadWhole(const std::string& path) {
@@ -203,12 +222,12 @@ ConfigCheck CheckConfiguration(const std::string& executablePath, const HostReso
   std::string host = config.ReadString(kPingSection, "IP", kDefaultHost);
   try {
     check.facts.push_back("host: " + host + " (resolves to " + resolve(host) + " now)");
+  } catch (const ESocketError& error) {
+    UnresolvedHost(host, platform::SocketErrorWords(error.SocketErrorCode), check);
   } catch (...) {
     std::string reason = host::ExceptionMessage(std::current_exception());
     for (char& c : reason) c = c == '\r' || c == '\n' ? ' ' : c;
-    check.facts.push_back("host: " + host + " (does not resolve now)");
-    check.problems.push_back({0, "IP=" + host + " does not resolve now: " + reason +
-                                     "; every ping fails until it does"});
+    UnresolvedHost(host, reason, check);
   }
   CheckInterval(config, check);
   check.facts.push_back("reply wait: " + Seconds(static_cast<std::uint32_t>(replyWaitMs)));

@@ -1,6 +1,7 @@
 #include "service/Configuration.h"
 
 #include "platform/base/Paths.h"
+#include "platform/files/TrustedPaths.h"
 
 namespace service {
 
@@ -9,10 +10,12 @@ const std::vector<ConfigKey>& ConfigKeys() {
       {kPingSection, "IP", false, 0},
       {kPingSection, "INTERVAL", true, kDefaultInterval},
       {kPingSection, "DEBUG", true, 0},
+      {kPingSection, "TIMEOUT", true, kDefaultTimeout},
       {kMonitorSection, "DOWNAFTER", true, kDefaultDownAfter},
       {kMonitorSection, "UPAFTER", true, kDefaultUpAfter},
       {kMonitorSection, "ONCHANGE", false, 0},
       {kMonitorSection, "METRICS", false, 0},
+      {kMonitorSection, "BUCKETS", false, 0},
   };
   return keys;
 }
@@ -25,6 +28,22 @@ std::string MetricsPath(TIniFile& config, const std::string& executablePath) {
   std::string path = config.ReadString(kMonitorSection, "METRICS", "");
   if (path.empty() || platform::IsAbsolutePath(path)) return path;
   return platform::ExtractFilePath(executablePath) + path;
+}
+
+std::string ChangeableByOthers(const std::string& executablePath) {
+  std::string config = ConfigPath(executablePath);
+  std::string problem = platform::ChangeableByOthers(config);
+  if (!problem.empty()) return "QUELT.ini could be changed by another user than root: " + problem;
+  TIniFile ini(config);
+  std::string program = ini.ReadString(kMonitorSection, "ONCHANGE", "");
+  if (program.empty() || !ini.SectionExists(kMonitorSection)) return {};
+  // Taken from the executable's folder as the change command takes it.
+  if (!platform::IsAbsolutePath(program))
+    program = platform::ExtractFilePath(executablePath) + program;
+  problem = platform::ChangeableByOthers(program);
+  if (problem.empty()) return {};
+  return "the change command " + program +
+         " could be changed by another user than root: " + problem;
 }
 
 }  // namespace service

@@ -3,13 +3,16 @@
 #include <memory>
 
 #include "host/ExceptionMessage.h"
-#include "logging/LogMessages.h"
-#include "logging/Logger.h"
+#include "logging/writer/LogMessages.h"
+#include "logging/writer/Logger.h"
 #include "monitor/ChangeCommand.h"
 #include "monitor/MetricsTarget.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "platform/base/ScopeExit.h"
+#include "platform/net/NetException.h"
+#include "platform/net/SocketStack.h"
+#include "platform/net/WinsockErrors.h"
 #include "service/Configuration.h"
 
 TQUELT_PingSrv* QUELT_PingSrv = nullptr;
@@ -57,6 +60,22 @@ std::int64_t UnixNowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// "The ping of HOST failed: REASON." for the entry of a tick that raised error.
+std::string TickFailureWords(const std::string& host, std::exception_ptr error) {
+  std::string reason;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ESocketError& socketError) {
+    reason = platform::SocketErrorWords(socketError.SocketErrorCode);
+  } catch (const EInvalidSocket&) {
+    reason = "no ICMP socket may be opened; " +
+             platform::IcmpPrivilegeAdvice(platform::ExecutablePath());
+  } catch (...) {
+  }
+  return "The ping of " + (host.empty() ? "this machine's own name" : host) + " failed" +
+         (reason.empty() ? "" : ": " + reason) + ".";
+}
+
 }  // namespace
 
 TQUELT_PingSrv::TQUELT_PingSrv(TServiceApplication& AOwner)
@@ -94,6 +113,8 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   IcmpClient->SetHost(ConfigFile->ReadString(service::kPingSection, "IP", service::kDefaultHost));
   Timer->SetInterval(service::IntervalMs(
       ConfigFile->ReadInteger(service::kPingSection, "INTERVAL", service::kDefaultInterval)));
+  IcmpClient->SetReceiveTimeout(service::TimeoutMs(
+      ConfigFile->ReadInteger(service::kPingSection, "TIMEOUT", service::kDefaultTimeout)));
   debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger(service::kPingSection, "DEBUG", 0));
   ReadMonitor(executablePath);
 }
@@ -108,21 +129,28 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
       ConfigFile->ReadInteger(kMonitorSection, "UPAFTER", service::kDefaultUpAfter);
   settings.onChange = ConfigFile->ReadString(kMonitorSection, "ONCHANGE", "");
   settings.metricsPath = MetricsPath(*ConfigFile, executablePath);
+  settings.timeoutMs = static_cast<std::uint32_t>(IcmpClient->ReceiveTimeout());
   // A list that is not wholly ascending positive seconds gives the default, as no number does.
   settings.rttBounds =
       monitor::ParseRttBounds(ConfigFile->ReadString(kMonitorSection, "BUCKETS", ""))
           .value_or(std::vector<std::int64_t>{});
   std::string host = IcmpClient->Host();
   std::string source = Name;
+  // A setting that must not be used is dropped for this run, with one entry that says why.
+  auto refuse = [&source, &host](std::string& setting, const std::string& what,
+                                 const std::string& problem) {
+    if (problem.empty()) return;
+    platform::ReportSystemEvent(source, platform::EventLevel::Error, 0, what + problem + ".",
+                                monitor::HostFields(host));
+    setting.clear();
+  };
+  if (!settings.onChange.empty()) {
+    refuse(settings.onChange, "The change command \"" + settings.onChange + "\" is not run: ",
+           service::ChangeableByOthers(executablePath));
+  }
   if (!settings.metricsPath.empty()) {
-    std::string problem = monitor::MetricsTargetProblem(settings.metricsPath, executablePath);
-    if (!problem.empty()) {
-      platform::ReportSystemEvent(
-          source, platform::EventLevel::Error, 0,
-          "The metrics file " + settings.metricsPath + " is not written: " + problem + ".",
-          monitor::HostFields(host));
-      settings.metricsPath.clear();
-    }
+    refuse(settings.metricsPath, "The metrics file " + settings.metricsPath + " is not written: ",
+           monitor::MetricsTargetProblem(settings.metricsPath, executablePath));
   }
   auto events = [source](platform::EventLevel level, std::uint32_t eventId, const std::string& text,
                          const std::vector<platform::EventField>& fields) {
@@ -145,9 +173,15 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
                                              UnixNowMs(), std::move(events), std::move(hook));
 }
 
-std::vector<platform::EventField> TQUELT_PingSrv::TickEventFields() {
-  std::lock_guard<std::mutex> guard(TickGuard);
-  return monitor::HostFields(IcmpClient->Host());
+std::vector<platform::EventField> TQUELT_PingSrv::TickEventFields(std::exception_ptr error) {
+  std::string host;
+  {
+    std::lock_guard<std::mutex> guard(TickGuard);
+    host = IcmpClient->Host();
+  }
+  std::vector<platform::EventField> fields = monitor::HostFields(host);
+  fields.push_back({platform::kEventDetailField, TickFailureWords(host, error)});
+  return fields;
 }
 
 std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& executablePath) {
@@ -157,6 +191,10 @@ std::vector<std::string> TQUELT_PingSrv::WritableFolders(const std::string& exec
   std::string folder = platform::ExtractFilePath(metrics);
   if (metrics.empty() || folder == platform::ExtractFilePath(executablePath)) return {};
   return {folder};
+}
+
+std::string TQUELT_PingSrv::InstallRefusal(const std::string& executablePath) {
+  return service::ChangeableByOthers(executablePath);
 }
 
 // Root runs these outside the service's sandbox, so neither the service nor its change command
@@ -192,10 +230,12 @@ void TQUELT_PingSrv::TimerTimer(TTimer&) {
   } catch (...) {
     // Counted as a failed attempt; the host's handler still writes the exception's entry.
     std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
-    monitor_->Tick(tickMs, monitor::Outcome::Failed, text, {});
+    monitor_->Tick(tickMs, UnixNowMs(), monitor::Outcome::Failed, text, {});
     throw;
   }
-  if (outcome_) monitor_->Tick(tickMs, outcome_->outcome, outcome_->message, outcome_->roundTrip);
+  if (outcome_) {
+    monitor_->Tick(tickMs, UnixNowMs(), outcome_->outcome, outcome_->message, outcome_->roundTrip);
+  }
 }
 
 void TQUELT_PingSrv::IcmpClientReply(TIcmpClient& ASender, const TReplyStatus& AReplyStatus) {

@@ -31,10 +31,13 @@ class TQUELT_PingSrv : public TService {
   // The low byte of the optional DEBUG key; nothing depends on it.
   std::uint8_t Debug() const { return debug_; }
 
-  // The entry of a failed tick names the host.
-  std::vector<platform::EventField> TickEventFields() override;
+  // The entry of a failed tick names the host and, where the system log is ours, the reason in
+  // words.
+  std::vector<platform::EventField> TickEventFields(std::exception_ptr error) override;
   // The metrics file's folder, when QUELT.ini names one outside the executable's.
   std::vector<std::string> WritableFolders(const std::string& executablePath) override;
+  // service::ChangeableByOthers: a service that would run such a file is not installed.
+  std::string InstallRefusal(const std::string& executablePath) override;
   // The programs beside the executable and QUELT.ini.
   std::vector<std::string> ReadOnlyFiles(const std::string& executablePath) override;
 

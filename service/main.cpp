@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/HostSwitches.h"
-#include "logging/Logger.h"
+#include "logging/writer/Logger.h"
 #include "service/ProcessEntry.h"
 #include "service/QUELT_PingU.h"
 #include "service/ServiceOptions.h"

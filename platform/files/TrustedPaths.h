@@ -13,9 +13,10 @@ namespace platform {
 
 // Why a user other than root and the process's own could change the file at path: it, a folder
 // on the way to it (the top one included) or a symbolic link met there belongs to another user,
-// or it or such a folder may be written by group or others. Empty when nobody else can, and
-// always on Windows. The text names the file and its mode, e.g. "/opt/q/QUELT.ini can be written
-// by users other than its owner (mode 0666)".
+// or it or such a folder may be written by group or others (a sticky folder such as /tmp counts
+// as kept: others may add names to it but not replace ours). Empty when nobody else can, when the
+// file cannot be reached, and always on Windows. The text names the file or folder and its mode,
+// e.g. "/opt/q/QUELT.ini can be written by users other than its owner (mode 0666)".
 std::string ChangeableByOthers(const std::string& path);
 
 // A folder opened once to write files into it by their names, whatever is done to its path

@@ -31,6 +31,10 @@ class SocketStackUse {
 // not resolve). A failed lookup raises ESocketError (11001 for a name not found).
 IPv4Address ResolveHost(const std::string& host);
 
+// What to do when no ICMP socket can be opened for want of privilege, in words for the one who
+// runs program (its path): the system's ways of granting one.
+std::string IcmpPrivilegeAdvice(const std::string& program);
+
 // The Winsock error of the calling thread's last failed socket call.
 std::int32_t LastSocketError();
 

@@ -62,4 +62,9 @@ inline constexpr std::int32_t kWSANO_DATA = 11004;
 // The one-line text for a code of the table, or "" for any other code.
 std::string WinsockErrorText(std::int32_t code);
 
+// The reason in words for a person, for any code: the resolver's errors too ("the name is not
+// found"), the table's text without its capital and full stop otherwise, "error N" for a code
+// the table lacks.
+std::string SocketErrorWords(std::int32_t code);
+
 }  // namespace platform

@@ -15,6 +15,11 @@ struct EventField {
   std::string name, value;
 };
 
+// A field whose value the Linux system log also says after the text, on a line of its own: what
+// the text leaves unsaid (the host, the reason in words). The Windows event log keeps no
+// fields, so its text stays as it is.
+inline constexpr const char* kEventDetailField = "QUELT_DETAIL";
+
 // Writes one entry under the named event source (not ReportEvent: windows.h makes that a macro).
 // Windows: RegisterEventSourceA once per source, then ReportEventA of the level's type, category 0,
 // the event ID and the text as the one string, byte for byte (the message table shows it). Linux:

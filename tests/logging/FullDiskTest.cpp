@@ -1,7 +1,7 @@
 // A full disk never tears a line: a line that only partly fits is undone and dropped, the lines
 // before it stay as they are, and the next lines are written whole once there is room again.
-#include "logging/Logger.h"
-#include "logging/Timestamp.h"
+#include "logging/writer/Logger.h"
+#include "logging/writer/Timestamp.h"
 #include "tests/logging/LogFixture.h"
 #include "tests/logging/SmallDisk.h"
 

@@ -1,6 +1,6 @@
 // The same events with a fixed clock and the same pictures give the same bytes on every target:
 // the file beside this test is the one that both the Linux and the Windows build must write.
-#include "logging/Logger.h"
+#include "logging/writer/Logger.h"
 #include "platform/files/common/LocaleMapping.h"
 #include "tests/logging/LogFixture.h"
 

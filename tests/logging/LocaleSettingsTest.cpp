@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "logging/Timestamp.h"
+#include "logging/writer/Timestamp.h"
 
 TEST(LocaleSettings, TimestampFollowsTheProcessLocale) {
   const char* expected = std::getenv("QP_EXPECT");

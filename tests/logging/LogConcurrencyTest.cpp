@@ -4,7 +4,7 @@
 #include <regex>
 #include <thread>
 
-#include "logging/Logger.h"
+#include "logging/writer/Logger.h"
 #include "tests/logging/LogFixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The copy of the log in the temporary folder, over real files.
-#include "logging/Logger.h"
+#include "logging/readers/WithReaders.h"
+#include "logging/writer/Logger.h"
 #include "platform/base/Paths.h"
 #include "tests/logging/LogFixture.h"
 
@@ -23,7 +24,7 @@ TEST_F(LogCopy, CopiesTheWholeLogUnderItsTildeNameAndTheLoggerDeletesIt) {
   std::string log = NumberedLines(20000);  // more than one block
   std::ofstream(path, std::ios::binary) << log;
   {
-    TCustomLogger logger(path, clock.Source());
+    WithReaders<TCustomLogger> logger(path, clock.Source());
     logger.SetLogFileName(path);
     EXPECT_EQ(logger.MakeCopy(), copyPath);
     EXPECT_EQ(ReadAll(copyPath), log);
@@ -36,7 +37,7 @@ TEST_F(LogCopy, CopiesTheWholeLogUnderItsTildeNameAndTheLoggerDeletesIt) {
 }
 
 TEST_F(LogCopy, MissingLogGivesNoCopyAndNoError) {
-  TCustomLogger logger(path, clock.Source());
+  WithReaders<TCustomLogger> logger(path, clock.Source());
   logger.SetLogFileName(path);
   EXPECT_EQ(logger.MakeCopy(), "");
   EXPECT_NO_THROW(logger.OpenCopy());
@@ -45,7 +46,7 @@ TEST_F(LogCopy, MissingLogGivesNoCopyAndNoError) {
 
 TEST_F(LogCopy, WithoutCopyNameTheCreateErrorNamesTheTemporaryFolder) {
   std::ofstream(path, std::ios::binary) << "line\r\n";
-  TCustomLogger logger(path, clock.Source());
+  WithReaders<TCustomLogger> logger(path, clock.Source());
   try {
     logger.MakeCopy();
     FAIL() << "no error";
@@ -59,7 +60,7 @@ TEST_F(LogCopy, WithoutCopyNameTheCreateErrorNamesTheTemporaryFolder) {
 
 TEST_F(LogCopy, LogHeldElsewhereGivesTheOpenErrorWithTheLogPath) {
   std::ofstream(path, std::ios::binary) << "line\r\n";
-  TCustomLogger logger(path, clock.Source());
+  WithReaders<TCustomLogger> logger(path, clock.Source());
   logger.SetLogFileName(path);
   platform::File holder = platform::OpenShareNone(path);
   try {

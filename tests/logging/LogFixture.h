@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "logging/CustomLogger.h"
+#include "logging/writer/CustomLogger.h"
 #include "tests/support/TempFolder.h"
 
 // A local clock that stands still until the test moves it.

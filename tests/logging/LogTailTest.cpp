@@ -1,7 +1,8 @@
 // The tail of the log for the viewer, over real files.
-#include "logging/Logger.h"
-#include "logging/ShownText.h"
-#include "logging/Timestamp.h"
+#include "logging/readers/ShownText.h"
+#include "logging/readers/WithReaders.h"
+#include "logging/writer/Logger.h"
+#include "logging/writer/Timestamp.h"
 #include "tests/logging/LogFixture.h"
 
 namespace {
@@ -11,7 +12,7 @@ class LogTail : public ::testing::Test {
   TempFolder folder;
   FixedClock clock;
   std::string path = folder.PathOf("QUELT.log");
-  TCustomLogger logger{path, clock.Source()};
+  WithReaders<TCustomLogger> logger{path, clock.Source()};
 };
 
 // Lines of a given length: "line N" padded with dots.

@@ -1,7 +1,7 @@
 // The write cycle over real files: opening and closing lines, layout, rotation, failures.
-#include "logging/Logger.h"
-#include "logging/RotatedLogs.h"
-#include "logging/Timestamp.h"
+#include "logging/readers/RotatedLogs.h"
+#include "logging/writer/Logger.h"
+#include "logging/writer/Timestamp.h"
 #include "platform/base/Paths.h"
 #include "tests/logging/LogFixture.h"
 

@@ -7,7 +7,8 @@
 
 #include <cstdlib>
 
-#include "logging/Logger.h"
+#include "logging/readers/WithReaders.h"
+#include "logging/writer/Logger.h"
 #include "platform/base/posix/UniqueFd.h"
 #include "tests/logging/LogFixture.h"
 #include "tests/support/AsNobody.h"
@@ -77,7 +78,7 @@ TEST(PosixLogFiles, CopyGoesAroundWhatAnotherUserPlantedAtItsName) {
     }
     std::string made;
     {
-      TCustomLogger logger(log);
+      WithReaders<TCustomLogger> logger(log);
       logger.SetLogFileName(log);
       made = logger.MakeCopy();
       EXPECT_NE(made, copy);
@@ -96,7 +97,7 @@ TEST(PosixLogFiles, CopyGoesAroundWhatAnotherUserPlantedAtItsName) {
 
   // A copy of ours that is gone, its name since taken by nobody: that file is not deleted.
   {
-    TCustomLogger logger(log);
+    WithReaders<TCustomLogger> logger(log);
     logger.SetLogFileName(log);
     ASSERT_EQ(logger.MakeCopy(), copy);
     std::filesystem::remove(copy);
@@ -119,7 +120,7 @@ TEST(PosixLogFiles, CopyIsReadableByItsOwnerAloneAndNoMoreThanTheLog) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.log);
     ASSERT_EQ(chmod(log.c_str(), c.log), 0);
-    TCustomLogger logger(log);
+    WithReaders<TCustomLogger> logger(log);
     logger.SetLogFileName(log);
     std::string made = logger.MakeCopy();
     struct stat info;
@@ -156,7 +157,7 @@ TEST(PosixLogFiles, LogRefusesWhatIsPlantedAtItsName) {
     SCOPED_TRACE(c.name);
     std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim\r\n";
     c.plant();
-    TCustomLogger logger(log);
+    WithReaders<TCustomLogger> logger(log);
     logger.WriteLineAlways("planted", false);
     std::string tail = "unchanged";
     EXPECT_EQ(logger.ReadTail(tail), 0);
@@ -237,7 +238,7 @@ TEST(PosixLogFiles, TailOfALogTheReaderMayNotWrite) {
   if (child == 0) {
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
     if (access(log.c_str(), W_OK) == 0) _exit(3);
-    TCustomLogger logger(log);
+    WithReaders<TCustomLogger> logger(log);
     std::string text;
     if (logger.ReadTail(text) != static_cast<std::int32_t>(lines.size())) _exit(4);
     _exit(text == expected ? 0 : 5);
@@ -256,7 +257,7 @@ TEST(PosixLogFiles, CopyGoesToTheFolderThatTmpdirNames) {
   std::string log = folder.PathOf("QUELT.log");
   std::ofstream(log, std::ios::binary) << "line\r\n";
   {
-    TCustomLogger logger(log);
+    WithReaders<TCustomLogger> logger(log);
     logger.SetLogFileName(log);
     EXPECT_EQ(logger.MakeCopy(), folder.PathOf("~QUELT.log.txt"));
     EXPECT_EQ(ReadAll(folder.PathOf("~QUELT.log.txt")), "line\r\n");

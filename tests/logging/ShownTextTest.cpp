@@ -1,6 +1,6 @@
 // What a viewer shows of the log's bytes: the log's own lines as they are, NUL runs as line
 // ends that show nothing, and very long lines cut; the same whichever way the bytes are split.
-#include "logging/ShownText.h"
+#include "logging/readers/ShownText.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "logging/Timestamp.h"
-#include "logging/TimestampReader.h"
+#include "logging/readers/TimestampReader.h"
+#include "logging/writer/Timestamp.h"
 #include "platform/files/common/LocaleMapping.h"
 
 namespace {

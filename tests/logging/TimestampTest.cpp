@@ -1,7 +1,7 @@
 // The timestamp composed from each platform's locale items, and the picture rules beneath it.
 #include <gtest/gtest.h>
 
-#include "logging/Timestamp.h"
+#include "logging/writer/Timestamp.h"
 #include "platform/files/common/LocaleMapping.h"
 
 namespace {

@@ -4,7 +4,8 @@
 
 #include <iostream>
 
-#include "logging/Logger.h"
+#include "logging/readers/WithReaders.h"
+#include "logging/writer/Logger.h"
 #include "platform/base/win32/HandleOwners.h"
 #include "tests/logging/LogFixture.h"
 
@@ -47,7 +48,7 @@ TEST(WinLogFiles, CopyGoesAroundWhatIsPlantedAtItsName) {
     }
     std::string made;
     {
-      TCustomLogger logger(log);
+      WithReaders<TCustomLogger> logger(log);
       logger.SetLogFileName(log);
       made = logger.MakeCopy();
       EXPECT_NE(made, copy);
@@ -75,7 +76,7 @@ TEST(WinLogFiles, LogRefusesALinkAtItsName) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
     GTEST_SKIP() << "no symbolic link can be made here";
   }
-  TCustomLogger logger(log);
+  WithReaders<TCustomLogger> logger(log);
   logger.WriteLineAlways("planted", false);
   std::string tail = "unchanged";
   EXPECT_EQ(logger.ReadTail(tail), 0);
@@ -112,7 +113,7 @@ TEST(WinLogFiles, TailOfAReadOnlyLog) {
     SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_NORMAL);
     GTEST_SKIP() << "a read-only file can be written here (Wine run by root)";
   }
-  TCustomLogger logger(log);
+  WithReaders<TCustomLogger> logger(log);
   logger.WriteLineAlways("not written", false);
   std::string text;
   EXPECT_EQ(logger.ReadTail(text), static_cast<std::int32_t>(lines.size()));

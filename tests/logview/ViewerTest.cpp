@@ -1,4 +1,4 @@
-// The viewer half of the logger with real windows: what ShowViewer builds and fills, focusing,
+// The viewer of a logger with real windows: what ShowViewer builds and fills, focusing,
 // closing, the mirror (also from another thread), and a window that outlives its logger. The
 // text is read back from the control itself. Needs a display (with-display.sh gives it one).
 #include <gtest/gtest.h>
@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "logging/CustomLogger.h"
-#include "logging/Logger.h"
+#include "logging/writer/CustomLogger.h"
+#include "logging/writer/Logger.h"
+#include "logview/WithViewer.h"
 #include "platform/ui/ViewerWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextLines.h"
@@ -22,19 +23,19 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Opens up what the viewer keeps in the logger.
-class ProbeLogger : public TCustomLogger {
+class ProbeLogger : public WithViewer<TCustomLogger> {
  public:
-  using TCustomLogger::TCustomLogger;
-  using TCustomLogger::ViewerForm;
-  using TCustomLogger::ViewerMemo;
-  using TCustomLogger::ViewerOpen;
+  using WithViewer::ViewerForm;
+  using WithViewer::ViewerMemo;
+  using WithViewer::ViewerOpen;
+  using WithViewer::WithViewer;
 };
 
-class ProbeTimestampingLogger : public TLogger {
+class ProbeTimestampingLogger : public WithViewer<TLogger> {
  public:
-  using TLogger::TLogger;
-  using TLogger::ViewerForm;
-  using TLogger::ViewerMemo;
+  using WithViewer::ViewerForm;
+  using WithViewer::ViewerMemo;
+  using WithViewer::WithViewer;
 };
 
 // The memo's lines, without the CRs that the log's own line ends leave behind.

@@ -27,6 +27,7 @@ TEST(MetricsText, WritesEveryFamilyWithItsHelpTypeAndHostLabel) {
   m.up = false;
   m.stateSinceMs = 1'766'246'307'000;
   m.intervalMs = 10'000;
+  m.timeoutMs = 2000;
   std::string buckets =
       "quelt_ping_rtt_seconds_bucket{host=\"192.0.2.10\",le=\"0.001\"} 0\n"
       "quelt_ping_rtt_seconds_bucket{host=\"192.0.2.10\",le=\"0.002\"} 1\n";
@@ -63,12 +64,15 @@ TEST(MetricsText, WritesEveryFamilyWithItsHelpTypeAndHostLabel) {
                 "tick, or of the start.\n"
                 "# TYPE quelt_ping_state_since_seconds gauge\n"
                 "quelt_ping_state_since_seconds{host=\"192.0.2.10\"} 1766246307\n"
-                "# HELP quelt_ping_last_probe_seconds Unix time of the last tick.\n"
+                "# HELP quelt_ping_last_probe_seconds Unix time of the last tick's outcome.\n"
                 "# TYPE quelt_ping_last_probe_seconds gauge\n"
                 "quelt_ping_last_probe_seconds{host=\"192.0.2.10\"} 1766246307\n"
                 "# HELP quelt_ping_interval_seconds The interval between ticks.\n"
                 "# TYPE quelt_ping_interval_seconds gauge\n"
-                "quelt_ping_interval_seconds{host=\"192.0.2.10\"} 10\n");
+                "quelt_ping_interval_seconds{host=\"192.0.2.10\"} 10\n"
+                "# HELP quelt_ping_timeout_seconds The longest wait for a tick's answer.\n"
+                "# TYPE quelt_ping_timeout_seconds gauge\n"
+                "quelt_ping_timeout_seconds{host=\"192.0.2.10\"} 2\n");
 }
 
 // The default bounds, 0.0001 s times 2^(k/4) to the microsecond, keep those of 0.0001 s
@@ -187,18 +191,18 @@ TEST(HostMonitor, AnnouncesEachChangeOnceInTheLogAndToTheHook) {
   std::vector<Entry> entries;
   std::vector<monitor::ChangeNotice> announced;
   monitor::HostMonitor host(
-      {{2, 1}, "", "", {}}, "answering.test", 1000, 1'000'000,
+      {{2, 1}, "", "", {}, 2000}, "answering.test", 1000, 1'000'000,
       [&](platform::EventLevel level, std::uint32_t id, const std::string& text,
           const std::vector<platform::EventField>& fields) {
         entries.push_back({level, id, text, fields});
       },
       [&](const monitor::ChangeNotice& change) { announced.push_back(change); });
   const char* timeout = "Timeout occurred before a response was received";
-  host.Tick(1'010'000, Outcome::Echo, "An Echo was received", microseconds(300));
-  host.Tick(1'020'000, Outcome::Timeout, timeout, microseconds(0));
-  host.Tick(1'030'000, Outcome::Failed, "Socket Error # 11001", microseconds(0));
-  host.Tick(1'040'000, Outcome::Timeout, timeout, microseconds(0));
-  host.Tick(1'150'000, Outcome::Echo, "An Echo was received", microseconds(250));
+  host.Tick(1'010'000, 1'010'001, Outcome::Echo, "An Echo was received", microseconds(300));
+  host.Tick(1'020'000, 1'022'000, Outcome::Timeout, timeout, microseconds(0));
+  host.Tick(1'030'000, 1'030'005, Outcome::Failed, "Socket Error # 11001", microseconds(0));
+  host.Tick(1'040'000, 1'042'000, Outcome::Timeout, timeout, microseconds(0));
+  host.Tick(1'150'000, 1'150'001, Outcome::Echo, "An Echo was received", microseconds(250));
 
   ASSERT_EQ(entries.size(), 2u);
   ASSERT_EQ(announced.size(), 2u);
@@ -230,7 +234,9 @@ TEST(HostMonitor, AnnouncesEachChangeOnceInTheLogAndToTheHook) {
   EXPECT_EQ(m.probes, 5u);
   EXPECT_EQ(m.stateChanges, 2u);
   EXPECT_TRUE(m.up);
-  EXPECT_EQ(m.stateSinceMs, 1'150'000);
+  EXPECT_EQ(m.stateSinceMs, 1'150'000);  // the tick's start
+  EXPECT_EQ(m.lastProbeMs, 1'150'001);   // its outcome's arrival
+  EXPECT_EQ(m.timeoutMs, 2000u);
   EXPECT_EQ(m.outcomes[static_cast<int>(Outcome::Timeout)], 2u);
   EXPECT_EQ(m.outcomes[static_cast<int>(Outcome::Failed)], 1u);
   EXPECT_EQ(m.rttSumMicroseconds, 550);
@@ -242,25 +248,25 @@ TEST(HostMonitor, ReportsAFailingMetricsFileOncePerStreak) {
   std::filesystem::create_directory(path);  // a folder in the way: every write fails
   std::vector<Entry> entries;
   monitor::HostMonitor host(
-      {{3, 1}, "", path, {}}, "h", 1000, 0,
+      {{3, 1}, "", path, {}, 5000}, "h", 1000, 0,
       [&](platform::EventLevel level, std::uint32_t id, const std::string& text,
           const std::vector<platform::EventField>& fields) {
         entries.push_back({level, id, text, fields});
       },
       {});
-  host.Tick(1000, Outcome::Echo, "", microseconds(1));
-  host.Tick(2000, Outcome::Echo, "", microseconds(1));
+  host.Tick(1000, 1000, Outcome::Echo, "", microseconds(1));
+  host.Tick(2000, 2000, Outcome::Echo, "", microseconds(1));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].level, platform::EventLevel::Error);
   EXPECT_EQ(entries[0].text.rfind("The metrics file cannot be written: ", 0), 0u);
   EXPECT_EQ(Field(entries[0], "QUELT_HOST"), "h");
   std::filesystem::remove(path);
-  host.Tick(3000, Outcome::Echo, "", microseconds(1));
+  host.Tick(3000, 3000, Outcome::Echo, "", microseconds(1));
   EXPECT_NE(ReadAll(path).find("quelt_ping_probes_total{host=\"h\"} 3\n"), std::string::npos);
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
-  host.Tick(4000, Outcome::Echo, "", microseconds(1));
-  host.Tick(5000, Outcome::Echo, "", microseconds(1));
+  host.Tick(4000, 4000, Outcome::Echo, "", microseconds(1));
+  host.Tick(5000, 5000, Outcome::Echo, "", microseconds(1));
   EXPECT_EQ(entries.size(), 2u);
   EXPECT_EQ(Names(folder), std::vector<std::string>{"quelt.prom"});
 }

@@ -12,7 +12,7 @@ FAMILIES = {
     "quelt_ping_up", "quelt_ping_probes_total", "quelt_ping_outcomes_total",
     "quelt_ping_last_rtt_seconds", "quelt_ping_state_changes_total",
     "quelt_ping_state_since_seconds", "quelt_ping_last_probe_seconds",
-    "quelt_ping_interval_seconds",
+    "quelt_ping_interval_seconds", "quelt_ping_timeout_seconds",
 }
 # The histogram's series.
 FAMILIES |= {"quelt_ping_rtt_seconds" + s for s in ("_bucket", "_sum", "_count")}

@@ -2,7 +2,7 @@
 // beside them. The same run under Wine checks that the Windows build prints the same.
 #include <fstream>
 
-#include "logging/Logger.h"
+#include "logging/writer/Logger.h"
 #include "platform/files/common/LocaleMapping.h"
 #include "tests/report/ReportFixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logging/Logger.h"
+#include "logging/writer/Logger.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
 #include "service/QUELT_PingU.h"
@@ -80,6 +80,28 @@ TEST_F(ModuleTest, IntervalGivesItsPeriodOrTheDefault) {
     Start((std::string("[PING]\r\nINTERVAL=") + c.value + "\r\n").c_str());
     EXPECT_EQ(module.Timer->Interval(), c.interval) << "INTERVAL=" << c.value;
     EXPECT_EQ(module.IcmpClient->Host(), "127.0.0.1") << "INTERVAL=" << c.value;
+    Stop();
+  }
+}
+
+// The reply wait: whole seconds from 1 to 5; out of range or no number gives the 5 s it is
+// without the key, with or without [MONITOR].
+TEST_F(ModuleTest, TimeoutSetsTheReplyWaitFromOneToFiveSeconds) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"[PING]\n", 5000},
+      {"[PING]\nTIMEOUT=1\n", 1000},
+      {"[PING]\nTIMEOUT=3\n", 3000},
+      {"[PING]\nTIMEOUT=$2\n", 2000},
+      {"[PING]\nTIMEOUT=5\n", 5000},
+      {"[PING]\nTIMEOUT=6\n", 5000},
+      {"[PING]\nTIMEOUT=0\n", 5000},
+      {"[PING]\nTIMEOUT=-1\n", 5000},
+      {"[PING]\nTIMEOUT=2s\n", 5000},
+      {"[PING]\nTIMEOUT=1\n[MONITOR]\nDOWNAFTER=2\n", 1000},
+  };
+  for (const auto& [ini, wait] : cases) {
+    Start(ini);
+    EXPECT_EQ(module.IcmpClient->ReceiveTimeout(), wait) << ini;
     Stop();
   }
 }

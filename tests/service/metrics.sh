@@ -49,6 +49,7 @@ check_counts() {  # label
 wait_value "quelt_ping_outcomes_total{$host,outcome=\"echo\"}" 3 20
 expect_eq "answering: up" "$(value "quelt_ping_up{$host}")" 1
 expect_eq "answering: changes" "$(value "quelt_ping_state_changes_total{$host}")" 0
+expect_eq "answering: the reply wait" "$(value "quelt_ping_timeout_seconds{$host}")" 5
 check_counts answering
 
 sysctl -qw net.ipv4.icmp_echo_ignore_all=1

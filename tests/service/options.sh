@@ -73,12 +73,16 @@ check_case "the monitor" 0 \
   "change command: /usr/local/bin/tell" "metrics file: $dir/q.prom"
 check_case "mistakes" 1 \
   '[PING]\nIP=192.0.2.10\nINTERVALL=30\nINTERVAL=30s\n; a comment\nDEBUG\n[PINGS]\nIP=x\n[PING]\n' \
-  "line 3: no section knows the key INTERVALL ([PING] reads IP, INTERVAL, DEBUG); it is ignored" \
+  "line 3: no section knows the key INTERVALL ([PING] reads IP, INTERVAL, DEBUG, TIMEOUT); it is ignored" \
   "line 4: INTERVAL=30s: no number; the service takes the default 10" \
   "line 6: 'DEBUG' is no key=value line; it is ignored" \
   "line 7: [PINGS]: no such section is read; its keys are ignored" \
   "line 9: [PING] again: only the first one is read, line 1" \
   "interval: a ping every 10 s" "5 problems"
+check_case "a metrics file the service refuses" 1 '[PING]\n[MONITOR]\nMETRICS=QUELT.ini\n' \
+  "metrics file: $dir/QUELT.ini"
+grep -q "^METRICS=$dir/QUELT.ini: the service does not write it: " "$T/out" ||
+  fail "the refused metrics file: $OUT"
 check_case "never pings" 1 '[PING]\nINTERVAL=0\n' "interval: 0: never pings" \
   "INTERVAL=0 gives the timer 0 ms: the service runs and never pings"
 check_case "wraps" 1 '[PING]\nINTERVAL=4294968\n' "interval: a ping every 0.704 s" \
@@ -94,6 +98,9 @@ if [[ $EUID -eq 0 ]]; then
   CHECK_WRAP=(unshare -n)
   check_case "unresolved" 1 '[PING]\nIP=nowhere.invalid\n' \
     "host: nowhere.invalid (does not resolve now)"
+  # In words: without a network no name server answers.
+  grep -qx "IP=nowhere.invalid does not resolve now: [a-z ]*; every ping fails until it does" \
+    "$T/out" || fail "the unresolved host's reason: $OUT"
   CHECK_WRAP=()
 fi
 

@@ -45,19 +45,23 @@ ct_switch /opt/ping-socket /uninstall /silent
 expect_runs "ping sockets" /opt/ping-socket
 set_range "1 0"
 
-# Root without the right to override file permissions cannot write a folder or a log of another
-# user: such an install fails and says what to do.
+# Root without the right to override file permissions cannot write a log of another user: such
+# an install fails and says what to do. A folder of another user's holds a QUELT.ini that user
+# could change: that install fails first, naming the folder and its mode.
 ct_service_folder /opt/users-folder 1000:1000 "$INI"
+ct_switch /opt/users-folder /install
+expect_eq "/opt/users-folder: error" "$ERR" \
+  "${failed_install}QUELT.ini could be changed by another user than root: /opt/users-folder belongs to another user than root (uid 1000, mode 0755)\""
+expect_eq "/opt/users-folder: stdout and exit" "$OUT $RC" " 1"
+expect_nothing_left /opt/users-folder
 ct_service_folder /opt/users-log root:root "$INI"
 touch "$CT_ROOT/opt/users-log/${EXE_NAME%.*}.log"
 chown 1000:1000 "$CT_ROOT/opt/users-log/${EXE_NAME%.*}.log"
-for folder in /opt/users-folder /opt/users-log; do
-  ct_switch "$folder" /install
-  [[ $ERR == "${failed_install}System Error.  Code: 13.${crlf}Permission denied${crlf}"*"give the folder $folder/ and its files to root, or install from a folder that root owns\"" ]] ||
-    fail "$folder: [$ERR]"
-  expect_eq "$folder: stdout and exit" "$OUT $RC" " 1"
-  expect_nothing_left "$folder"
-done
+ct_switch /opt/users-log /install
+[[ $ERR == "${failed_install}System Error.  Code: 13.${crlf}Permission denied${crlf}"*"give the folder /opt/users-log/ and its files to root, or install from a folder that root owns\"" ]] ||
+  fail "/opt/users-log: [$ERR]"
+expect_eq "/opt/users-log: stdout and exit" "$OUT $RC" " 1"
+expect_nothing_left /opt/users-log
 
 # Paths that systemd runs exactly as they are, and paths it cannot run.
 for name in 'space $HOME ${HOME} $$ 100%' 'čeština'; do

@@ -2,12 +2,12 @@
 # The monitor under Wine: a host that a router reports unreachable goes down after DOWNAFTER
 # ticks, with one warning entry of event ID 1 under the service's source; the metrics file in a
 # folder named relative to the executable's is whole, passes promtool's check and counts the
-# ticks, with the histogram's bounds of BUCKETS; the log's lines stay those of a service without
+# ticks, with the histogram's bounds of BUCKETS and the reply wait of TIMEOUT; the log's lines stay those of a service without
 # the monitor.
 # usage (inside the probe namespace): monitor.sh NAME EMULATOR EXE
 source "$(dirname "$0")/lib.sh"
 wt_begin "$1" "$2" "$3"
-wt_write_ini "IP=unreachable.test" "INTERVAL=1" "[MONITOR]" "DOWNAFTER=2" 'METRICS=metrics\quelt.prom' \
+wt_write_ini "IP=unreachable.test" "INTERVAL=1" "TIMEOUT=2" "[MONITOR]" "DOWNAFTER=2" 'METRICS=metrics\quelt.prom' \
   "BUCKETS=0.001, 0.25,2"
 mkdir "$WT_APP/metrics"
 prom=$WT_APP/metrics/quelt.prom
@@ -32,6 +32,7 @@ expect_eq "probes" "$(series quelt_ping_probes_total)" "$ticks"
 expect_eq "unreachable" "$(series quelt_ping_outcomes_total ',outcome="unreachable"')" "$unreachables"
 expect_eq "timeout" "$(series quelt_ping_outcomes_total ',outcome="timeout"')" "$timeouts"
 expect_eq "interval" "$(series quelt_ping_interval_seconds)" 1
+expect_eq "reply wait" "$(series quelt_ping_timeout_seconds)" 2
 expect_eq "bounds" "$(sed -nE 's/^quelt_ping_rtt_seconds_bucket\{host="unreachable.test",le="([^"]*)"\}.*/\1/p' "$prom" | paste -sd' ')" \
   "0.001 0.25 2 +Inf"
 expect_eq "CRs" "$(grep -c $'\r' "$prom")" 0

@@ -106,22 +106,32 @@ std::string Mode(const struct stat& entry) {
   return text;
 }
 
+// Why another user could change an entry on the way to a file root runs or reads: its owner, or
+// a write bit for group or others. A link's own mode means nothing, and a sticky folder (/tmp)
+// keeps others from replacing what they do not own, though they may add names to it.
+std::string Refusal(const std::string& shown, const struct stat& entry) {
+  if (!Trusted(entry.st_uid)) {
+    return shown + " belongs to another user than root (uid " + std::to_string(entry.st_uid) +
+           ", mode " + Mode(entry) + ")";
+  }
+  bool kept = S_ISLNK(entry.st_mode) || (entry.st_mode & (S_IWGRP | S_IWOTH)) == 0 ||
+              (S_ISDIR(entry.st_mode) && (entry.st_mode & S_ISVTX) != 0);
+  if (kept) return {};
+  return shown + " can be written by users other than its owner (mode " + Mode(entry) + ")";
+}
+
 }  // namespace
 
 std::string ChangeableByOthers(const std::string& path) {
-  std::string error;
-  Visit strict = [](const std::string& shown, const struct stat& entry, const struct stat&) {
-    if (!Trusted(entry.st_uid)) {
-      return shown + " belongs to another user than root (uid " + std::to_string(entry.st_uid) +
-             ", mode " + Mode(entry) + ")";
-    }
-    // A link's own mode means nothing; who may replace it is the folder's business.
-    if (!S_ISLNK(entry.st_mode) && (entry.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-      return shown + " can be written by users other than its owner (mode " + Mode(entry) + ")";
-    return std::string();
+  std::string error, refusal;
+  Visit strict = [&refusal](const std::string& shown, const struct stat& entry,
+                            const struct stat&) {
+    refusal = Refusal(shown, entry);
+    return refusal;
   };
+  // What cannot be reached is nobody's file; whoever opens it is told so.
   UniqueFd found = Walk(path, strict, error);
-  return error;
+  return refusal;
 }
 
 bool WriteFolder::Open(const std::string& path, std::string& error, bool* refused) {

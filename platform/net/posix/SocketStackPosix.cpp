@@ -64,6 +64,12 @@ bool LookupHost(const std::string& name, IPv4Address& address) {
 
 std::int32_t LastSocketError() { return lastSocketError; }
 
+std::string IcmpPrivilegeAdvice(const std::string& program) {
+  return "run it as root, grant it the capability (sudo setcap cap_net_raw+ep " + program +
+         "), or widen the ping group range to its group (sudo sysctl -w "
+         "net.ipv4.ping_group_range=\"0 2147483647\")";
+}
+
 // Present while an ICMP datagram socket stands in for the raw one.
 struct TSocketHandle::Native {
   posix::IcmpStandIn standIn;

@@ -92,6 +92,10 @@ bool LookupHost(const std::string& name, IPv4Address& address) {
 
 std::int32_t LastSocketError() { return winsock ? winsock->WSAGetLastError() : 0; }
 
+std::string IcmpPrivilegeAdvice(const std::string&) {
+  return "run it as the service (LocalSystem) or as an administrator";
+}
+
 // Winsock's raw sockets need nothing beside the handle.
 struct TSocketHandle::Native {};
 

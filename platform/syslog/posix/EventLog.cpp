@@ -53,6 +53,9 @@ bool SendToJournal(const std::string& source, int priority, const std::string& t
 void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_t,
                        const std::string& text, const std::vector<EventField>& fields) {
   std::string plain = PlainEventText(text);
+  for (const EventField& field : fields) {
+    if (field.name == kEventDetailField && !field.value.empty()) plain += "\n" + field.value;
+  }
   int priority = Priority(level);
   if (SendToJournal(source, priority, plain, fields)) return;
   // syslog(3) drops an entry that no system log takes: the one who ran the program reads it.

@@ -1,11 +1,10 @@
-// The tail of the log for the viewer: the lines after the MaxLines-th CR from the end.
+#include "logging/readers/LogTail.h"
+
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "logging/CustomLogger.h"
-#include "platform/base/ScopeExit.h"
-#include "logging/ShownText.h"
+#include "logging/readers/ShownText.h"
 
 namespace {
 
@@ -13,25 +12,21 @@ constexpr std::int64_t kScanBlock = 64 * 1024;
 
 }  // namespace
 
-std::int32_t TCustomLogger::ReadTail(std::string& text) {
-  Hold held(guard_);
-  if (!OpenLogLocked(OpenFor::Reading)) return 0;
-  platform::ScopeExit close([this] { CloseLogLocked(); });
-
-  const std::int64_t size = logSize_;  // taken by OpenLog; nobody can write while we hold it
+std::int32_t ReadLogTail(platform::File& log, std::int64_t size, std::int32_t maxLines,
+                         std::string& text) {
   if (size <= 0) return 0;
 
   // Backwards over positions size - 1 down to 1 (position 0 is never examined), a block at a
-  // time, until the MaxLines-th CR.
+  // time, until the maxLines-th CR.
   std::vector<char> block(kScanBlock);
   std::int64_t stop = -1;
   int crs = 0;
   for (std::int64_t end = size; end > 1 && stop < 0;) {
     std::int64_t start = std::max<std::int64_t>(1, end - kScanBlock);
     std::size_t count = static_cast<std::size_t>(end - start);
-    if (!LogStream.Seek(start) || LogStream.Read(block.data(), count) != count) return 0;
+    if (!log.Seek(start) || log.Read(block.data(), count) != count) return 0;
     for (std::size_t i = count; i-- > 0;) {
-      if (block[i] == '\r' && ++crs == MaxLines) {
+      if (block[i] == '\r' && ++crs == maxLines) {
         stop = start + static_cast<std::int64_t>(i);
         break;
       }
@@ -46,13 +41,13 @@ std::int32_t TCustomLogger::ReadTail(std::string& text) {
   if (length < 0) return 0;
   // Read as it is shown: a run of NULs or a very long line costs no memory. Lines that NULs cut
   // apart could still add up, so only the last of what the lines' count allows is kept.
-  const std::size_t most = static_cast<std::size_t>(MaxLines) * (kLongestShownLine + 2);
+  const std::size_t most = static_cast<std::size_t>(maxLines) * (kLongestShownLine + 2);
   ShownText shown;
   std::string tail;
-  if (!LogStream.Seek(begin)) return 0;
+  if (!log.Seek(begin)) return 0;
   for (std::int64_t left = length; left > 0;) {
     std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(left, kScanBlock));
-    if (LogStream.Read(block.data(), count) != count) return 0;
+    if (log.Read(block.data(), count) != count) return 0;
     shown.Add(std::string_view(block.data(), count), tail);
     left -= static_cast<std::int64_t>(count);
     if (tail.size() > 2 * most) {

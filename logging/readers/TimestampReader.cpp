@@ -1,9 +1,9 @@
-#include "logging/TimestampReader.h"
+#include "logging/readers/TimestampReader.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "logging/Timestamp.h"
+#include "logging/writer/Timestamp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "logging/Timestamp.h"
+#include "logging/writer/Timestamp.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,10 +1,14 @@
-// The viewer half of TCustomLogger: the window that shows the tail of the log and every line
-// mirrored after it.
-#include "logging/CustomLogger.h"
-#include "platform/ui/ViewerWindow.h"
+#include "logview/LogViewer.h"
 
-void TCustomLogger::ShowViewer() {
-  Hold held(guard_);
+LogViewer::~LogViewer() {
+  // On the viewer thread (the loggers' rule of destruction), so the window is not closing
+  // meanwhile.
+  if (!ViewerOpen) return;
+  ViewerForm->SetOnClose([](TForm&, CloseAction& action) { action = CloseAction::caFree; });
+  ViewerOpen = false;
+}
+
+void LogViewer::Show(const std::function<std::int32_t(std::string&)>& readTail) {
   if (ViewerOpen) {
     ViewerForm->SetFocus();
     return;
@@ -20,21 +24,22 @@ void TCustomLogger::ShowViewer() {
       [this](TForm& sender, CloseAction& action) { ViewerClose(&sender, action); });
 
   std::string tail;
-  if (ReadTail(tail) != 0) ViewerMemo->AddLine(tail);
+  if (readTail(tail) != 0) ViewerMemo->AddLine(tail);
   ViewerForm->Show();
   ViewerMemo->SetSelStart(ViewerMemo->TextLength());
   ViewerMemo->SetSelLength(0);
   ViewerOpen = true;
 }
 
-void TCustomLogger::ViewerClose(TForm*, CloseAction& action) {
+void LogViewer::ViewerClose(TForm*, CloseAction& action) {
   action = CloseAction::caFree;
-  Hold held(guard_);
+  std::lock_guard held(guard_);
   ViewerOpen = false;
 }
 
-void TCustomLogger::MirrorLine(const std::string& line) {
-  // Called with guard_ held and ViewerOpen set, so the window is not freed meanwhile.
+void LogViewer::MirrorLine(const std::string& line) {
+  // With guard held, so the window is not freed meanwhile.
+  if (!ViewerOpen) return;
   if (platform::OnViewerThread()) {
     ViewerMemo->AddLine(line);
     return;
@@ -42,11 +47,4 @@ void TCustomLogger::MirrorLine(const std::string& line) {
   platform::RunOnViewerThread([form = ViewerForm->Weak(), line] {
     if (auto shown = form.lock()) shown->Memo().AddLine(line);
   });
-}
-
-void TCustomLogger::DetachViewer() {
-  // On the viewer thread (the rule of destruction), so the window is not closing meanwhile.
-  if (!ViewerOpen) return;
-  ViewerForm->SetOnClose([](TForm&, CloseAction& action) { action = CloseAction::caFree; });
-  ViewerOpen = false;
 }

@@ -1,4 +1,4 @@
-#include "logging/ShownText.h"
+#include "logging/readers/ShownText.h"
 
 namespace {
 

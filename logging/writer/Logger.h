@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "logging/CustomLogger.h"
-#include "logging/Timestamp.h"
+#include "logging/writer/CustomLogger.h"
+#include "logging/writer/Timestamp.h"
 
 class TLogger : public TCustomLogger {
  public:

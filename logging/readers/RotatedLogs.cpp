@@ -1,9 +1,9 @@
-#include "logging/RotatedLogs.h"
+#include "logging/readers/RotatedLogs.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "logging/Timestamp.h"
+#include "logging/writer/Timestamp.h"
 #include "platform/base/Paths.h"
 #include "platform/files/FileNames.h"
 

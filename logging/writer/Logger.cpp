@@ -1,7 +1,7 @@
-#include "logging/Logger.h"
+#include "logging/writer/Logger.h"
 
-#include "logging/LogMessages.h"
-#include "logging/Timestamp.h"
+#include "logging/writer/LogMessages.h"
+#include "logging/writer/Timestamp.h"
 
 std::unique_ptr<TLogger> ServiceLogger;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logging/SharedBytes.h"
+#include "logging/readers/SharedBytes.h"
 #include "platform/files/LocalClock.h"
 
 struct PicturePart;

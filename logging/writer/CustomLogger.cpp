@@ -1,13 +1,7 @@
-#include "logging/CustomLogger.h"
+#include "logging/writer/CustomLogger.h"
 
-#include "logging/Timestamp.h"
+#include "logging/writer/Rotation.h"
 #include "platform/base/Paths.h"
-
-namespace {
-
-constexpr std::int64_t kRotationSize = 5000000;
-
-}  // namespace
 
 TCustomLogger::TCustomLogger(const std::string& logPath)
     : TCustomLogger(logPath, platform::NowLocal) {}
@@ -17,8 +11,8 @@ TCustomLogger::TCustomLogger(const std::string& logPath, LocalClock clock)
 
 TCustomLogger::~TCustomLogger() {
   Hold held(guard_);
-  DetachViewer();
-  RemoveCopy();
+  mirror_.reset();  // a viewer window still shown outlives the logger
+  copy_.Remove();
 }
 
 bool TCustomLogger::OpenLog() {
@@ -46,9 +40,7 @@ void TCustomLogger::CloseLogLocked() {
   std::int64_t size = logSize_;  // -1 while the log is not open
   LogStream.Close();
   logSize_ = -1;
-  if (size < kRotationSize) return;
-  // A failed rename leaves the log in place; the next CloseLog tries again under its own moment.
-  platform::RenameNoReplace(LogFileName, RotatedLogName(LogFileName, Now()));
+  if (size >= kRotationSize) MoveAside(LogFileName, Now());
 }
 
 void TCustomLogger::WriteLine(const std::string& line, bool mirror) {
@@ -64,7 +56,7 @@ void TCustomLogger::WriteLineAlways(const std::string& line, bool mirror) {
 }
 
 void TCustomLogger::WriteLineLocked(std::string& line, bool mirror, bool always) {
-  if (mirror && ViewerOpen) MirrorLine(line);
+  if (mirror && mirror_) mirror_->MirrorLine(line);
   if (!always && !WriteEnabled) return;
   line.append("\r\n", 2);
   WriteCycle(line);
@@ -89,4 +81,15 @@ void TCustomLogger::SetLogFileName(const std::string& path) {
   name.insert(name.begin(), '~');
   name.append(".txt");
   CopyFileName = std::move(name);
+}
+
+void TCustomLogger::DeleteCopy() {
+  Hold held(guard_);
+  copy_.Remove();
+}
+
+void MadeCopy::Remove() {
+  if (path.empty()) return;
+  platform::RemoveFileIfSame(path, identity);
+  path.clear();
 }
