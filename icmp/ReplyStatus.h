@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tick/Outcome.h"
+
 enum ReplyKind : std::uint8_t {
   ReplyEcho = 0,
   ReplyError = 1,
@@ -20,3 +22,24 @@ struct TReplyStatus {
   std::uint8_t ReplyTtl = 0;
   ReplyKind Kind = ReplyEcho;
 };
+
+namespace icmp {
+
+// The tick's outcome for an exchange that completed with this kind.
+constexpr tick::Outcome OutcomeOf(ReplyKind kind) {
+  switch (kind) {
+    case ReplyEcho:
+      return tick::Outcome::Echo;
+    case ReplyTimeout:
+      return tick::Outcome::Timeout;
+    case ReplyUnreachable:
+      return tick::Outcome::Unreachable;
+    case ReplyTtlExceeded:
+      return tick::Outcome::TtlExceeded;
+    case ReplyError:
+      break;
+  }
+  return tick::Outcome::Error;
+}
+
+}  // namespace icmp

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "tick/Outcome.h"
+
 namespace monitor {
 
-// What one tick ended with. Everything but an echo is a miss.
-enum class Outcome { Echo, Timeout, Unreachable, TtlExceeded, Error, Failed };
-inline constexpr int kOutcomeCount = 6;
+using tick::kOutcomeCount;
+using tick::Outcome;
 
 // Thresholds below 1 count as 1.
 struct Thresholds {
@@ -19,9 +20,11 @@ struct Thresholds {
 // Times are Unix times in milliseconds.
 struct StateChange {
   bool up = false;
-  std::int64_t since = 0;            // the new state's first tick: the streak's first one
-  std::int64_t previousSeconds = 0;  // whole seconds the previous state lasted (never negative)
-  int streak = 0;                    // the ticks in a row that made the change
+  std::int64_t since = 0;  // the new state's first tick: the streak's first one
+  // How long the previous state lasted: the difference of the two states' first whole seconds
+  // (never negative).
+  std::int64_t previousSeconds = 0;
+  int streak = 0;  // the ticks in a row that made the change
 };
 
 class HostState {

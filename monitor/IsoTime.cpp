@@ -28,14 +28,4 @@ std::string IsoLocalTime(std::int64_t unixSeconds) {
   return IsoTime(unixSeconds, platform::LocalUtcOffset(unixSeconds));
 }
 
-std::string DurationText(std::int64_t seconds) {
-  if (seconds < 0) seconds = 0;
-  std::int64_t days = seconds / 86400, hours = seconds / 3600 % 24, minutes = seconds / 60 % 60;
-  std::string text;
-  if (days > 0) text += std::to_string(days) + " d ";
-  if (days > 0 || hours > 0) text += std::to_string(hours) + " h ";
-  if (days > 0 || hours > 0 || minutes > 0) text += std::to_string(minutes) + " min ";
-  return text + std::to_string(seconds % 60) + " s";
-}
-
 }  // namespace monitor

@@ -12,7 +12,4 @@ std::string IsoTime(std::int64_t unixSeconds, int utcOffsetSeconds);
 // The same in the local time zone of the process, with its offset at that time.
 std::string IsoLocalTime(std::int64_t unixSeconds);
 
-// A duration for people: "45 s", "2 min 5 s", "1 h 0 min 5 s", "3 d 4 h 0 min 0 s".
-std::string DurationText(std::int64_t seconds);
-
 }  // namespace monitor

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "tick/Outcome.h"
+
 namespace monitor {
 namespace {
 
@@ -128,24 +130,6 @@ void Metrics::Count(Outcome outcome, std::int64_t outcomeMs, std::chrono::micros
   lastRtt = roundTrip;
 }
 
-const char* OutcomeLabel(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Echo:
-      return "echo";
-    case Outcome::Timeout:
-      return "timeout";
-    case Outcome::Unreachable:
-      return "unreachable";
-    case Outcome::TtlExceeded:
-      return "ttl_exceeded";
-    case Outcome::Error:
-      return "error";
-    case Outcome::Failed:
-      break;
-  }
-  return "failed";
-}
-
 std::string EscapedLabelValue(const std::string& value) {
   std::string escaped;
   for (std::size_t i = 0; i < value.size();) {
@@ -179,7 +163,7 @@ std::string MetricsText(const Metrics& m) {
   w.Family("quelt_ping_outcomes_total", "counter", "Ticks since the service started, by outcome.");
   for (int i = 0; i < kOutcomeCount; ++i) {
     w.Sample("quelt_ping_outcomes_total", std::to_string(m.outcomes[i]),
-             std::string(",outcome=\"") + OutcomeLabel(static_cast<Outcome>(i)) + "\"");
+             std::string(",outcome=\"") + tick::WordsOf(static_cast<Outcome>(i)).label + "\"");
   }
   w.Family("quelt_ping_rtt_seconds", "histogram",
            "Round trips of the echoes, from the send to the arrival.");

@@ -46,9 +46,6 @@ struct Metrics {
   void Count(Outcome outcome, std::int64_t outcomeMs, std::chrono::microseconds roundTrip);
 };
 
-// The label value of an outcome: echo, timeout, unreachable, ttl_exceeded, error, failed.
-const char* OutcomeLabel(Outcome outcome);
-
 // The exposition: every family with # HELP and # TYPE, the label host on every series, LF line
 // ends, a final newline, no timestamps.
 std::string MetricsText(const Metrics& metrics);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "report/Report.h"
+#include "tick/DurationText.h"
 
 namespace report {
 namespace {
@@ -97,9 +98,9 @@ void WriteDayCells(const std::string& tag, const std::string& label, const DayCo
   out << '<' << tag << '>' << label << "</" << tag << '>';
   auto cell = [&](const std::string& text) { out << "<td>" << text << "</td>"; };
   cell(std::to_string(c.ticks));
-  for (int i = 0; i < kOutcomeCount; ++i) cell(std::to_string(c.outcomes[i]));
+  for (Outcome outcome : kShownOutcomes) cell(std::to_string(c.Count(outcome)));
   cell(AvailabilityPercent(c));
-  cell(DurationText(c.notMonitored));
+  cell(tick::DurationText(c.notMonitored, tick::DurationForm::Clock));
 }
 
 void WriteDays(const ReportData& data, std::ostream& out) {
@@ -140,12 +141,13 @@ void WriteOutages(const ReportData& data, std::ostream& out) {
     out << (o.ongoing ? "<tr class=\"ongoing\">" : "<tr>") << "<td>"
         << data.zone->DateTimeText(o.start) << "</td><td>"
         << (o.ongoing ? "ongoing" : data.zone->DateTimeText(o.End())) << "</td><td>"
-        << DurationText(o.Duration()) << "</td>";
+        << tick::DurationText(o.Duration(), tick::DurationForm::Clock) << "</td>";
     for (Outcome outcome :
          {Outcome::Timeout, Outcome::Unreachable, Outcome::TtlExceeded, Outcome::Failed}) {
       out << "<td>" << o.ticks[static_cast<int>(outcome)] << "</td>";
     }
-    out << "<td>" << DurationText(o.notMonitored) << "</td></tr>\n";
+    out << "<td>" << tick::DurationText(o.notMonitored, tick::DurationForm::Clock)
+        << "</td></tr>\n";
   });
   out << "</tbody>\n</table>\n</div>\n";
 }
@@ -156,10 +158,10 @@ void WriteState(const ReportData& data, std::ostream& out) {
   if (!state.AnyTick()) {
     out << "No tick read.";
   } else {
-    out << "<strong>" << NameOf(state.Last()).one << "</strong> since "
+    out << "<strong>" << tick::WordsOf(state.Last()).one << "</strong> since "
         << data.zone->DateTimeText(state.Since()) << ", held "
-        << DurationText(state.LastLine() - state.Since()) << " to the last line at "
-        << data.zone->DateTimeText(state.LastLine()) << '.';
+        << tick::DurationText(state.LastLine() - state.Since(), tick::DurationForm::Clock)
+        << " to the last line at " << data.zone->DateTimeText(state.LastLine()) << '.';
   }
   out << "</p>\n";
   if (data.stopped) out << "<p>The service had stopped at the last line (Program exit).</p>\n";

@@ -39,14 +39,6 @@ std::string WallClockText(Seconds wallClock) {
   return DateText(day) + text;
 }
 
-std::string DurationText(Seconds duration) {
-  if (duration < 0) duration = 0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02d:%02d", static_cast<long long>(duration / 3600),
-                static_cast<int>(duration / 60 % 60), static_cast<int>(duration % 60));
-  return text;
-}
-
 bool ReadDate(const std::string& text, Day& day) {
   int year = 0;
   unsigned month = 0, dayOfMonth = 0;

@@ -19,8 +19,7 @@ inline Day WallClockDay(Seconds wallClock) {
 }
 
 Day DayFromDate(int year, int month, int day);
-std::string DateText(Day day);               // 2026-01-05
-std::string DurationText(Seconds duration);  // 27:03:09, hours not wrapped
+std::string DateText(Day day);  // 2026-01-05
 
 // Reads YYYY-MM-DD (a real date); false otherwise.
 bool ReadDate(const std::string& text, Day& day);

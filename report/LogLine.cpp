@@ -4,21 +4,19 @@
 
 namespace report {
 
-bool LineParser::OtherKind(std::string_view message, LineKind& kind) {
-  struct Known {
-    std::string_view text;
-    LineKind kind;
-  };
-  static constexpr Known kKnown[] = {
-      {kTimeoutOccurred, LineKind::Timeout}, {kAddressNotAvailable, LineKind::Unreachable},
-      {kTtlExceeded, LineKind::TtlExceeded}, {kErrorOccurred, LineKind::Error},
-      {kProgramExecute, LineKind::Execute},  {kProgramExit, LineKind::Exit},
-  };
-  for (const Known& known : kKnown) {
-    if (message == known.text) {
-      kind = known.kind;
-      return true;
-    }
+bool LineParser::OtherKind(std::string_view message, LogLine& out) {
+  if (std::optional<tick::Outcome> outcome = tick::OutcomeOfLine(message)) {
+    out.kind = LineKind::Outcome;
+    out.outcome = *outcome;
+    return true;
+  }
+  if (message == kProgramExecute) {
+    out.kind = LineKind::Execute;
+    return true;
+  }
+  if (message == kProgramExit) {
+    out.kind = LineKind::Exit;
+    return true;
   }
   return false;
 }

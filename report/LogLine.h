@@ -5,6 +5,7 @@
 #include "logging/readers/TimestampReader.h"
 #include "logging/writer/LogMessages.h"
 #include "report/LocalTime.h"
+#include "tick/Outcome.h"
 
 namespace report {
 
@@ -12,16 +13,13 @@ enum class LineKind {
   Execute,  // the service started
   Exit,     // the service stopped
   Sending,  // a tick began: an echo request is sent
-  Echo,     // the outcomes of a tick
-  Timeout,
-  Unreachable,
-  TtlExceeded,
-  Error,
+  Outcome,  // a tick's outcome
 };
 
 struct LogLine {
   Seconds at = 0;
   LineKind kind = LineKind::Execute;
+  tick::Outcome outcome = tick::Outcome::Echo;  // of an outcome line
 };
 
 // Reads lines (without their CR LF) written under one locale's settings.
@@ -54,19 +52,20 @@ class LineParser {
     out.at = lastAt_;
     message = line.substr(length);
     if (message == kEchoReceived) {
-      out.kind = LineKind::Echo;
+      out.kind = LineKind::Outcome;
+      out.outcome = tick::Outcome::Echo;
       return true;
     }
     if (message.starts_with(kSendingEcho)) {
       out.kind = LineKind::Sending;
       return true;
     }
-    return OtherKind(message, out.kind);
+    return OtherKind(message, out);
   }
 
  private:
   void NewStamp(const platform::LocalDateTime& at);
-  static bool OtherKind(std::string_view message, LineKind& kind);
+  static bool OtherKind(std::string_view message, LogLine& out);
 
   TimestampReader reader_;
   const LocalZone& zone_;

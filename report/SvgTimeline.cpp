@@ -14,9 +14,9 @@ namespace {
 constexpr double kStripLeft = 100, kStripWidth = 960, kRowHeight = 26, kStripHeight = 18;
 constexpr double kTop = 64, kWidth = kStripLeft + kStripWidth + 100;
 
-// By Outcome: echo, time-out, unreachable, TTL exceeded, failed attempt.
-constexpr const char* kColours[kOutcomeCount] = {"#2ca02c", "#d62728", "#ff7f0e", "#9467bd",
-                                                 "#404040"};
+// By Outcome: echo, time-out, unreachable, TTL exceeded, error (counted as failed), failed attempt.
+constexpr const char* kColours[kOutcomeCount] = {"#2ca02c", "#d62728", "#ff7f0e",
+                                                 "#9467bd", "#404040", "#404040"};
 
 std::string Number(double value) {
   char text[32];
@@ -34,7 +34,7 @@ std::string ClockText(Day day, Seconds intoDay) {
 }
 
 void WriteMark(std::ostream& out, Day day, double y, const Mark& mark) {
-  const char* name = NameOf(mark.outcome).one;
+  const char* name = tick::WordsOf(mark.outcome).one;
   // A lone failed tick lasts a fraction of a pixel: marks get a width that shows.
   double minimum = mark.outcome == Outcome::Echo ? 1 : 2;
   double x = XOf(mark.from), width = std::max(XOf(mark.to) - x, minimum);
@@ -109,7 +109,8 @@ void WriteLegend(double top, std::ostream& out) {
         << "</text></g>\n";
     x += 150;
   };
-  for (int i = 0; i < kOutcomeCount; ++i) legend(NameOf(static_cast<Outcome>(i)).one, kColours[i]);
+  for (Outcome outcome : kShownOutcomes)
+    legend(tick::WordsOf(outcome).one, kColours[static_cast<int>(outcome)]);
   legend("not monitored", "#ffffff");
 }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "report/Report.h"
+#include "tick/DurationText.h"
 
 namespace report {
 namespace {
@@ -16,21 +17,23 @@ std::string Row(const std::string& label, const DayCounts& c) {
                 static_cast<long long>(c.Count(Outcome::Unreachable)),
                 static_cast<long long>(c.Count(Outcome::TtlExceeded)),
                 static_cast<long long>(c.Count(Outcome::Failed)), AvailabilityPercent(c).c_str(),
-                DurationText(c.notMonitored).c_str());
+                tick::DurationText(c.notMonitored, tick::DurationForm::Clock).c_str());
   return text;
 }
 
 // "2 time-outs, 1 unreachable", and the time not monitored inside the outage.
 std::string WhatTheTicksSaid(const Outage& outage) {
   std::string said;
-  for (int i = 0; i < kOutcomeCount; ++i) {
-    std::int64_t n = outage.ticks[i];
+  for (Outcome outcome : kShownOutcomes) {
+    std::int64_t n = outage.ticks[static_cast<int>(outcome)];
     if (n == 0) continue;
     if (!said.empty()) said += ", ";
-    const OutcomeName& name = NameOf(static_cast<Outcome>(i));
+    const tick::OutcomeWords& name = tick::WordsOf(outcome);
     said += std::to_string(n) + ' ' + (n == 1 ? name.one : name.many);
   }
-  if (outage.notMonitored > 0) said += "; " + DurationText(outage.notMonitored) + " not monitored";
+  if (outage.notMonitored > 0)
+    said += "; " + tick::DurationText(outage.notMonitored, tick::DurationForm::Clock) +
+            " not monitored";
   return said;
 }
 
@@ -81,7 +84,7 @@ void WriteOutages(const ReportData& data, std::ostream& out) {
     char row[128];
     std::snprintf(row, sizeof row, "%-19s  %-19s  %9s  ", zone.DateTimeText(outage.start).c_str(),
                   outage.ongoing ? "ongoing" : zone.DateTimeText(outage.End()).c_str(),
-                  DurationText(outage.Duration()).c_str());
+                  tick::DurationText(outage.Duration(), tick::DurationForm::Clock).c_str());
     out << row << WhatTheTicksSaid(outage) << "\n";
   });
 }
@@ -94,9 +97,10 @@ void WriteCurrentState(const ReportData& data, std::ostream& out) {
   if (!state.AnyTick()) {
     out << "no tick read\n";
   } else {
-    out << NameOf(state.Last()).one << " since " << zone.DateTimeText(state.Since()) << ", held "
-        << DurationText(state.LastLine() - state.Since()) << " to the last line at "
-        << zone.DateTimeText(state.LastLine()) << "\n";
+    out << tick::WordsOf(state.Last()).one << " since " << zone.DateTimeText(state.Since())
+        << ", held "
+        << tick::DurationText(state.LastLine() - state.Since(), tick::DurationForm::Clock)
+        << " to the last line at " << zone.DateTimeText(state.LastLine()) << "\n";
   }
   if (data.stopped) out << "The service had stopped at the last line (Program exit).\n";
 }

@@ -11,22 +11,13 @@
 
 namespace report {
 
-enum class Outcome { Echo, Timeout, Unreachable, TtlExceeded, Failed };
-inline constexpr int kOutcomeCount = 5;
+using tick::kOutcomeCount;
+using tick::Outcome;
 
-// What the report calls each outcome, for one tick and for several.
-struct OutcomeName {
-  const char* one;
-  const char* many;
-};
-inline const OutcomeName& NameOf(Outcome outcome) {
-  static constexpr OutcomeName kNames[kOutcomeCount] = {{"echo", "echoes"},
-                                                        {"time-out", "time-outs"},
-                                                        {"unreachable", "unreachable"},
-                                                        {"TTL exceeded", "TTL exceeded"},
-                                                        {"failed attempt", "failed attempts"}};
-  return kNames[static_cast<int>(outcome)];
-}
+// The outcomes the report counts and shows, in their order: a line of the error kind, which the
+// echo client never reports, counts as a failed attempt.
+inline constexpr Outcome kShownOutcomes[] = {Outcome::Echo, Outcome::Timeout, Outcome::Unreachable,
+                                             Outcome::TtlExceeded, Outcome::Failed};
 
 // The days asked for, both included; all days when nothing was asked (a range far beyond any
 // four-digit year, small enough to count its seconds).
@@ -85,10 +76,8 @@ class TickStream {
 
  private:
   enum class State { NoLine, Running, Stopped };
-  static Outcome OutcomeOf(LineKind kind) {
-    static constexpr Outcome kOutcomeOf[] = {Outcome::Echo, Outcome::Timeout, Outcome::Unreachable,
-                                             Outcome::TtlExceeded, Outcome::Failed};
-    return kOutcomeOf[static_cast<int>(kind) - static_cast<int>(LineKind::Echo)];
+  static Outcome Counted(Outcome outcome) {
+    return outcome == Outcome::Error ? Outcome::Failed : outcome;
   }
   // The first line, a start, an exit, or any line after an exit.
   void AddAny(const LogLine& line);
@@ -101,7 +90,7 @@ class TickStream {
     } else {
       // An outcome whose sending line is missing (dropped while another held the log) is still
       // a tick of its own.
-      EmitTick(pending_ ? pendingAt_ : line.at, OutcomeOf(line.kind));
+      EmitTick(pending_ ? pendingAt_ : line.at, Counted(line.outcome));
       pending_ = false;
     }
     last_ = line.at;

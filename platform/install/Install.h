@@ -26,6 +26,9 @@ struct ServiceRegistration {
   // Files in the executable's folder that the service must not change (the programs beside it);
   // Linux: the unit makes them read-only to it.
   std::vector<std::string> readOnlyFiles = {};
+  // Where the service is documented, as systemd names it ("man:quelt-pingsrv(8)"); Linux: the
+  // unit's Documentation=, left out without one.
+  std::vector<std::string> documentation = {};
 };
 
 // The local service manager, opened for installing and uninstalling. Windows: OpenSCManagerA

@@ -126,9 +126,9 @@ struct Picture {
   explicit Picture(LocalZone rules) : zone(std::move(rules)) {}
 
   // One tick: its sending line and its outcome.
-  void Tick(Seconds at, LineKind outcome) {
+  void Tick(Seconds at, Outcome outcome) {
     stream.Add({at, LineKind::Sending});
-    stream.Add({at, outcome});
+    stream.Add({at, LineKind::Outcome, outcome});
   }
   // What the picture is drawn from, once every tick is in.
   ReportData Finish() {
@@ -163,11 +163,11 @@ TEST(SvgTimeline, APictureOfAnyLogStaysSmall) {
   for (int tick = 0; tick < 130 * 8640; ++tick, at += 10) {
     random = random * 1103515245 + 12345;
     bool echo = (random >> 16) % 5 != 0;
-    picture.Tick(at, echo ? LineKind::Echo : LineKind::Timeout);
+    picture.Tick(at, echo ? Outcome::Echo : Outcome::Timeout);
   }
   // A day after them: a time-out every 200 s, lone among echoes, is still shown.
   for (int tick = 0; tick < 8640; ++tick, at += 10) {
-    picture.Tick(at, tick % 20 == 0 ? LineKind::Timeout : LineKind::Echo);
+    picture.Tick(at, tick % 20 == 0 ? Outcome::Timeout : Outcome::Echo);
   }
   ReportData data = picture.Finish();
   for (Day day = first; day <= data.LastDay(); ++day) {
@@ -192,7 +192,7 @@ TEST(SvgTimeline, OutcomesChangingEverySlotForMonthsStillGiveASmallPicture) {
   const Day first = DayFromDate(2026, 1, 5);
   Seconds at = first * kSecondsPerDay;
   for (int slot = 0; slot < 200 * Timeline::kSlots; ++slot, at += Timeline::kSlotSeconds) {
-    picture.Tick(at, slot % 2 == 0 ? LineKind::Echo : LineKind::Timeout);
+    picture.Tick(at, slot % 2 == 0 ? Outcome::Echo : Outcome::Timeout);
   }
   EXPECT_LT(picture.Svg(picture.Finish()).size(), 2000000u);
   // Still a time-out shown on every day.
@@ -213,7 +213,7 @@ TEST(SvgTimeline, TicksThroughTheRepeatedHourReachTheLatestTimeShown) {
   const Seconds change = 1792890000;  // 03:00 summer time becomes 02:00
   // 01:00 summer time to 02:30 winter time, every 10 minutes.
   for (Seconds at = change - 2 * 3600; at <= change + 30 * 60; at += 600) {
-    picture.Tick(at, LineKind::Echo);
+    picture.Tick(at, Outcome::Echo);
   }
   picture.Finish();
   const std::vector<Mark>& marks = picture.timeline.Of(day);

@@ -34,8 +34,8 @@ struct Model {
     return list;
   }
 
-  Model& Run(const std::vector<std::pair<Seconds, LineKind>>& lines) {
-    for (const auto& [at, kind] : lines) stream.Add({at, kind});
+  Model& Run(const std::vector<LogLine>& lines) {
+    for (const LogLine& line : lines) stream.Add(line);
     stream.Finish();
     return *this;
   }
@@ -46,7 +46,7 @@ TEST(TickModel, ATickWithoutOutcomeFailsUnlessItIsTheLastLine) {
   m.Run({{At(0, 8), LineKind::Execute},
          {At(0, 8, 1), LineKind::Sending},  // no outcome: the next tick came
          {At(0, 8, 2), LineKind::Sending},
-         {At(0, 8, 2), LineKind::Error},  // the message of the error kind
+         {At(0, 8, 2), LineKind::Outcome, Outcome::Error},  // the message of the error kind
          {At(0, 8, 3), LineKind::Sending},
          {At(0, 8, 4), LineKind::Exit},  // stopped before its outcome
          {At(0, 9), LineKind::Execute},
@@ -63,9 +63,9 @@ TEST(TickModel, ATickWithoutOutcomeFailsUnlessItIsTheLastLine) {
 
 TEST(TickModel, AnOutcomeWhoseSendingLineIsMissingIsATickOfItsOwn) {
   Model m;
-  m.Run({{At(0, 8), LineKind::Timeout},
+  m.Run({{At(0, 8), LineKind::Outcome, Outcome::Timeout},
          {At(0, 8, 1), LineKind::Sending},
-         {At(0, 8, 1), LineKind::Echo}});
+         {At(0, 8, 1), LineKind::Outcome, Outcome::Echo}});
   EXPECT_EQ(m.days.Of(kDay).ticks, 2);
   EXPECT_EQ(m.days.Of(kDay).Count(Outcome::Timeout), 1);
   ASSERT_EQ(m.List().size(), 1u);
@@ -77,11 +77,11 @@ TEST(TickModel, TimeNotMonitoredIsSplitAtEveryMidnight) {
   m.Run({{At(0, 22), LineKind::Exit},
          {At(2, 2), LineKind::Execute},
          {At(2, 3), LineKind::Sending},
-         {At(2, 3), LineKind::Echo},
+         {At(2, 3), LineKind::Outcome, Outcome::Echo},
          // A line of the running service after an exit: its start line is missing.
          {At(2, 4), LineKind::Exit},
          {At(2, 5), LineKind::Sending},
-         {At(2, 5), LineKind::Echo}});
+         {At(2, 5), LineKind::Outcome, Outcome::Echo}});
   EXPECT_EQ(m.days.Of(kDay).notMonitored, 2 * 3600);
   EXPECT_EQ(m.days.Of(kDay + 1).notMonitored, 24 * 3600);
   EXPECT_EQ(m.days.Of(kDay + 2).notMonitored, 3 * 3600);
@@ -94,16 +94,16 @@ TEST(TickModel, LongStopsAndQuietStretches) {
   const Day quiet = DayTable::kMostQuietDays;
   Model m;
   m.Run({{At(0, 8), LineKind::Sending},
-         {At(0, 8), LineKind::Echo},
+         {At(0, 8), LineKind::Outcome, Outcome::Echo},
          {At(0, 22), LineKind::Exit},
          {At(100000, 2), LineKind::Execute},
          {At(100000, 3), LineKind::Sending},
-         {At(100000, 3), LineKind::Timeout},
+         {At(100000, 3), LineKind::Outcome, Outcome::Timeout},
          // Quiet for the longest stretch still listed, then for a day more.
          {At(100001 + quiet, 3), LineKind::Sending},
-         {At(100001 + quiet, 3), LineKind::Echo},
+         {At(100001 + quiet, 3), LineKind::Outcome, Outcome::Echo},
          {At(100002 + 2 * quiet + 1, 3), LineKind::Sending},
-         {At(100002 + 2 * quiet + 1, 3), LineKind::Echo}});
+         {At(100002 + 2 * quiet + 1, 3), LineKind::Outcome, Outcome::Echo}});
   EXPECT_EQ(m.days.Of(kDay).notMonitored, 2 * 3600);
   EXPECT_EQ(m.days.Of(kDay + 1).notMonitored, 24 * 3600);
   EXPECT_EQ(m.days.Of(kDay + 54321).notMonitored, 24 * 3600);
@@ -130,11 +130,11 @@ TEST(TickModel, LongStopsAndQuietStretches) {
 TEST(TickModel, AClockSetBackGivesNoNegativeTime) {
   Model m;
   m.Run({{At(0, 9), LineKind::Sending},
-         {At(0, 9), LineKind::Timeout},
+         {At(0, 9), LineKind::Outcome, Outcome::Timeout},
          {At(0, 9, 5), LineKind::Exit},
          {At(0, 8), LineKind::Execute},  // an hour earlier
          {At(0, 8), LineKind::Sending},
-         {At(0, 8), LineKind::Echo}});
+         {At(0, 8), LineKind::Outcome, Outcome::Echo}});
   EXPECT_EQ(m.days.Of(kDay).notMonitored, 0);
   ASSERT_EQ(m.List().size(), 1u);
   EXPECT_EQ(m.List()[0].Duration(), 0);
@@ -175,9 +175,9 @@ TEST(TickModel, ManyOutagesComeBackCompleteInEitherOrder) {
     random = random * 1103515245u + 12345u;
     Seconds length = 10 * ((random >> 16) % 50 + 1);  // ties are many
     stream.Add({at, LineKind::Sending});
-    stream.Add({at, LineKind::Timeout});
+    stream.Add({at, LineKind::Outcome, Outcome::Timeout});
     stream.Add({at + length, LineKind::Sending});
-    stream.Add({at + length, LineKind::Echo});
+    stream.Add({at + length, LineKind::Outcome, Outcome::Echo});
     Outage o;
     o.start = at;
     o.duration = static_cast<std::uint32_t>(length);

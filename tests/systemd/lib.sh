@@ -44,7 +44,9 @@ ct_switch() {  # folder switches...
 # MAX_EXPOSURE.
 check_unit() {  # label
   local exposure
-  expect_eq "$1: systemd-analyze verify" "$(ct_run systemd-analyze verify "$UNIT_FILE" 2>&1)" ""
+  # The container has no man: the manual pages that a unit names are the package's to check.
+  expect_eq "$1: systemd-analyze verify" \
+    "$(ct_run systemd-analyze verify --man=no "$UNIT_FILE" 2>&1)" ""
   exposure=$(ct_run systemd-analyze security "$UNIT" 2>&1 |
     sed -nE 's/.*Overall exposure level for .*: ([0-9.]+).*/\1/p')
   if [[ -z $exposure ]] || ! awk -v e="$exposure" -v m="$MAX_EXPOSURE" 'BEGIN { exit !(e <= m) }'; then

@@ -75,7 +75,7 @@ std::string QuotedPath(const std::string& path) {
 // name server over IPv4 or IPv6.
 constexpr const char* kUnitTemplate = R"([Unit]
 Description=${description}
-Wants=network-online.target
+${documentation}Wants=network-online.target
 After=network-online.target
 StartLimitIntervalSec=0
 
@@ -166,6 +166,15 @@ std::string ReadOnlyFiles(const ServiceRegistration& registration) {
   return paths;
 }
 
+// The Documentation= line of the pages the registration names, or nothing without one.
+std::string Documentation(const ServiceRegistration& registration) {
+  std::string line;
+  for (const std::string& page : registration.documentation) {
+    line += (line.empty() ? "Documentation=" : " ") + page;
+  }
+  return line.empty() ? line : line + "\n";
+}
+
 }  // namespace
 
 std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
@@ -182,7 +191,8 @@ std::string UnitText(const ServiceRegistration& registration, bool rawSocket) {
                {"executable", QuotedPath(executable)},
                {"capabilities", rawSocket ? "CAP_NET_RAW" : ""},
                {"folder", QuotedPath(ExtractFilePath(executable)) + WritableFolders(registration)},
-               {"readonly", ReadOnlyFiles(registration)}});
+               {"readonly", ReadOnlyFiles(registration)},
+               {"documentation", Documentation(registration)}});
 }
 
 }  // namespace platform::posix
