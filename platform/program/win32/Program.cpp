@@ -199,7 +199,7 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
       lines.Feed(buffer, got);
       // No more wanted: the pipe is closed, and the program's next write fails.
       if (!lines.Wanted()) {
-        output.Close();
+        output.Reset();
         return;
       }
       startRead();
