@@ -40,6 +40,11 @@ inline void ReportErrorEvent(const std::string& source, const std::string& text,
   ReportSystemEvent(source, EventLevel::Error, 0, text, fields);
 }
 
+// An entry that only a system log of our own takes (Linux: as ReportSystemEvent); the Windows
+// event log, whose entries are the ones the service has always made, gets none.
+void ReportSystemNotice(const std::string& source, EventLevel level, const std::string& text,
+                        const std::vector<EventField>& fields = {});
+
 // The text as the Linux system log gets it: CR LF and a lone CR become LF, and line breaks at
 // the end are dropped, so that the journal shows text rather than bytes.
 std::string PlainEventText(const std::string& text);

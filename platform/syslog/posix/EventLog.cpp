@@ -71,4 +71,9 @@ void Deliver(const QueuedEvent& event) {
 
 EventQueue::Deliver SystemEventDelivery() { return Deliver; }
 
+void ReportSystemNotice(const std::string& source, EventLevel level, const std::string& text,
+                        const std::vector<EventField>& fields) {
+  ReportSystemEvent(source, level, 0, text, fields);
+}
+
 }  // namespace platform
