@@ -14,18 +14,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <type_traits>
+
+#include "platform/base/win32/HandleOwners.h"
 
 namespace {
 
 const std::string kApplicationLog = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\";
 
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+using Key = platform::win32::UniqueKey;
 
 int Fail(const char* call, DWORD error) {
   std::printf("%s failed: %lu\n", call, error);
@@ -87,8 +84,8 @@ int Format(HKEY key) {
   if (error != ERROR_SUCCESS) return Fail("RegGetValueA", error);
   if (ExpandEnvironmentStringsA(file, expanded, sizeof expanded) == 0)
     return Fail("ExpandEnvironmentStringsA", GetLastError());
-  HMODULE module = LoadLibraryExA(expanded, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (module == nullptr) return Fail("LoadLibraryExA", GetLastError());
+  platform::win32::UniqueModule module(LoadLibraryExA(expanded, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  if (!module) return Fail("LoadLibraryExA", GetLastError());
   int differ = 0;
   for (DWORD id = 0; id <= 2; ++id) {
     for (const std::string& text : kEntryTexts) {
@@ -96,7 +93,7 @@ int Format(HKEY key) {
       char* formatted = nullptr;
       DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER |
                                    FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                               module, id, 0, reinterpret_cast<char*>(&formatted), 0,
+                               module.Get(), id, 0, reinterpret_cast<char*>(&formatted), 0,
                                reinterpret_cast<va_list*>(arguments));
       if (n == 0) return Fail("FormatMessageA", GetLastError());
       std::string result(formatted, n);
@@ -107,7 +104,6 @@ int Format(HKEY key) {
       }
     }
   }
-  FreeLibrary(module);
   return differ == 0 ? 0 : 1;
 }
 
@@ -122,7 +118,7 @@ int Lock(const std::string& source) {
                                REG_OPTION_NON_VOLATILE, WRITE_DAC, nullptr, &opened, nullptr);
   if (error == ERROR_SUCCESS) {
     Key key(opened);
-    error = RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor);
+    error = RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, descriptor);
   }
   LocalFree(descriptor);
   return error == ERROR_SUCCESS ? 0 : Fail("RegSetKeySecurity", error);
@@ -142,5 +138,5 @@ int main(int argc, char** argv) {
       RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kApplicationLog + argv[2]).c_str(), 0, KEY_READ, &opened);
   if (error != ERROR_SUCCESS) return Fail("RegOpenKeyExA", error);
   Key key(opened);
-  return verb == "show" ? Show(key.get()) : Format(key.get());
+  return verb == "show" ? Show(key.Get()) : Format(key.Get());
 }
