@@ -11,6 +11,7 @@ TIcmpClient::TIcmpClient()
     : clock_{platform::TickCount, platform::CurrentProcessId()},
       datagram_(std::make_unique_for_overwrite<std::uint8_t[]>(kDatagramRoom)) {
   SetProtocol(wire::kProtocolIcmp);
+  SetProtocolV6(wire::kProtocolIcmp6);
   SetReceiveTimeout(5000);
 }
 
@@ -38,7 +39,9 @@ std::uint16_t TIcmpClient::RequestChecksum() const {
 }
 
 void TIcmpClient::TransmitRequest() {
-  SendDatagram(Host(), Port(), requestBuffer_.data(), requestLength_);
+  platform::HostAddress address = ResolveDestination(Host());
+  if (address.v6) icmp::MakeEchoRequest6(requestBuffer_.data());
+  SendDatagramTo(address, Port(), requestBuffer_.data(), requestLength_);
   sentAt_ = std::chrono::steady_clock::now();
 }
 
@@ -46,7 +49,9 @@ void TIcmpClient::CollectReply() {
   // Only a datagram that answers this request counts; anything else the raw socket sees (our
   // own request on loopback, other processes' replies, late replies) is passed over while
   // the time-out lasts.
-  icmp::ProbeKey key = icmp::ProbeKeyOf(requestBuffer_.data(), LastDestination());
+  icmp::ProbeKey key = icmp::ProbeKeyOf(requestBuffer_.data(), LastDestination().v4);
+  key.v6 = LastDestination().v6;
+  key.destination6 = LastDestination().v6Bytes;
   // Where the system writes its own identifier into the request, the answer carries that one.
   key.identifier = EchoIdentifierOnWire(key.identifier);
   using SteadyClock = std::chrono::steady_clock;
@@ -87,7 +92,7 @@ void TIcmpClient::CollectReply() {
 void TIcmpClient::DecodeReply(std::int32_t count, TReplyStatus& status) {
   // A longer datagram is decoded from its first bytes, those that ReplyBuffer holds.
   status = icmp::DecodeEchoDatagram(replyBuffer_.data(), std::min(count, kBufferLength),
-                                    nextSequence_, clock_.tickCount());
+                                    nextSequence_, clock_.tickCount(), LastDestination().v6);
   if (count > 0) status.ReceivedLength = count;
   if (OnReply) OnReply(*this, status);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "icmp/IcmpException.h"
 #include "wire/ByteOrder.h"
+#include "platform/net/HostAddress.h"
 #include "platform/net/IPv4Address.h"
 
 namespace icmp {
@@ -25,8 +26,10 @@ class Datagram {
   }
   std::int32_t HeaderLength(std::int32_t i) const { return (At(i) & 0x0F) * 4; }
   bool Holds(std::int32_t end) const { return end <= length_; }
-  bool SameBytes(std::int32_t i, const std::array<std::uint8_t, 4>& bytes) const {
-    return Holds(i + 4) && std::equal(bytes.begin(), bytes.end(), data_ + i);
+  template <std::size_t N>
+  bool SameBytes(std::int32_t i, const std::array<std::uint8_t, N>& bytes) const {
+    return Holds(i + static_cast<std::int32_t>(N)) &&
+           std::equal(bytes.begin(), bytes.end(), data_ + i);
   }
 
  private:
@@ -49,6 +52,71 @@ bool KindOf(std::uint8_t type, ReplyKind& kind) {
     default:
       return false;
   }
+}
+
+bool KindOf6(std::uint8_t type, ReplyKind& kind) {
+  switch (type) {
+    case kIcmp6EchoReply:
+    case kIcmp6EchoRequest:
+      kind = ReplyEcho;
+      return true;
+    case kIcmp6Unreachable:
+      kind = ReplyUnreachable;
+      return true;
+    case kIcmp6TimeExceeded:
+      kind = ReplyTtlExceeded;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the ICMPv6 message at offset icmp is our echo request or our echo's reply.
+bool IsOurEcho(const Datagram& d, std::int32_t icmp, std::uint8_t type, const ProbeKey& key) {
+  return d.Holds(icmp + kIcmpHeaderLength) && d.At(icmp + kIcmpType) == type &&
+         d.Le16(icmp + kIcmpIdentifier) == key.identifier &&
+         d.Le16(icmp + kIcmpSequence) == key.sequence;
+}
+
+// The same for an IPv6 datagram: an echo reply from the probed address, or an unreachable or
+// time exceeded that quotes our request.
+bool AnswersProbe6(const Datagram& d, const ProbeKey& key) {
+  constexpr std::int32_t icmp = kIp6HeaderLength;
+  if (!d.Holds(icmp + kIcmpHeaderLength) || (d.At(kIp6VersionAndClass) >> 4) != 6 ||
+      d.At(kIp6NextHeader) != kProtocolIcmp6)
+    return false;
+  switch (d.At(icmp + kIcmpType)) {
+    case kIcmp6EchoReply:
+      return d.SameBytes(kIp6Source, key.destination6) && IsOurEcho(d, icmp, kIcmp6EchoReply, key);
+    case kIcmp6Unreachable:
+    case kIcmp6TimeExceeded: {
+      constexpr std::int32_t quoted = icmp + kIcmpHeaderLength;
+      return d.Holds(quoted + kIp6HeaderLength) && (d.At(quoted) >> 4) == 6 &&
+             d.At(quoted + kIp6NextHeader) == kProtocolIcmp6 &&
+             d.SameBytes(quoted + kIp6Destination, key.destination6) &&
+             IsOurEcho(d, quoted + kIp6HeaderLength, kIcmp6EchoRequest, key);
+    }
+    default:
+      // Anything else, a packet too big or a redirect among them, is no news of the host.
+      return false;
+  }
+}
+
+TReplyStatus DecodeDatagram6(const Datagram& d, std::int32_t n, std::uint32_t now) {
+  constexpr std::int32_t h = kIp6HeaderLength;
+  TReplyStatus status;
+  if (!d.Holds(h + kIcmpHeaderLength)) throw EIcmpException("Not enough bytes received");
+  if (!KindOf6(d.At(h + kIcmpType), status.Kind))
+    throw EIcmpException("Non-echo type response received");
+  std::uint8_t source[16];
+  for (int i = 0; i < 16; ++i) source[i] = d.At(kIp6Source + i);
+  status.ReceivedLength = n;
+  status.SourceAddress = platform::AddressToText6(source);
+  status.IcmpType = d.At(h + kIcmpType);
+  status.SequenceNumber = d.Le16(h + kIcmpSequence);
+  status.RoundTripMs = now - d.Le32(h + kIcmpSendTime);
+  status.ReplyTtl = d.At(kIp6HopLimit);
+  return status;
 }
 
 // Whether the IPv4 datagram at offset ip, as quoted by an ICMP error, is our echo request.
@@ -78,16 +146,22 @@ void ComposeEchoRequest(std::uint8_t* buffer, std::uint16_t identifier, std::uin
   PutLe16(buffer + kIcmpChecksum, InternetChecksum(buffer, kEchoRequestLength));
 }
 
+void MakeEchoRequest6(std::uint8_t* request) {
+  request[kIcmpType] = kIcmp6EchoRequest;
+  PutLe16(request + kIcmpChecksum, 0);
+}
+
 TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
-                                std::uint16_t nextSequence, std::uint32_t now) {
+                                std::uint16_t nextSequence, std::uint32_t now, bool v6) {
   TReplyStatus status;
   if (n == 0) {
-    status.SourceAddress = "0.0.0.0";
+    status.SourceAddress = v6 ? "::" : "0.0.0.0";
     status.SequenceNumber = nextSequence;
     status.Kind = ReplyTimeout;
     return status;
   }
   Datagram d(datagram, n);
+  if (v6) return DecodeDatagram6(d, n, now);
   std::int32_t h = d.HeaderLength(kIpVersionAndLength);
   if (!d.Holds(h + kIcmpHeaderLength)) throw EIcmpException("Not enough bytes received");
   if (!KindOf(d.At(h + kIcmpType), status.Kind))
@@ -110,6 +184,7 @@ ProbeKey ProbeKeyOf(const std::uint8_t* request, const std::array<std::uint8_t, 
 
 bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const ProbeKey& key) {
   Datagram d(datagram, n);
+  if (key.v6) return AnswersProbe6(d, key);
   if (!d.Holds(kIpMinHeaderLength)) return false;
   std::int32_t h = d.HeaderLength(kIpVersionAndLength);
   if (h < kIpMinHeaderLength || !d.Holds(h + kIcmpHeaderLength)) return false;

@@ -21,14 +21,28 @@ class TRawBase {
   void SetPort(std::int32_t value) { port_ = value; }
   std::int32_t Protocol() const { return protocol_; }
   void SetProtocol(std::int32_t value) { protocol_ = value; }
+  // The IP protocol of an IPv6 socket (ICMPv6 is a protocol of its own).
+  std::int32_t ProtocolV6() const { return protocolV6_; }
+  void SetProtocolV6(std::int32_t value) { protocolV6_ = value; }
+  // The family a host name is looked up in; an address of either family needs none.
+  platform::AddressFamily Family() const { return family_; }
+  void SetFamily(platform::AddressFamily value) { family_ = value; }
   std::int32_t ReceiveTimeout() const { return receiveTimeout_; }
   void SetReceiveTimeout(std::int32_t value) { receiveTimeout_ = value; }
 
-  // The socket, allocated with Protocol and the time to live if it was not.
+  // The socket, allocated with Protocol and the time to live if it was not, in the family of
+  // the last destination sent to.
   platform::TSocketHandle& OpenSocket();
   // Resolves host (before the socket is touched), opens the socket and sends size bytes.
   void SendDatagram(const std::string& host, std::int32_t port, const std::uint8_t* buffer,
                     std::int32_t size);
+  // host as an address of the configured family; raises ESocketError.
+  platform::HostAddress ResolveDestination(const std::string& host) const {
+    return platform::ResolveHost(host, family_);
+  }
+  // Opens the socket for the address's family and sends size bytes to it.
+  void SendDatagramTo(const platform::HostAddress& address, std::int32_t port,
+                      const std::uint8_t* buffer, std::int32_t size);
   // One datagram: its byte count, 0 when nothing came within timeout ms (negative: the
   // ReceiveTimeout) or when there is no room, -1 when the receive failed.
   std::int32_t ReceiveDatagram(std::uint8_t* buffer, std::int32_t count, std::int32_t timeout);
@@ -39,7 +53,7 @@ class TRawBase {
 
  protected:
   // The address that the last SendDatagram went to.
-  const platform::IPv4Address& LastDestination() const { return lastDestination_; }
+  const platform::HostAddress& LastDestination() const { return lastDestination_; }
   // The echo identifier that the socket's requests carry on the wire in place of `composed`.
   std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const {
     return RawSocket->EchoIdentifierOnWire(composed);
@@ -53,6 +67,9 @@ class TRawBase {
   std::int32_t port_ = 0;
   std::int32_t receiveTimeout_ = 0;
   std::int32_t protocol_ = 255;
+  std::int32_t protocolV6_ = 255;
+  platform::AddressFamily family_ = platform::AddressFamily::V4;
+  bool wantV6_ = false;  // the family of the socket that OpenSocket allocates
   std::int32_t OutgoingTtl = 128;
-  platform::IPv4Address lastDestination_{};
+  platform::HostAddress lastDestination_{};
 };

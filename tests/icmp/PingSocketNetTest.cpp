@@ -23,29 +23,13 @@
 #include "platform/net/TickClock.h"
 #include "tests/icmp/NeighbourPing.h"
 #include "tests/icmp/NetProbe.h"
+#include "tests/icmp/PingGroupRange.h"
 #include "wire/ByteOrder.h"
 #include "wire/InternetChecksum.h"
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
-const char* const kRangePath = "/proc/sys/net/ipv4/ping_group_range";
-
-// Sets the namespace's ping_group_range for the test and puts the old one back.
-class PingGroupRange {
- public:
-  explicit PingGroupRange(const std::string& range) {
-    std::getline(std::ifstream(kRangePath), saved_);
-    Write(range);
-  }
-  ~PingGroupRange() { Write(saved_); }
-  PingGroupRange(const PingGroupRange&) = delete;
-  PingGroupRange& operator=(const PingGroupRange&) = delete;
-
- private:
-  static void Write(const std::string& range) { std::ofstream(kRangePath) << range << "\n"; }
-  std::string saved_;
-};
 
 // What a scenario ended with: the decoded status of its last exchange, or the exception.
 struct Outcome {

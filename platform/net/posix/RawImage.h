@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "platform/net/HostAddress.h"
 #include "platform/net/IPv4Address.h"
 
 namespace platform::posix {
@@ -33,5 +34,28 @@ std::vector<std::uint8_t> RawEchoImage(const IcmpArrival& arrival, const std::ui
 // the length bytes of our request that came back.
 std::vector<std::uint8_t> RawErrorImage(const IcmpArrival& arrival, const IcmpErrorReport& report,
                                         const std::uint8_t* quoted, std::size_t length);
+
+// The IPv6 datagram that carried an ICMPv6 message to us.
+struct Icmp6Arrival {
+  IPv6Address source{};
+  IPv6Address destination{};
+  std::uint8_t hopLimit = 0;
+};
+
+// The IPv6 header of a datagram of payloadLength bytes with the next header given, written at
+// at (40 bytes).
+void PutIpv6Header(std::uint8_t* at, std::size_t payloadLength, std::uint8_t nextHeader,
+                   const Icmp6Arrival& arrival);
+
+// An IPv6 header and the ICMPv6 message of length bytes that it carried.
+std::vector<std::uint8_t> RawEchoImage6(const Icmp6Arrival& arrival, const std::uint8_t* message,
+                                        std::size_t length);
+
+// An IPv6 header, the ICMPv6 error message and the datagram it quotes: an IPv6 header of ours
+// (to quotedDestination, with quotedHopLimit) and the length bytes of our request that came back.
+// The ICMPv6 checksum stays zero: the system checked it, over a pseudo header we are not shown.
+std::vector<std::uint8_t> RawErrorImage6(const Icmp6Arrival& arrival, const IcmpErrorReport& report,
+                                         const IPv6Address& quotedDestination,
+                                         const std::uint8_t* quoted, std::size_t length);
 
 }  // namespace platform::posix

@@ -88,6 +88,10 @@ bool LookupHost(const std::string& name, IPv4Address& address) {
   return true;
 }
 
+// IPv6 is not spoken here yet: an IPv6 text is a name that Winsock 1.1 does not resolve.
+bool ParseIPv6(const std::string&, HostAddress&) { return false; }
+bool LookupHost6(const std::string&, HostAddress&) { return false; }
+
 }  // namespace detail
 
 std::int32_t LastSocketError() { return winsock ? winsock->WSAGetLastError() : 0; }
@@ -104,8 +108,9 @@ TSocketHandle::~TSocketHandle() { CloseSocket(); }
 
 std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const { return composed; }
 
-void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
+void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol, bool v6) {
   CloseSocket();
+  if (v6) throw EInvalidSocket();
   SOCKET s = Api().socket(AF_INET, type, protocol);
   if (s == INVALID_SOCKET) throw EInvalidSocket();
   handle_ = static_cast<NativeSocket>(s);
@@ -126,6 +131,12 @@ void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const 
     CheckForSocketError(-1);
   }
   if (sent != size) throw ENotAllBytesSent();
+}
+
+void TSocketHandle::SendTo(const HostAddress& address, std::int32_t port, const void* buffer,
+                           std::int32_t size) {
+  if (address.v6) throw EInvalidSocket();
+  SendTo(address.v4, port, buffer, size);
 }
 
 bool TSocketHandle::Readable(std::int32_t milliseconds) {
