@@ -6,6 +6,7 @@
 #include <string>
 #include "platform/net/IPv4Address.h"
 #include "platform/net/NetException.h"
+#include "platform/net/SocketClock.h"
 
 namespace platform {
 
@@ -53,14 +54,19 @@ class TSocketHandle {
   void Allocate(std::int32_t type, std::int32_t protocol);
   // setsockopt with a 32-bit value; failures go through the socket-error check.
   void SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value);
-  // One sendto of size bytes; raises EPackageSizeTooBig, ESocketError or ENotAllBytesSent.
-  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer, std::int32_t size);
+  // One sendto of size bytes; raises EPackageSizeTooBig, ESocketError or ENotAllBytesSent. With
+  // startedAt, the time right before the datagram was handed to the system.
+  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer, std::int32_t size,
+              SocketClock::time_point* startedAt = nullptr);
   // Waits until a datagram can be read: -2 waits without limit, 0 polls. A failed wait is false;
   // a socket that is not allocated raises EConnClosedGracefully.
   bool Readable(std::int32_t milliseconds);
   // One datagram into buffer: the byte count, or -1 (LastSocketError() says why; a datagram
   // longer than count is 10040 with its first count bytes in buffer).
   std::int32_t Recv(void* buffer, std::int32_t count);
+  // Recv, with the time the datagram arrived: the kernel's stamp where the system keeps one,
+  // else the time the last Readable saw it come (without one, the time of the receive).
+  std::int32_t RecvStamped(void* buffer, std::int32_t count, SocketClock::time_point& arrival);
   // Closes the socket, result ignored.
   void CloseSocket();
 
@@ -79,6 +85,8 @@ class TSocketHandle {
  private:
   NativeSocket handle_ = kInvalidNativeSocket;
   std::unique_ptr<Native> native_;
+  // When the last Readable found a datagram, for a system that stamps no arrivals.
+  SocketClock::time_point readableAt_{};
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 #include "wire/ByteOrder.h"
 #include "platform/base/posix/UniqueFd.h"
+#include "platform/net/posix/ArrivalStamp.h"
 #include "platform/net/posix/RawImage.h"
 
 namespace platform::posix {
@@ -29,6 +30,8 @@ struct Arrival {
   bool truncated = false;
   IcmpArrival ip;
   const sock_extended_err* error = nullptr;  // into control, for a queued report
+  bool stamped = false;
+  SocketClock::time_point stamp;  // the kernel's, when stamped
   alignas(cmsghdr) unsigned char control[512];
 };
 
@@ -36,6 +39,7 @@ struct Arrival {
 bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
   arrival.data.assign(room, 0);
   arrival.error = nullptr;
+  arrival.stamped = false;
   arrival.ip = IcmpArrival{};
   sockaddr_in from{};
   iovec part{arrival.data.data(), arrival.data.size()};
@@ -52,6 +56,7 @@ bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
   arrival.truncated = (message.msg_flags & MSG_TRUNC) != 0;
   arrival.ip.source = BytesOf(from.sin_addr);
   for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    if (ArrivalStampOf(*c, arrival.stamp)) arrival.stamped = true;
     if (c->cmsg_level != SOL_IP) continue;
     if (c->cmsg_type == IP_TTL) {
       int ttl = 0;
@@ -95,6 +100,7 @@ int OpenIcmpStandIn(IcmpStandIn& state) {
   SetOption(fd.Get(), IP_RECVTTL, ok);
   SetOption(fd.Get(), IP_PKTINFO, ok);
   SetOption(fd.Get(), IP_RECVERR, ok);
+  EnableArrivalStamps(fd.Get());
   // Bound at once, so that the identifier the kernel writes into our requests is known.
   sockaddr_in local{};
   local.sin_family = AF_INET;
@@ -119,7 +125,7 @@ bool ClearPendingError(int fd) {
 }
 
 std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer,
-                          std::int32_t count) {
+                          std::int32_t count, SocketClock::time_point& arrivedAt) {
   const auto room = static_cast<std::size_t>(count);
   std::vector<std::uint8_t> image;
   Arrival arrival;
@@ -140,6 +146,7 @@ std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer
     }
   }
   if (image.empty()) return -1;
+  if (arrival.stamped) arrivedAt = arrival.stamp;
   std::copy_n(image.begin(), std::min(image.size(), room), buffer);
   // Winsock fails a datagram that does not fit, leaving its first bytes in the buffer.
   if (arrival.truncated || image.size() > room) {

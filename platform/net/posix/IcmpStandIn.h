@@ -3,6 +3,7 @@
 // the bytes that the raw socket would have received. errno says why a call failed.
 #include <cstdint>
 #include "platform/net/IPv4Address.h"
+#include "platform/net/SocketClock.h"
 
 namespace platform::posix {
 
@@ -22,8 +23,9 @@ int OpenIcmpStandIn(IcmpStandIn& state);
 bool ClearPendingError(int fd);
 
 // One datagram as a raw socket would have shown it, a queued error report first: its byte
-// count, or -1 (EMSGSIZE when it is longer than count, its first count bytes in buffer).
+// count, or -1 (EMSGSIZE when it is longer than count, its first count bytes in buffer). The
+// kernel's stamp of its arrival, when there is one, goes to arrival.
 std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer,
-                          std::int32_t count);
+                          std::int32_t count, SocketClock::time_point& arrival);
 
 }  // namespace platform::posix
