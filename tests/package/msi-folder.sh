@@ -5,7 +5,7 @@
 # and keep its QUELT.ini, and the removal takes the service, its event sources and its files
 # from there; after an upgrade a running service runs the new program.
 # usage: msi-folder.sh NAME EMULATOR CPACK_CONFIG SVCCTL ARCH VERSION
-source "$(dirname "$0")/msi-lib.sh"
+source "$(dirname "$0")/win-package.sh"
 WT_SVCCTL=$4
 WT_BUDGET=220
 msi_begin "$1" "$2" "$3" "$5" "$6" 2

@@ -6,7 +6,7 @@
 # service, no event source and nothing but QUELT.ini and the logs, also where the service was
 # uninstalled by hand before.
 # usage: msi-install.sh NAME EMULATOR CPACK_CONFIG SVCCTL ARCH VERSION
-source "$(dirname "$0")/msi-lib.sh"
+source "$(dirname "$0")/win-package.sh"
 WT_SVCCTL=$4
 WT_BUDGET=200
 msi_begin "$1" "$2" "$3" "$5" "$6"

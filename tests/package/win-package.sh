@@ -1,30 +1,43 @@
-# Shared steps of the installer tests under Wine: a prefix and session of the test's own, the
-# build's zip unpacked, installers of the build's version and of higher ones built from it, and
+# Shared steps of the Windows package tests under Wine: a prefix and session of the test's own,
+# the build's zip packed, installers of the build's version and of higher ones built from it, and
 # msiexec without a window.
-#   source msi-lib.sh; msi_begin NAME EMULATOR CPACK_CONFIG ARCH VERSION [HOW-MANY-HIGHER]
-# sets WT_DIR, arch, version, higher (the next version), higher2 (the one after) and folder
-# (Program Files, or Program Files (x86) for win32).
 source "$(dirname "${BASH_SOURCE[0]}")/../win/lib.sh"
-msi_packaging=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../packaging" && pwd)
+package_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../packaging" && pwd)
 
-msi_begin() {
-  local name=$1 emulator=$2 config=$3 v versions
-  arch=$4 version=$5
+# package_begin NAME EMULATOR: as root (raw sockets), without a display (the success box of
+# /install returns at once).
+package_begin() {
   need_root "raw sockets under Wine"
   unset DISPLAY
-  wt_prefix "$name" "$emulator"
+  wt_prefix "$1" "$2"
   wt_session
-  timeout 120 cpack --config "$config" -G ZIP -B "$WT_DIR/cpack" >"$WT_DIR/cpack.log" 2>&1 ||
+}
+
+# package_zip CPACK_CONFIG: packs the zip; its path is zip.
+package_zip() {
+  timeout 120 cpack --config "$1" -G ZIP -B "$WT_DIR/cpack" >"$WT_DIR/cpack.log" 2>&1 ||
     fatal "cpack failed: $(tail -5 "$WT_DIR/cpack.log")"
   local zips=("$WT_DIR"/cpack/*.zip)
+  ((${#zips[@]} == 1)) && [[ -f ${zips[0]} ]] || fatal "not one zip: ${zips[*]}"
+  zip=${zips[0]}
+}
+
+# msi_begin NAME EMULATOR CPACK_CONFIG ARCH VERSION [HOW-MANY-HIGHER]: the zip's files unpacked
+# and installers built from them; sets arch, version, higher (the next version), higher2 (the
+# one after, when two are asked for) and folder (Program Files, or Program Files (x86) for win32).
+msi_begin() {
+  local v versions
+  arch=$4 version=$5
+  package_begin "$1" "$2"
+  package_zip "$3"
   mkdir -p "$WT_DIR/files"
-  (cd "$WT_DIR/files" && cmake -E tar xf "${zips[0]}") || fatal "the zip did not unpack"
+  (cd "$WT_DIR/files" && cmake -E tar xf "$zip") || fatal "the zip did not unpack"
   higher=${version%.*}.$((${version##*.} + 1))
   higher2=${version%.*}.$((${version##*.} + 2))
   versions=("$version" "$higher")
   ((${6:-1} > 1)) && versions+=("$higher2")
   for v in "${versions[@]}"; do
-    "$msi_packaging/msi.sh" "$WT_DIR/files" "$arch" "$v" "$WT_DIR/QUELT_Ping-$v-$arch.msi" \
+    "$package_folder/msi.sh" "$WT_DIR/files" "$arch" "$v" "$WT_DIR/QUELT_Ping-$v-$arch.msi" \
       >"$WT_DIR/msi-$v.log" 2>&1 || fatal "no installer of $v: $(tail -5 "$WT_DIR/msi-$v.log")"
   done
   folder="Program Files"
