@@ -65,6 +65,9 @@ $OUT"
 check_case "a clean file" 0 '[PING]\r\nIP=127.0.0.1\r\nINTERVAL=30\r\n' \
   "host: 127.0.0.1 (resolves to 127.0.0.1 now)" "interval: a ping every 30 s" \
   "reply wait: 5 s" "monitor: none (no [MONITOR] section)" "no problems"
+# The example the packages ship, its [MONITOR] block commented out, is clean.
+check_case "the shipped example" 0 "$(sed 's/\\/\\\\/g' "$(dirname "$0")/../../packaging/QUELT.ini")" \
+  "host: 127.0.0.1 (resolves to 127.0.0.1 now)" "monitor: none (no [MONITOR] section)" "no problems"
 check_case "a name" 0 '[PING]\nIP=localhost\n' "host: localhost (resolves to 127.0.0.1 now)" \
   "interval: a ping every 10 s"
 check_case "the monitor" 0 \
