@@ -101,15 +101,17 @@ void ChangeCommand::RunOne(const ChangeNotice& notice) {
   const std::string named = "The change command \"" + program_ + "\" for " + Named(notice);
   std::size_t lines = 0;
   auto onLine = [&](const std::string& line) {
-    if (++lines <= kOutputLineLimit)
+    if (++lines <= kOutputLineLimit) {
       Log(platform::EventLevel::Information, named + " wrote: " + line);
+      return true;
+    }
+    // Reading on would cost the service a processor for a program that writes without end.
+    Log(platform::EventLevel::Warning, named + " wrote more than " +
+                                           std::to_string(kOutputLineLimit) +
+                                           " lines; the rest is not read");
+    return false;
   };
   platform::ProgramEnd end = runner_.Run(launch, limits_.timeLimit, onLine);
-  if (lines > kOutputLineLimit) {
-    Log(platform::EventLevel::Warning, named + " wrote " +
-                                           std::to_string(lines - kOutputLineLimit) +
-                                           " more lines, left out here");
-  }
   using Kind = platform::ProgramEnd::Kind;
   switch (end.kind) {
     case Kind::Exited:

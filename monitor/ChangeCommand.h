@@ -30,8 +30,8 @@ class ChangeCommand {
  public:
   // Changes kept while a run is in progress; an older one is dropped.
   static constexpr std::size_t kQueueLimit = 16;
-  // Output lines of one run that reach the log; the rest are counted in one entry, so that a
-  // chatty program cannot crowd the state changes out of a rate-limited journal.
+  // Output lines of one run that reach the log, so that a chatty program cannot crowd the state
+  // changes out of a rate-limited journal; one entry says there was more, which is not read.
   static constexpr std::size_t kOutputLineLimit = 100;
 
   ChangeCommand(std::string program, std::string workingFolder, CommandLog log);

@@ -21,6 +21,25 @@ std::string UpText(const std::string& host, const std::string& since, std::int64
          tick::DurationText(downSeconds, tick::DurationForm::Words) + " down.";
 }
 
+namespace {
+
+// A variable's value of one line: each run of line breaks (a system text's CR LF) one blank.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    bool lineBreak = c == '\r' || c == '\n';
+    if (!lineBreak) {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+}  // namespace
+
 HostMonitor::HostMonitor(MonitorSettings settings, std::string host, std::uint32_t intervalMs,
                          std::int64_t startMs, EventSink events, ChangeHook onChange)
     : settings_(std::move(settings)),
@@ -63,7 +82,7 @@ void HostMonitor::Announce(const StateChange& change, const std::string& text) {
     }
   }
   if (onChange_) {
-    onChange_({change.up ? "up" : "down", host_, since, change.previousSeconds, text});
+    onChange_({change.up ? "up" : "down", host_, since, change.previousSeconds, OneLine(text)});
   }
 }
 

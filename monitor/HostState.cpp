@@ -1,8 +1,17 @@
 #include "monitor/HostState.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace monitor {
+
+namespace {
+
+std::int64_t WholeSeconds(std::int64_t unixMs) {
+  return std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds{unixMs}).count();
+}
+
+}  // namespace
 
 HostState::HostState(Thresholds thresholds, std::int64_t startMs)
     : downAfter_(std::max(thresholds.downAfter, 1)),
@@ -26,8 +35,10 @@ StateChange HostState::Change(std::int64_t streakStart, int streak) {
   StateChange change;
   change.up = !up_;
   change.since = streakStart;
-  // A clock set back must not make a negative duration.
-  change.previousSeconds = std::max<std::int64_t>(0, (streakStart - since_) / 1000);
+  // The difference of the whole seconds that the entries print, so that the two times and the
+  // duration agree; a clock set back must not make a negative duration.
+  change.previousSeconds =
+      std::max<std::int64_t>(0, WholeSeconds(streakStart) - WholeSeconds(since_));
   change.streak = streak;
   up_ = change.up;
   since_ = streakStart;

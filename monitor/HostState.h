@@ -20,9 +20,11 @@ struct Thresholds {
 // Times are Unix times in milliseconds.
 struct StateChange {
   bool up = false;
-  std::int64_t since = 0;            // the new state's first tick: the streak's first one
-  std::int64_t previousSeconds = 0;  // whole seconds the previous state lasted (never negative)
-  int streak = 0;                    // the ticks in a row that made the change
+  std::int64_t since = 0;  // the new state's first tick: the streak's first one
+  // How long the previous state lasted: the difference of the two states' first whole seconds
+  // (never negative).
+  std::int64_t previousSeconds = 0;
+  int streak = 0;  // the ticks in a row that made the change
 };
 
 class HostState {

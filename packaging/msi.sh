@@ -8,8 +8,8 @@ set -euo pipefail
 files=$1 arch=$2 version=$3 out=$(realpath -m "$4")
 wxs=$(realpath "$(dirname "$0")/QUELT_Ping.wxs")
 case $arch in
-  win64) wixl_arch=x64 bits64=256 ;;
-  win32) wixl_arch=x86 bits64=0 ;;
+  win64) wixl_arch=x64 platform=x64 bits64=256 ;;
+  win32) wixl_arch=x86 platform=Intel bits64=0 ;;
   *) echo "msi.sh: no architecture $arch" >&2; exit 1 ;;
 esac
 for tool in wixl msibuild faketime; do
@@ -40,4 +40,4 @@ attributes=$((bits64 | 16 | 128))
 # summary's title and subject, author and platform).
 TZ=UTC "${at[@]}" msibuild "$out" -q \
   "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'Settings'" \
-  -s "Quelter Ping $version" "Quelter Ping" "$wixl_arch;1033" "{$package_code}"
+  -s "Quelter Ping $version" "Quelter Ping" "$platform;1033" "{$package_code}"

@@ -121,16 +121,6 @@ class LineCheck {
   std::map<std::string, int> seen_, keys_;  // first line of each section, of each section's key
 };
 
-std::string Seconds(std::uint32_t ms) {
-  std::string text = std::to_string(ms / 1000);
-  if (ms % 1000) {
-    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
-    while (fraction.back() == '0') fraction.pop_back();
-    text += "." + fraction;
-  }
-  return text + " s";
-}
-
 void CheckInterval(TIniFile& config, ConfigCheck& check) {
   std::int32_t seconds = config.ReadInteger(kPingSection, "INTERVAL", kDefaultInterval);
   std::uint32_t ms = IntervalMs(seconds);
@@ -140,10 +130,10 @@ void CheckInterval(TIniFile& config, ConfigCheck& check) {
                                      " gives the timer 0 ms: the service runs and never pings"});
     return;
   }
-  check.facts.push_back("interval: a ping every " + Seconds(ms));
+  check.facts.push_back("interval: a ping every " + IntervalText(ms));
   if (seconds < 0 || std::int64_t(seconds) * 1000 != std::int64_t(ms)) {
     check.problems.push_back({0, "INTERVAL=" + std::to_string(seconds) +
-                                     " wraps past 2^32 ms: a ping every " + Seconds(ms)});
+                                     " wraps past 2^32 ms: a ping every " + IntervalText(ms)});
   }
 }
 
@@ -201,8 +191,7 @@ std::optional<std::string> ReadWhole(const std::string& path) {
 
 }  // namespace
 
-ConfigCheck CheckConfiguration(const std::string& executablePath, const HostResolver& resolve,
-                               std::int32_t replyWaitMs) {
+ConfigCheck CheckConfiguration(const std::string& executablePath, const HostResolver& resolve) {
   ConfigCheck check;
   check.path = ConfigPath(executablePath);
   std::optional<std::string> contents = ReadWhole(check.path);
@@ -230,7 +219,14 @@ ConfigCheck CheckConfiguration(const std::string& executablePath, const HostReso
     UnresolvedHost(host, reason, check);
   }
   CheckInterval(config, check);
-  check.facts.push_back("reply wait: " + Seconds(static_cast<std::uint32_t>(replyWaitMs)));
+  std::int32_t timeout = config.ReadInteger(kPingSection, "TIMEOUT", kDefaultTimeout);
+  std::int32_t waitMs = TimeoutMs(timeout);
+  check.facts.push_back("reply wait: " + IntervalText(static_cast<std::uint32_t>(waitMs)));
+  if (waitMs != timeout * 1000) {
+    check.problems.push_back({0, "TIMEOUT=" + std::to_string(timeout) + " is no wait of 1 to " +
+                                     std::to_string(kDefaultTimeout) + " s: the service waits " +
+                                     IntervalText(static_cast<std::uint32_t>(waitMs))});
+  }
   CheckMonitor(config, executablePath, check);
   return check;
 }

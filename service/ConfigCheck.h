@@ -23,9 +23,8 @@ struct ConfigCheck {
 // What a name resolves to now ("192.0.2.10"), or throws with the reason.
 using HostResolver = std::function<std::string(const std::string& host)>;
 
-// Reads the QUELT.ini of the service at executablePath; replyWaitMs is the echo client's wait.
-ConfigCheck CheckConfiguration(const std::string& executablePath, const HostResolver& resolve,
-                               std::int32_t replyWaitMs);
+// Reads the QUELT.ini of the service at executablePath.
+ConfigCheck CheckConfiguration(const std::string& executablePath, const HostResolver& resolve);
 
 // The check as --check prints it: the facts, then "line N: ..." for each problem.
 std::string ConfigCheckText(const ConfigCheck& check);

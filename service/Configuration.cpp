@@ -30,6 +30,16 @@ std::string MetricsPath(TIniFile& config, const std::string& executablePath) {
   return platform::ExtractFilePath(executablePath) + path;
 }
 
+std::string IntervalText(std::uint32_t ms) {
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + " s";
+}
+
 std::string ChangeableByOthers(const std::string& executablePath) {
   std::string config = ConfigPath(executablePath);
   std::string problem = platform::ChangeableByOthers(config);

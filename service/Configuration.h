@@ -45,6 +45,9 @@ inline std::uint32_t IntervalMs(std::int32_t seconds) {
   return static_cast<std::uint32_t>(seconds) * 1000u;
 }
 
+// Milliseconds as seconds for a person: "30 s", "0.704 s".
+std::string IntervalText(std::uint32_t ms);
+
 // The reply wait in milliseconds of TIMEOUT seconds: 1 to 5, anything else the default, so that
 // a short interval may keep its pace and no wait is longer than the one specified.
 inline std::int32_t TimeoutMs(std::int32_t seconds) {

@@ -1,5 +1,6 @@
 #include "service/QUELT_PingU.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "host/ExceptionMessage.h"
@@ -9,7 +10,10 @@
 #include "monitor/MetricsTarget.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
+#include "monitor/IsoTime.h"
+#include "platform/base/Console.h"
 #include "platform/base/ScopeExit.h"
+#include "platform/service/ServicePlatform.h"
 #include "platform/net/NetException.h"
 #include "platform/net/SocketStack.h"
 #include "platform/net/WinsockErrors.h"
@@ -27,6 +31,8 @@ std::int64_t UnixNowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+constexpr std::int32_t kIcmpProtocol = 1;
 
 // "The ping of HOST failed: REASON." for the entry of a tick that raised error.
 std::string TickFailureWords(const std::string& host, std::exception_ptr error) {
@@ -68,10 +74,55 @@ void TQUELT_PingSrv::ServiceStart(TService&, bool&) {
   std::string executablePath = platform::RequiredExecutablePath();
   std::string logPath = platform::ChangeFileExt(executablePath, ".log");
   // A tick sees either no logger, or the logger with the new Host and the armed timer.
-  std::lock_guard<std::mutex> guard(TickGuard);
-  ServiceLogger = std::make_unique<TLogger>(logPath);
-  ReadConfiguration(executablePath);
-  Timer->SetEnabled(true);
+  {
+    std::lock_guard<std::mutex> guard(TickGuard);
+    ServiceLogger = std::make_unique<TLogger>(logPath);
+    ReadConfiguration(executablePath);
+    Timer->SetEnabled(true);
+    UpdateActivity();
+  }
+  TellWhatItDoes(executablePath);
+}
+
+void TQUELT_PingSrv::TellWhatItDoes(const std::string& executablePath) {
+  // Beyond the log: the system log and the one who runs the service at a terminal hear of a run
+  // that cannot ping, at once rather than at the first tick.
+  if (Timer->Interval() == 0) {
+    platform::ReportSystemNotice(
+        Name, platform::EventLevel::Warning,
+        "INTERVAL=" + std::to_string(intervalSeconds_) +
+            " in QUELT.ini gives the timer 0 ms: the service runs and never pings. Set INTERVAL "
+            "to the seconds between pings and restart the service.",
+        monitor::HostFields(IcmpClient->Host()));
+  }
+  if (!platform::StandardErrorIsTerminal()) return;
+  try {
+    platform::TSocketHandle probe;
+    probe.Allocate(platform::kSocketTypeRaw, kIcmpProtocol);
+  } catch (const EInvalidSocket&) {
+    std::string program = platform::ExtractFileName(executablePath);
+    std::string text = program + ": no ICMP socket may be opened here, so every ping fails (\"" +
+                       EInvalidSocket().Message() + "\" in the system log). To ping, " +
+                       platform::IcmpPrivilegeAdvice(executablePath) + ".\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  } catch (...) {
+    // Any other refusal is the first tick's to report.
+  }
+}
+
+void TQUELT_PingSrv::UpdateActivity() {
+  std::string host = IcmpClient->Host().empty() ? "this machine's own name" : IcmpClient->Host();
+  std::string text = Timer->Interval() == 0
+                         ? "never pinging " + host + ": INTERVAL gives the timer 0 ms"
+                         : "pinging " + host + " every " + service::IntervalText(Timer->Interval());
+  if (monitor_) {
+    const monitor::Metrics& figures = monitor_->Figures();
+    text += std::string(figures.up ? ", up" : ", down") + " since " +
+            monitor::IsoLocalTime(figures.stateSinceMs / 1000);
+  }
+  if (text == activity_) return;
+  activity_ = text;
+  platform::SetServiceActivity(text);
 }
 
 void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
@@ -79,8 +130,9 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   platform::ScopeExit release([this] { ConfigFile.reset(); });
   ConfigFile = std::make_unique<TIniFile>(path);
   IcmpClient->SetHost(ConfigFile->ReadString(service::kPingSection, "IP", service::kDefaultHost));
-  Timer->SetInterval(service::IntervalMs(
-      ConfigFile->ReadInteger(service::kPingSection, "INTERVAL", service::kDefaultInterval)));
+  intervalSeconds_ =
+      ConfigFile->ReadInteger(service::kPingSection, "INTERVAL", service::kDefaultInterval);
+  Timer->SetInterval(service::IntervalMs(intervalSeconds_));
   IcmpClient->SetReceiveTimeout(service::TimeoutMs(
       ConfigFile->ReadInteger(service::kPingSection, "TIMEOUT", service::kDefaultTimeout)));
   debug_ = static_cast<std::uint8_t>(ConfigFile->ReadInteger(service::kPingSection, "DEBUG", 0));
@@ -195,6 +247,7 @@ void TQUELT_PingSrv::TimerTimer(TTimer&) {
     if (monitor_) {
       std::string text = platform::PlainEventText(host::ExceptionMessage(std::current_exception()));
       monitor_->Tick(tickMs, UnixNowMs(), tick::Outcome::Failed, text, {});
+      UpdateActivity();
     }
     throw;
   }
@@ -203,6 +256,7 @@ void TQUELT_PingSrv::TimerTimer(TTimer&) {
     monitor_->Tick(tickMs, UnixNowMs(), outcome, std::string(tick::WordsOf(outcome).line),
                    IcmpClient->RoundTrip());
   }
+  UpdateActivity();
 }
 
 void TQUELT_PingSrv::IcmpClientReply(TIcmpClient&, const TReplyStatus& AReplyStatus) {

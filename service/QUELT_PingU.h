@@ -42,12 +42,20 @@ class TQUELT_PingSrv : public TService {
 
  private:
   void ReadConfiguration(const std::string& executablePath);
+  // After a start: a warning for a run that never pings, and, at a terminal, what to do when no
+  // ICMP socket may be opened.
+  void TellWhatItDoes(const std::string& executablePath);
+  // The service manager's status line: the host, the interval, the monitor's state. Under
+  // TickGuard.
+  void UpdateActivity();
   // The [MONITOR] section: the monitor of this run, or none without the section.
   void ReadMonitor(const std::string& executablePath);
 
   // Serialises a tick with the start and stop steps that touch the logger, Timer and Host.
   std::mutex TickGuard;
   std::uint8_t debug_ = 0;
+  std::int32_t intervalSeconds_ = 0;               // INTERVAL as read
+  std::string activity_;                           // the status line last told
   std::unique_ptr<monitor::HostMonitor> monitor_;  // from start to stop, with [MONITOR] only
 };
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "icmp/IcmpClient.h"
 #include "platform/base/Console.h"
 #include "platform/base/ModulePath.h"
 #include "platform/base/Paths.h"
@@ -90,13 +89,12 @@ int RunServiceCommand(const ServiceOptions& options) {
       Print(stdout, release::VersionLine(program) + "\n");
       return 0;
     case ServiceCommand::Check: {
-      TIcmpClient client;  // its socket stack resolves the host, its wait is the service's
+      platform::SocketStackUse stack;  // resolves the host
       auto resolve = [](const std::string& host) {
         platform::IPv4Address address = platform::ResolveHost(host);
         return platform::AddressToText(address.data());
       };
-      ConfigCheck check =
-          CheckConfiguration(platform::RequiredExecutablePath(), resolve, client.ReceiveTimeout());
+      ConfigCheck check = CheckConfiguration(platform::RequiredExecutablePath(), resolve);
       Print(stdout, ConfigCheckText(check));
       return check.problems.empty() ? 0 : 1;
     }

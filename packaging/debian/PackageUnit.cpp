@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   // without a drop-in (a missing folder keeps nothing from starting).
   registration.writableFolders = {"/var/lib/prometheus/node-exporter/"};
   // The package installs the manual pages, which a unit that /install writes cannot count on.
-  registration.documentation = {"man:quelt-pingsrv(8)", "man:QUELT.ini(5)"};
+  registration.documentation = {"man:quelt-pingsrv(8)", "man:QUELT.ini(5)", "man:quelt-report(1)"};
   std::string text = platform::posix::UnitText(registration, true);
   std::ofstream unit(argv[2], std::ios::binary | std::ios::trunc);
   unit << text;

@@ -8,4 +8,8 @@ namespace platform {
 // stays where it goes. Nothing to do on Linux.
 void UseStartingConsole();
 
+// True when stderr is a terminal: someone runs the program there and reads what it says. Never
+// on Windows, where the service has no console.
+bool StandardErrorIsTerminal();
+
 }  // namespace platform

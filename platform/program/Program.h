@@ -16,7 +16,8 @@ struct ProgramLaunch {
   // A path that is not absolute is taken from workingFolder (no search path).
   std::string program;
   std::string workingFolder;
-  // Added to the process's own environment; one of the same name there is replaced.
+  // Added to the process's own environment; one of the same name there is replaced. The
+  // service manager's variables (Linux: NOTIFY_SOCKET, LISTEN_*, WATCHDOG_*) are not passed on.
   std::vector<std::pair<std::string, std::string>> variables;
 };
 
@@ -34,8 +35,10 @@ struct ProgramEnd {
 };
 
 // One line of the program's output (standard output and standard error together, in the order
-// written), without its line end; a longer line comes in parts.
-using OutputLine = std::function<void(const std::string& line)>;
+// written), without its line end; a longer line comes in parts. False when no more are wanted:
+// the rest of the output is then not read, and the pipe is closed (a program that goes on
+// writing gets a broken pipe), so that a program that writes without end costs no processor.
+using OutputLine = std::function<bool(const std::string& line)>;
 
 // Runs programs one at a time on the calling thread. Linux: posix_spawn in a process group of its
 // own, which a kill ends as a whole; Windows: CreateProcessA in a job object, a .cmd or .bat

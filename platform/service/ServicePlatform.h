@@ -46,4 +46,10 @@ int RegisterServiceController(const std::string& serviceName, ServiceController 
 // is unset). Returns 0 or the system's error code.
 int ReportServiceStatus(std::uintptr_t handle, const ServiceStatus& status);
 
+// Any thread: what the running service does, in a few words ("pinging 192.0.2.10 every 30 s"),
+// for the service manager's status line. Linux: STATUS=text in place of the state's name while
+// running (sent at once when running, and with each later report), "paused: text" while
+// paused. Windows: the SCM shows the state alone, so nothing.
+void SetServiceActivity(const std::string& text);
+
 }  // namespace platform

@@ -21,6 +21,10 @@ struct EventField {
 inline constexpr const char* kEventDetailField = "QUELT_DETAIL";
 
 // Writes one entry under the named event source (not ReportEvent: windows.h makes that a macro).
+// It returns at once: a thread of its own delivers the entries in order, so a system log that
+// does not read holds up no caller. Beyond 256 waiting entries the newest are dropped, and one
+// warning under the last one's source says how many once the rest are delivered. At the
+// process's end what still waits gets up to 1 s.
 // Windows: RegisterEventSourceA once per source, then ReportEventA of the level's type, category 0,
 // the event ID and the text as the one string, byte for byte (the message table shows it). Linux:
 // the journal (libsystemd loaded at run time) with MESSAGE, PRIORITY (3 error, 4 warning, 5
@@ -35,6 +39,11 @@ inline void ReportErrorEvent(const std::string& source, const std::string& text,
                              const std::vector<EventField>& fields = {}) {
   ReportSystemEvent(source, EventLevel::Error, 0, text, fields);
 }
+
+// An entry that only a system log of our own takes (Linux: as ReportSystemEvent); the Windows
+// event log, whose entries are the ones the service has always made, gets none.
+void ReportSystemNotice(const std::string& source, EventLevel level, const std::string& text,
+                        const std::vector<EventField>& fields = {});
 
 // The text as the Linux system log gets it: CR LF and a lone CR become LF, and line breaks at
 // the end are dropped, so that the journal shows text rather than bytes.

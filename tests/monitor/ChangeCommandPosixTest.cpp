@@ -26,6 +26,10 @@ std::map<std::string, std::string> Recorded(const std::string& path) {
 
 TEST(ChangeCommandPosixTest, ProgramGetsNoDescriptorNoBlockedSignalAndAnEmptyInput) {
   TempFolder folder;
+  // What systemd gives the service: for the service alone.
+  const char* manager[] = {"NOTIFY_SOCKET",  "LISTEN_PID",   "LISTEN_FDS",
+                           "LISTEN_FDNAMES", "WATCHDOG_PID", "WATCHDOG_USEC"};
+  for (const char* name : manager) ::setenv(name, "1", 1);
   // The service's control signals are blocked on all its threads, and it holds sockets and
   // its log open without close-on-exec.
   int leaked = ::open("/dev/null", O_RDONLY);
@@ -45,7 +49,9 @@ TEST(ChangeCommandPosixTest, ProgramGetsNoDescriptorNoBlockedSignalAndAnEmptyInp
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ::close(47);
   ::close(leaked);
+  for (const char* name : manager) ::unsetenv(name);
   auto recorded = Recorded(folder.PathOf("recorded"));
+  for (const char* name : manager) EXPECT_EQ(recorded.count(std::string("manager.") + name), 0u);
   EXPECT_EQ(recorded.count("leaked"), 0u);
   EXPECT_EQ(recorded["blocked"], "0000000000000000");
   EXPECT_EQ(recorded["stdin"], "");
@@ -65,6 +71,26 @@ TEST(ChangeCommandPosixTest, PathIsNeverReadByAShell) {
   EXPECT_FALSE(std::filesystem::exists(folder.PathOf("shell-ran")));
   EXPECT_FALSE(std::filesystem::exists(odd + "/shell-ran"));
   EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+}
+
+// Once its lines are taken nothing more is read: the pipe is closed, and a program that goes on
+// writing ends with a broken pipe rather than costing the service a processor until its limit.
+TEST(ChangeCommandPosixTest, ProgramThatWritesWithoutEndGetsABrokenPipeOnceItsLinesAreTaken) {
+  TempFolder folder;
+  ChangeLog log;
+  std::string program = WriteScript(folder.PathOf(""), "flood", Script::Flood);
+  auto texts = [&] {
+    std::vector<std::string> all;
+    for (const auto& entry :
+         EntriesOfOneRun(log, program, folder.PathOf(""), ChangeCommand::kOutputLineLimit + 2,
+                         ChangeCommandLimits{20s, 3s}))
+      all.push_back(entry.text);
+    return all;
+  }();
+  ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 2);
+  EXPECT_EQ(texts[101], "The change command \"" + program +
+                            "\" for the change to down of h at 2026-12-20T16:11:37+01:00 was "
+                            "ended by signal 13 (Broken pipe)");
 }
 
 TEST(ChangeCommandPosixTest, KillAtTheLimitAlsoEndsWhatTheProgramStarted) {

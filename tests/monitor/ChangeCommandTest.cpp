@@ -121,7 +121,7 @@ TEST_F(ChangeCommandTest, OutputLinesReachTheLogOneEntryEach) {
   EXPECT_EQ(texts, expected);
 }
 
-TEST_F(ChangeCommandTest, OutputPastTheLineLimitIsCountedInOneEntry) {
+TEST_F(ChangeCommandTest, OutputPastTheLineLimitIsNotReadAndSaidSoInOneEntry) {
   std::string program = WriteScript(Folder(), "chatty", Script::Chatty);
   EntriesOfOneRun(log_, program, Folder(), ChangeCommand::kOutputLineLimit + 1);
   auto texts = log_.Texts();
@@ -130,7 +130,7 @@ TEST_F(ChangeCommandTest, OutputPastTheLineLimitIsCountedInOneEntry) {
                             "\" for the change to down of h at 2026-12-20T16:11:37+01:00";
   EXPECT_EQ(texts[0], named + " wrote: 1");
   EXPECT_EQ(texts[99], named + " wrote: 100");
-  EXPECT_EQ(texts[100], named + " wrote 50 more lines, left out here");
+  EXPECT_EQ(texts[100], named + " wrote more than 100 lines; the rest is not read");
 }
 
 TEST_F(ChangeCommandTest, ProgramThatWritesWithoutEndIsKilledAtItsLimit) {
@@ -140,8 +140,12 @@ TEST_F(ChangeCommandTest, ProgramThatWritesWithoutEndIsKilledAtItsLimit) {
   auto texts = log_.Texts();
   ASSERT_EQ(texts.size(), ChangeCommand::kOutputLineLimit + 2)
       << "the last entry: " << (texts.empty() ? "none" : texts.back());
-  EXPECT_TRUE(texts[100].ends_with(" more lines, left out here")) << texts[100];
-  EXPECT_TRUE(texts[101].ends_with(" ran longer than 1 s and was killed")) << texts[101];
+  EXPECT_TRUE(texts[100].ends_with(" wrote more than 100 lines; the rest is not read"))
+      << texts[100];
+  // Linux: the next write fails with SIGPIPE; a Windows program may go on to its limit.
+  EXPECT_TRUE(texts[101].ends_with(" ran longer than 1 s and was killed") ||
+              texts[101].ends_with(" was ended by signal 13 (Broken pipe)"))
+      << texts[101];
 }
 
 TEST_F(ChangeCommandTest, ChangesRunOneAtATimeInOrderAndTheLast16AreKept) {

@@ -13,6 +13,7 @@ const char* Text(Script script) {
       // The mask is read by sed of itself: the shell blocks every signal for a moment of its forks.
       return "{\n"
              "  env | grep '^QUELT_'\n"
+             "  env | grep -E '^(NOTIFY_SOCKET|LISTEN_|WATCHDOG_)' | sed 's/^/manager./'\n"
              "  echo \"folder=$(pwd)\"\n"
              "  echo \"mark=$QP_CHANGE_MARK\"\n"
              "  echo \"stdin=$(cat)\"\n"

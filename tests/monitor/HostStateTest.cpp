@@ -82,6 +82,24 @@ TEST(HostState, NeverGivesANegativeDurationWhenTheClockGoesBack) {
   EXPECT_EQ(change->previousSeconds, 0);
 }
 
+// The entries print whole seconds: the duration is their difference, whatever the milliseconds.
+TEST(HostState, PreviousSecondsIsTheDifferenceOfThePrintedSeconds) {
+  struct Case {
+    std::int64_t startMs, changeMs, seconds;
+  } cases[] = {
+      {999'900, 1'005'100, 6},
+      {999'000, 1'005'999, 6},
+      {999'999, 1'000'000, 1},
+      {1'000'100, 1'000'900, 0},
+  };
+  for (const Case& c : cases) {
+    monitor::HostState state({1, 1}, c.startMs);
+    auto change = state.Tick(Outcome::Timeout, c.changeMs);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->previousSeconds, c.seconds) << c.startMs << " to " << c.changeMs;
+  }
+}
+
 TEST(IsoTime, WritesTheTimeAtItsOffset) {
   const std::int64_t when = 1'797'779'497;  // 2026-12-20T15:11:37Z
   struct Case {

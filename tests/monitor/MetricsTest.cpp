@@ -200,7 +200,9 @@ TEST(HostMonitor, AnnouncesEachChangeOnceInTheLogAndToTheHook) {
   const char* timeout = "Timeout occurred before a response was received";
   host.Tick(1'010'000, 1'010'001, Outcome::Echo, "An Echo was received", microseconds(300));
   host.Tick(1'020'000, 1'022'000, Outcome::Timeout, timeout, microseconds(0));
-  host.Tick(1'030'000, 1'030'005, Outcome::Failed, "Socket Error # 11001", microseconds(0));
+  // A failed attempt's text is a system text of two lines on Windows.
+  host.Tick(1'030'000, 1'030'005, Outcome::Failed, "Socket Error # 11001\r\nHost not found.\r\n",
+            microseconds(0));
   host.Tick(1'040'000, 1'042'000, Outcome::Timeout, timeout, microseconds(0));
   host.Tick(1'150'000, 1'150'001, Outcome::Echo, "An Echo was received", microseconds(250));
 
@@ -225,7 +227,7 @@ TEST(HostMonitor, AnnouncesEachChangeOnceInTheLogAndToTheHook) {
   EXPECT_EQ(announced[0].host, "answering.test");
   EXPECT_EQ(announced[0].since, downSince);
   EXPECT_EQ(announced[0].previousSeconds, 20);  // up from the start at 1000 s
-  EXPECT_EQ(announced[0].outcome, "Socket Error # 11001");
+  EXPECT_EQ(announced[0].outcome, "Socket Error # 11001 Host not found.");
   EXPECT_EQ(announced[1].state, "up");
   EXPECT_EQ(announced[1].previousSeconds, 130);
   EXPECT_EQ(announced[1].outcome, "An Echo was received");

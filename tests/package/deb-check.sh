@@ -31,8 +31,13 @@ files quelt-ping "-rw-r--r-- root/root $opt/QUELT.ini.example" \
   "-rwxr-xr-x root/root $opt/$report" \
   "-rw-r--r-- root/root $opt/monitoring/quelt-ping-dashboard.json" \
   "-rw-r--r-- root/root $opt/monitoring/quelt-ping-rules.yml" \
-  "-rw-r--r-- root/root ./lib/systemd/system/QUELT_PingSrv.service"
-files quelt-ping-viewer "-rwxr-xr-x root/root $opt/$viewer"
+  "-rw-r--r-- root/root ./lib/systemd/system/QUELT_PingSrv.service" \
+  "lrwxrwxrwx root/root ./usr/sbin/$service" "lrwxrwxrwx root/root ./usr/bin/$report" \
+  "-rw-r--r-- root/root ./usr/share/man/man8/quelt-pingsrv.8.gz" \
+  "-rw-r--r-- root/root ./usr/share/man/man5/QUELT.ini.5.gz" \
+  "-rw-r--r-- root/root ./usr/share/man/man1/quelt-report.1.gz"
+files quelt-ping-viewer "-rwxr-xr-x root/root $opt/$viewer" \
+  "lrwxrwxrwx root/root ./usr/bin/$viewer" "-rw-r--r-- root/root ./usr/share/man/man1/quelt-logview.1.gz"
 
 work=$(mktemp -d)
 at_exit rm -rf "$work"
@@ -46,9 +51,23 @@ unit=$work/data/lib/systemd/system/QUELT_PingSrv.service
 for line in "Description=Quelter Ping" "Type=notify" "ExecStart=\"/opt/quelt-ping/$service\"" \
   "CapabilityBoundingSet=CAP_NET_RAW" "ReadWritePaths=\"/opt/quelt-ping/\" -\"/var/lib/prometheus/node-exporter/\"" \
   "ReadOnlyPaths=-\"/opt/quelt-ping/$service\" -\"/opt/quelt-ping/quelt-report\" -\"/opt/quelt-ping/quelt-logview\" -\"/opt/quelt-ping/QUELT.ini\"" \
-  "Documentation=man:quelt-pingsrv(8) man:QUELT.ini(5)" "StartLimitIntervalSec=0" \
+  "Documentation=man:quelt-pingsrv(8) man:QUELT.ini(5) man:quelt-report(1)" "StartLimitIntervalSec=0" \
   "WantedBy=multi-user.target"; do
   grep -qxF -- "$line" "$unit" || fail "unit lacks [$line]"
+done
+
+# The commands on the PATH lead to the programs in /opt; man shows each page without a warning.
+viewer_data=$work/viewer-data
+dpkg-deb -x "$dir/quelt-ping-viewer_${version}_amd64.deb" "$viewer_data"
+for link in "$work/data/usr/sbin/$service" "$work/data/usr/bin/$report" "$viewer_data/usr/bin/$viewer"; do
+  expect_eq "$(basename "$link"): link" "$(readlink "$link")" "/opt/quelt-ping/$(basename "$link")"
+done
+for page in "quelt-pingsrv 8" "QUELT.ini 5" "quelt-report 1" "quelt-logview 1"; do
+  set -- $page
+  shown=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -M "$work/data/usr/share/man:$viewer_data/usr/share/man" \
+    "$2" "$1" 2>"$work/man.err")
+  [[ $shown == *NAME*"$1 - "* ]] || fail "man $2 $1: [$(head -5 <<<"$shown")]"
+  [[ -s $work/man.err ]] && fail "man $2 $1 warns: $(cat "$work/man.err")"
 done
 
 # A server gets no X11: the service's package needs the C and C++ run times only.

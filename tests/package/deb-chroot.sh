@@ -74,8 +74,9 @@ done
 expect_eq "purge: files left at last" "$(diff <(echo "$before") <(tree))" ""
 
 # Over a 1.0.0 package of the service that held the viewer, the viewer's package installs
-# with the new service's and takes the viewer over: through apt, and unpacked first (as
-# `dpkg -i quelt-ping*.deb` orders them) with the deconfiguration that apt allows dpkg.
+# with the new service's and takes the viewer over: through apt; unpacked first (as
+# `dpkg -i quelt-ping*.deb` orders them) with the deconfiguration that apt allows dpkg; and
+# after the service's with dpkg alone.
 old=$T/old
 mkdir -p "$old/DEBIAN" "$old$opt"
 echo "the viewer of 1.0.0" >"$old$opt/quelt-logview"
@@ -84,10 +85,12 @@ printf '%s\n' "Package: quelt-ping" "Version: 1.0.0" "Architecture: amd64" \
   "Description: monitor that pings one IPv4 host and logs every outcome" >"$old/DEBIAN/control"
 dpkg-deb --root-owner-group -b "$old" "$CT_ROOT/root/quelt-ping_1.0.0_amd64.deb" >/dev/null ||
   fatal "no package of 1.0.0"
-for install in "apt-get -y -q install" "dpkg --auto-deconfigure -i"; do
+service=/root/${debs[0]##*/} viewer=/root/${debs[1]##*/}
+for install in "apt-get -y -q install $viewer $service" "dpkg --auto-deconfigure -i $viewer $service" \
+  "dpkg -i $service $viewer"; do
   inside dpkg -i /root/quelt-ping_1.0.0_amd64.deb
   expect_eq "1.0.0: exit ($(tail -3 "$T/err"))" "$RC" 0
-  inside $install "/root/${debs[1]##*/}" "/root/${debs[0]##*/}"
+  inside $install
   expect_eq "$install over 1.0.0: exit ($(tail -3 "$T/err"))" "$RC" 0
   inside dpkg-query -S "$opt/quelt-logview"
   expect_eq "$install over 1.0.0: the viewer's owner" "$(cat "$T/out")" \

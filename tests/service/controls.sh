@@ -6,27 +6,28 @@ source "$(dirname "$0")/lib.sh"
 need_root
 REFUSE_TIMER=${3:?the preloaded timer refusal}
 
-# Every notification of a run, one per line ("READY=1|STATUS=running").
+# Every notification of a run, one per line ("READY=1|STATUS=pinging 127.0.0.1 every 1 s").
 
 notify=$T/notify.sock
 start_sink "$notify" "$T/notify"
 dir=$(new_run controls $'[PING]\nINTERVAL=1\n')
 log=$(log_of "$dir")
 start_service "$dir" NOTIFY_SOCKET="$notify"
-wait_lines "$T/notify" "^STATUS=running$" 1 5
+pinging="pinging 127.0.0.1 every 1 s"
+wait_lines "$T/notify" "^STATUS=$pinging$" 1 5
 kill -USR1 "$SVC_PID"
-wait_lines "$T/notify" "^STATUS=paused$" 1 5
+wait_lines "$T/notify" "^STATUS=paused: $pinging$" 1 5
 # Paused: the ticks go on.
 before=$(grep -c "An Echo was received" "$log")
 wait_lines "$log" "An Echo was received" $((before + 2)) 10
 kill -HUP "$SVC_PID"
-wait_lines "$T/notify" "^STATUS=paused$" 2 5
+wait_lines "$T/notify" "^STATUS=paused: $pinging$" 2 5
 kill -USR2 "$SVC_PID"
-wait_lines "$T/notify" "^STATUS=running$" 2 5
+wait_lines "$T/notify" "^STATUS=$pinging$" 2 5
 stop_service "$SVC_PID" PWR 15
 expect_eq "shutdown: exit status" "$SVC_STATUS" 0
 expect_eq "notifications" "$(tr -d '\r' <"$T/notify" | grep -v '^$' | tr '\n' '|')" \
-  "STATUS=start pending|STATUS=start pending|READY=1|STATUS=running|STATUS=pause pending|STATUS=paused|STATUS=paused|STATUS=continue pending|READY=1|STATUS=running|STOPPING=1|STATUS=stop pending|STATUS=stopped|"
+  "STATUS=start pending|STATUS=start pending|READY=1|STATUS=$pinging|STATUS=pause pending|STATUS=paused: $pinging|STATUS=paused: $pinging|STATUS=continue pending|READY=1|STATUS=$pinging|STOPPING=1|STATUS=stop pending|STATUS=stopped|"
 messages "$log" | grep -q "Program exit" && fail "shutdown: the log has a closing line"
 expect_eq "shutdown: first line" "$(messages "$log" | head -1)" "Program execute"
 

@@ -65,6 +65,9 @@ $OUT"
 check_case "a clean file" 0 '[PING]\r\nIP=127.0.0.1\r\nINTERVAL=30\r\n' \
   "host: 127.0.0.1 (resolves to 127.0.0.1 now)" "interval: a ping every 30 s" \
   "reply wait: 5 s" "monitor: none (no [MONITOR] section)" "no problems"
+# The example the packages ship, its [MONITOR] block commented out, is clean.
+check_case "the shipped example" 0 "$(sed 's/\\/\\\\/g' "$(dirname "$0")/../../packaging/QUELT.ini")" \
+  "host: 127.0.0.1 (resolves to 127.0.0.1 now)" "monitor: none (no [MONITOR] section)" "no problems"
 check_case "a name" 0 '[PING]\nIP=localhost\n' "host: localhost (resolves to 127.0.0.1 now)" \
   "interval: a ping every 10 s"
 check_case "the monitor" 0 \
@@ -83,6 +86,9 @@ check_case "a metrics file the service refuses" 1 '[PING]\n[MONITOR]\nMETRICS=QU
   "metrics file: $dir/QUELT.ini"
 grep -q "^METRICS=$dir/QUELT.ini: the service does not write it: " "$T/out" ||
   fail "the refused metrics file: $OUT"
+check_case "a shorter reply wait" 0 '[PING]\nTIMEOUT=2\n' "reply wait: 2 s"
+check_case "a reply wait out of range" 1 '[PING]\nTIMEOUT=9\n' "reply wait: 5 s" \
+  "TIMEOUT=9 is no wait of 1 to 5 s: the service waits 5 s"
 check_case "never pings" 1 '[PING]\nINTERVAL=0\n' "interval: 0: never pings" \
   "INTERVAL=0 gives the timer 0 ms: the service runs and never pings"
 check_case "wraps" 1 '[PING]\nINTERVAL=4294968\n' "interval: a ping every 0.704 s" \

@@ -21,11 +21,15 @@ check_unit install
 status_text() { ct_run systemctl show -p StatusText --value "$UNIT"; }
 ct_run systemctl start "$UNIT" || fail "start: $(ct_run systemctl status "$UNIT")"
 expect_eq "started: active" "$(ct_run systemctl is-active "$UNIT")" active
-expect_eq "started: status" "$(status_text)" running
+# The status says what the service does.
+pinging="pinging 127.0.0.1 every 1 s"
+expect_eq "started: status" "$(status_text)" "$pinging"
 # Each signal's state reaches systemd; SIGHUP reports the state it finds.
-for row in "SIGUSR1 paused" "SIGHUP paused" "SIGUSR2 running" "SIGHUP running"; do
-  ct_run systemctl kill --kill-who=main -s "${row% *}" "$UNIT"
-  ct_wait_for "${row% *}: status ${row#* }" 10 bash -c "[[ \$(systemctl show -p StatusText --value $UNIT) == ${row#* } ]]"
+for row in "SIGUSR1|paused: $pinging" "SIGHUP|paused: $pinging" "SIGUSR2|$pinging" "SIGHUP|$pinging"; do
+  signal=${row%%|*} want=${row#*|}
+  ct_run systemctl kill --kill-who=main -s "$signal" "$UNIT"
+  ct_wait_for "$signal: status $want" 10 \
+    bash -c "[[ \$(systemctl show -p StatusText --value $UNIT) == '$want' ]]"
 done
 expect_eq "signals: still active" "$(ct_run systemctl is-active "$UNIT")" active
 
@@ -56,7 +60,7 @@ ct_wait_end 60
 expect_eq "reboot: nspawn status" "$CT_STATUS" 133
 ct_boot || exit 1
 ct_wait_for "the unit after the reboot" 20 systemctl is-active "$UNIT"
-expect_eq "reboot: status" "$(status_text)" running
+expect_eq "reboot: status" "$(status_text)" "$pinging"
 expect_eq "reboot: a new run" "$(ct_messages "$log" | grep -c '^Program execute$')" $((runs_before + 1))
 
 # Uninstall of the running service: it stops first and its log closes; the unit and its

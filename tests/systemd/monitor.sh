@@ -72,11 +72,15 @@ check(re.fullmatch(r"The host flaky\.test is down: no echo since " + since + r",
                    str(first(downs).get("MESSAGE"))), f"down text: {first(downs)}")
 check(re.fullmatch(r"The host flaky\.test is up again since " + since + r", after \d+ s down\.",
                    str(first(ups).get("MESSAGE"))), f"up text: {first(ups)}")
-# The failed attempts: text, not a blob of bytes with a CR LF, each naming the host.
+# The failed attempts: text, not a blob of bytes with a CR LF, each naming the host, then the
+# host and the reason in words on a line of their own.
 failures = [e for e in ours if e.get("SYSLOG_IDENTIFIER") == exe]
 check(len(failures) >= 2, f"failed-attempt entries: {len(failures)}")
 for e in failures:
-    check(e.get("MESSAGE") == "Socket Error # 11001", f"failure text: {e.get('MESSAGE')!r}")
+    # The specified text first, then the host and the reason in words on a line of their own.
+    words = "The ping of flaky.test failed: the name is not found."
+    check(e.get("MESSAGE") == "Socket Error # 11001\n" + words, f"failure text: {e.get('MESSAGE')!r}")
+    check(e.get("QUELT_DETAIL") == words, f"failure QUELT_DETAIL: {e.get('QUELT_DETAIL')}")
     check(e.get("QUELT_HOST") == "flaky.test", f"failure QUELT_HOST: {e.get('QUELT_HOST')}")
     check(e.get("PRIORITY") == "3", f"failure PRIORITY: {e.get('PRIORITY')}")
 PY

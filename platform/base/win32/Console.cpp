@@ -24,4 +24,6 @@ void UseStartingConsole() {
   if (!err) (void)std::freopen("CONOUT$", "w", stderr);
 }
 
+bool StandardErrorIsTerminal() { return false; }
+
 }  // namespace platform

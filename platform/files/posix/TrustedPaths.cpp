@@ -92,7 +92,8 @@ UniqueFd Walk(const std::string& path, const Visit& visit, std::string& error) {
         error = SystemText("/");
         return {};
       }
-      shown = "/";
+      // A fill, not a copy of "/": GCC 12 at -O3 takes the copy into shown for an overlapping one.
+      shown.assign(1, '/');
     }
   }
   return at;

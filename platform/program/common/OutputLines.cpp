@@ -3,7 +3,7 @@
 namespace platform {
 
 void OutputLines::Feed(const char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count && wanted_; ++i) {
     if (bytes[i] == '\n') {
       Emit(std::move(pending_));
       pending_.clear();
@@ -18,13 +18,13 @@ void OutputLines::Feed(const char* bytes, std::size_t count) {
 }
 
 void OutputLines::Finish() {
-  if (!pending_.empty()) Emit(std::move(pending_));
+  if (wanted_ && !pending_.empty()) Emit(std::move(pending_));
   pending_.clear();
 }
 
 void OutputLines::Emit(std::string line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (sink_) sink_(line);
+  if (sink_ && !sink_(line)) wanted_ = false;
 }
 
 }  // namespace platform

@@ -29,12 +29,20 @@ using posix::WaitFor;
 
 namespace {
 
-// The process's environment without the variables of the launch's names, then those.
+// What systemd tells the service alone: a program that read NOTIFY_SOCKET could report the
+// service ready or stopping, and the socket and watchdog variables name the service's own.
+bool IsServiceManagers(const std::string& entry) {
+  return entry.starts_with("NOTIFY_SOCKET=") || entry.starts_with("LISTEN_") ||
+         entry.starts_with("WATCHDOG_");
+}
+
+// The process's environment without the service manager's variables and those of the launch's
+// names, then those.
 std::vector<std::string> Environment(const ProgramLaunch& launch) {
   std::vector<std::string> entries;
   for (char** entry = environ; entry && *entry; ++entry) {
     std::string text = *entry;
-    bool replaced = false;
+    bool replaced = IsServiceManagers(text);
     for (const auto& [name, value] : launch.variables)
       replaced = replaced || (text.size() > name.size() &&
                               text.compare(0, name.size(), name) == 0 && text[name.size()] == '=');
@@ -116,9 +124,14 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
   char buffer[4096];
   bool outputOpen = true;
   // Reads what the pipe holds now, but no more than 64 KiB, so that a program that writes
-  // without end still meets its time limit; false at the pipe's end.
+  // without end still meets its time limit; false at the pipe's end, and once no more lines are
+  // wanted (the pipe is then closed).
   auto readOutput = [&] {
     for (int chunk = 0; chunk < 16;) {
+      if (!lines.Wanted()) {
+        output.Reset();
+        return false;
+      }
       ssize_t got = ::read(output.Get(), buffer, sizeof buffer);
       if (got > 0) {
         lines.Feed(buffer, static_cast<std::size_t>(got));

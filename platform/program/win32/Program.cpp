@@ -215,6 +215,11 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
     reading = false;
     if (GetOverlappedResult(output.Get(), &overlapped, &got, FALSE)) {
       lines.Feed(buffer, got);
+      // No more wanted: the pipe is closed, and the program's next write fails.
+      if (!lines.Wanted()) {
+        output.Close();
+        return;
+      }
       startRead();
     }
   };

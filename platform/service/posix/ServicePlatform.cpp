@@ -49,7 +49,9 @@ struct Dispatcher {
   std::condition_variable changed;
   bool accepting = false;
   bool ended = false;
-  ServiceController controller;  // guarded by lock
+  ServiceController controller;                       // guarded by lock
+  std::string activity;                               // guarded by lock
+  CurrentStatus reported = CurrentStatus::csStopped;  // guarded by lock
 
   static Dispatcher& Get() {
     static Dispatcher dispatcher;
@@ -75,6 +77,14 @@ const char* StateName(CurrentStatus state) {
       return "paused";
   }
   return "unknown";
+}
+
+// The state's name, or what the service does while it runs.
+std::string StatusLine(CurrentStatus state, const std::string& activity) {
+  if (activity.empty()) return StateName(state);
+  if (state == CurrentStatus::csRunning) return activity;
+  if (state == CurrentStatus::csPaused) return std::string("paused: ") + activity;
+  return StateName(state);
 }
 
 }  // namespace
@@ -131,6 +141,19 @@ DispatcherResult RunServiceDispatcher(const std::string&,
   return {};
 }
 
+void SetServiceActivity(const std::string& text) {
+  Dispatcher& dispatcher = Dispatcher::Get();
+  CurrentStatus state;
+  {
+    std::lock_guard<std::mutex> guard(dispatcher.lock);
+    dispatcher.activity = text;
+    state = dispatcher.reported;
+  }
+  if (state == CurrentStatus::csRunning || state == CurrentStatus::csPaused) {
+    NotifySystemd("STATUS=" + StatusLine(state, text));
+  }
+}
+
 int RegisterServiceController(const std::string&, ServiceController controller,
                               std::uintptr_t& handle) {
   Dispatcher& dispatcher = Dispatcher::Get();
@@ -149,7 +172,13 @@ int ReportServiceStatus(std::uintptr_t, const ServiceStatus& status) {
     }
     dispatcher.changed.notify_all();
   }
-  std::string message = std::string("STATUS=") + StateName(status.currentState);
+  std::string activity;
+  {
+    std::lock_guard<std::mutex> guard(dispatcher.lock);
+    dispatcher.reported = status.currentState;
+    activity = dispatcher.activity;
+  }
+  std::string message = "STATUS=" + StatusLine(status.currentState, activity);
   if (status.currentState == CurrentStatus::csRunning) message = "READY=1\n" + message;
   if (status.currentState == CurrentStatus::csStopPending) message = "STOPPING=1\n" + message;
   return NotifySystemd(message);

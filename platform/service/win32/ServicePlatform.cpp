@@ -85,4 +85,6 @@ int ReportServiceStatus(std::uintptr_t handle, const ServiceStatus& status) {
   return 0;
 }
 
+void SetServiceActivity(const std::string&) {}
+
 }  // namespace platform

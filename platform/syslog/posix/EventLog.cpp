@@ -5,8 +5,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include <mutex>
-
+#include "platform/syslog/common/SystemEventDelivery.h"
 #include "platform/syslog/posix/SystemLog.h"
 
 namespace platform {
@@ -48,27 +47,33 @@ bool SendToJournal(const std::string& source, int priority, const std::string& t
   return send(vector.data(), static_cast<int>(vector.size())) >= 0;
 }
 
-}  // namespace
-
-void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_t,
-                       const std::string& text, const std::vector<EventField>& fields) {
-  std::string plain = PlainEventText(text);
-  for (const EventField& field : fields) {
+// One entry to the journal, else syslog(3), else standard error.
+void Deliver(const QueuedEvent& event) {
+  std::string plain = PlainEventText(event.text);
+  for (const EventField& field : event.fields) {
     if (field.name == kEventDetailField && !field.value.empty()) plain += "\n" + field.value;
   }
-  int priority = Priority(level);
-  if (SendToJournal(source, priority, plain, fields)) return;
+  int priority = Priority(event.level);
+  if (SendToJournal(event.source, priority, plain, event.fields)) return;
   // syslog(3) drops an entry that no system log takes: the one who ran the program reads it.
   if (!posix::SystemLogListens()) {
-    posix::WriteEntryToStandardError(source, plain);
+    posix::WriteEntryToStandardError(event.source, plain);
     return;
   }
-  // syslog keeps one ident per process, and two sources write: each entry opens its own.
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
-  openlog(source.c_str(), LOG_PID, LOG_DAEMON);
+  // syslog keeps one ident per process, and two sources write: each entry opens its own. Only
+  // the queue's thread delivers, so no lock is needed around the three.
+  openlog(event.source.c_str(), LOG_PID, LOG_DAEMON);
   syslog(priority, "%s", plain.c_str());
   closelog();
+}
+
+}  // namespace
+
+EventQueue::Deliver SystemEventDelivery() { return Deliver; }
+
+void ReportSystemNotice(const std::string& source, EventLevel level, const std::string& text,
+                        const std::vector<EventField>& fields) {
+  ReportSystemEvent(source, level, 0, text, fields);
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/syslog/common/SystemEventDelivery.h"
+
 namespace platform {
 namespace {
 
@@ -46,13 +48,17 @@ WORD EventType(EventLevel level) {
 
 }  // namespace
 
-void ReportSystemEvent(const std::string& source, EventLevel level, std::uint32_t eventId,
-                       const std::string& text, const std::vector<EventField>&) {
-  static EventSources sources;
-  HANDLE handle = sources.Get(source);
-  if (handle == nullptr) return;  // the event log is where failures go; nowhere is left to tell
-  const char* strings[] = {text.c_str()};
-  ReportEventA(handle, EventType(level), 0, eventId, nullptr, 1, 0, strings, nullptr);
+EventQueue::Deliver SystemEventDelivery() {
+  // Owned by the delivery, which the queue keeps as long as its thread runs.
+  return [sources = std::make_shared<EventSources>()](const QueuedEvent& event) {
+    HANDLE handle = sources->Get(event.source);
+    if (handle == nullptr) return;  // the event log is where failures go; nowhere is left to tell
+    const char* strings[] = {event.text.c_str()};
+    ReportEventA(handle, EventType(event.level), 0, event.eventId, nullptr, 1, 0, strings, nullptr);
+  };
 }
+
+void ReportSystemNotice(const std::string&, EventLevel, const std::string&,
+                        const std::vector<EventField>&) {}
 
 }  // namespace platform
