@@ -16,7 +16,8 @@ std::string WriteMetricsFile(const std::string& path, const std::string& text) {
   std::string name = platform::ExtractFileName(path);
   platform::ReplacingFile file(folder, name, platform::ExtractFileName(MetricsTempPath(path)));
   file.Write(text.data(), text.size());
-  return file.Replace();
+  std::string failure;
+  return file.Replace(failure) ? std::string() : failure;
 }
 
 }  // namespace monitor

@@ -9,6 +9,7 @@
 #include "report/LogFiles.h"
 #include "report/PingedHosts.h"
 #include "report/ReportOutputs.h"
+#include "report/StampChoice.h"
 
 namespace report {
 namespace {
@@ -35,7 +36,7 @@ std::vector<std::string> FilesNamed(const ReportOptions& options, const std::str
 // first of them named on err. False when a file cannot be read.
 bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, const LocalZone& zone,
                LineParser& parser, TickStream& stream, PingedHosts& hosts, ReportData& data,
-               const std::string& program, std::ostream& err) {
+               std::int64_t& readLines, const std::string& program, std::ostream& err) {
   auto onFailure = [&](const std::string& path, const std::string& error) {
     err << program << ": cannot read " << path << ": " << error
         << "; name a log file that exists and that you may read\n";
@@ -68,6 +69,7 @@ bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, cons
           << " could be read; if it was written under another locale, name it with --locale\n";
     }
     data.unreadable += notRead;
+    readLines += read;
     ++data.files;
     return true;
   };
@@ -101,6 +103,51 @@ bool ReadFiles(const ReportOptions& options, const std::string& defaultLog, cons
   return true;
 }
 
+// The formats the log may be written in: the one of the locale the report was given or runs
+// under first, then those the two systems write under that locale, or under any we know.
+std::vector<StampFormat> Candidates(const ReportOptions& options,
+                                    const platform::FormatSettings& settings) {
+  std::vector<StampFormat> candidates{
+      {options.locale.empty() ? "this system's locale" : options.locale, settings}};
+  for (StampFormat& known :
+       options.locale.empty() ? KnownStampFormats() : KnownStampFormats(options.locale)) {
+    if (!SameFormat(known.settings, settings)) candidates.push_back(std::move(known));
+  }
+  return candidates;
+}
+
+// "4.1.2027 13:00:00 (de-DE) or 04.01.2027 13:00:00 (de_DE)"
+std::string FormatsText(const std::vector<StampFormat>& formats,
+                        const std::vector<std::size_t>& which) {
+  std::string text;
+  for (std::size_t i = 0; i < which.size(); ++i) {
+    const StampFormat& format = formats[which[i]];
+    text += (i == 0                  ? ""
+             : i + 1 == which.size() ? " or "
+                                     : ", ") +
+            SampleStamp(format.settings) + " (" + format.locale + ")";
+  }
+  return text;
+}
+
+// Which of the candidates the log's lines are read with; false, said on err, when its first
+// lines read as well in formats that disagree about their time.
+bool ChooseFormat(const ReportOptions& options, const std::string& defaultLog,
+                  const std::vector<StampFormat>& candidates, platform::FormatSettings& settings,
+                  const std::string& program, std::ostream& err) {
+  if (candidates.size() < 2) return true;
+  std::vector<std::string> sample = SampleLines(FilesNamed(options, defaultLog), candidates);
+  StampChoice choice =
+      ChooseStampFormat(std::vector<std::string_view>(sample.begin(), sample.end()), candidates);
+  if (!choice.chosen) {
+    err << program << ": the log's timestamps read as " << FormatsText(candidates, choice.rivals)
+        << ", which differ; name the locale it was written under with --locale\n";
+    return false;
+  }
+  settings = candidates[*choice.chosen].settings;
+  return true;
+}
+
 }  // namespace
 
 int RunReport(const ReportOptions& options, const platform::FormatSettings& settings,
@@ -125,14 +172,29 @@ int RunReport(const ReportOptions& options, const platform::FormatSettings& sett
   }
   if (!options.svg.empty() || !options.html.empty()) sinks.push_back(&timeline);
   TickStream stream(zone, sinks);
-  LineParser parser(settings, zone);
   PingedHosts hosts;
 
   ReportData data;
   if (!OutputsMayBeWritten(options, FilesNamed(options, defaultLog), program, err)) return 1;
+  const std::vector<StampFormat> candidates = Candidates(options, settings);
+  platform::FormatSettings chosen = settings;
+  if (!ChooseFormat(options, defaultLog, candidates, chosen, program, err)) return 1;
+  LineParser parser(chosen, zone);
   if (streamOutages) WriteOutagesCsvHeader(out);
-  if (!ReadFiles(options, defaultLog, zone, parser, stream, hosts, data, program, err)) return 1;
+  std::int64_t readLines = 0;
+  if (!ReadFiles(options, defaultLog, zone, parser, stream, hosts, data, readLines, program, err))
+    return 1;
   stream.Finish();
+  // Lines there were, and not one of them read: no report, but which format was looked for.
+  if (readLines == 0 && data.unreadable > 0) {
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < (options.locale.empty() ? 1 : candidates.size()); ++i)
+      expected.push_back(i);
+    err << program << ": not one line could be read: the timestamps were expected as "
+        << FormatsText(candidates, expected)
+        << "; name the locale the log was written under with --locale\n";
+    return 1;
+  }
 
   data.period = options.period;
   data.zone = &zone;

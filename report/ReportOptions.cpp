@@ -209,7 +209,8 @@ std::string UsageText(const std::string& program) {
   }
   text +=
       "\n"
-      "Exit status: 0 report printed, 1 a file could not be read or written, 2 bad option.\n";
+      "Exit status: 0 report printed, 1 a file could not be read or written, or not one line\n"
+      "of the log could be read, 2 bad option.\n";
   return text;
 }
 

@@ -61,7 +61,8 @@ std::string WriteFile(const std::string& path, Writer write, const ReportData& d
     write(data, timeline, out);
     out.flush();
   }
-  return file.Replace();
+  std::string failure;
+  return file.Replace(failure) ? std::string() : failure;
 }
 
 // The text or CSV on out. False when it could not all be written (a full disk, a reader that

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "logging/readers/StampFormats.h"
 #include "platform/files/ClosedPipes.h"
 #include "platform/files/LocalClock.h"
 #include "platform/files/LocalZone.h"
@@ -43,9 +44,14 @@ int main(int argc, char** argv) {
   }
   platform::FormatSettings settings = platform::LocaleFormatSettings();
   if (!options.locale.empty() && !platform::NamedLocaleFormatSettings(options.locale, settings)) {
-    std::cerr << program << ": the locale '" << options.locale << "' is not known here; "
-              << KnownLocalesHint() << "\n";
-    return 2;
+    // A locale this system lacks may still be one whose logs the other system writes.
+    std::vector<StampFormat> known = KnownStampFormats(options.locale);
+    if (known.empty()) {
+      std::cerr << program << ": the locale '" << options.locale << "' is not known here; "
+                << KnownLocalesHint() << "\n";
+      return 2;
+    }
+    settings = known.front().settings;
   }
   // The service's log lies beside the service's executable, in our own folder.
   std::string serviceLog =

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/NativeHandle.h"
 #include "platform/files/FileIdentity.h"
 
 namespace platform {
@@ -14,21 +15,10 @@ class File {
  public:
   File() = default;
   explicit File(std::intptr_t handle) : handle_(handle) {}
-  File(File&& other) noexcept : handle_(other.Release()) {}
-  File& operator=(File&& other) noexcept {
-    if (this != &other) {
-      Close();
-      handle_ = other.Release();
-    }
-    return *this;
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  ~File() { Close(); }
 
-  bool IsOpen() const { return handle_ != kNoHandle; }
-  std::intptr_t NativeHandle() const { return handle_; }
-  void Close();
+  bool IsOpen() const { return static_cast<bool>(handle_); }
+  std::intptr_t NativeHandle() const { return handle_.Get(); }
+  void Close() { handle_.Reset(); }
 
   bool Seek(std::int64_t position);
   // Cuts the file back to size bytes; the next write goes to the new end.
@@ -38,13 +28,7 @@ class File {
   std::size_t Write(const void* buffer, std::size_t count);
 
  private:
-  static constexpr std::intptr_t kNoHandle = -1;
-  std::intptr_t Release() noexcept {
-    std::intptr_t handle = handle_;
-    handle_ = kNoHandle;
-    return handle;
-  }
-  std::intptr_t handle_ = kNoHandle;
+  platform::NativeHandle handle_;
 };
 
 // The opens of the log. Each takes it with no sharing: while it is open our other opens of it

@@ -25,10 +25,10 @@ class ReplacingFile {
   bool IsOpen() const { return file_.IsOpen(); }
   // False when not all could be written; the first failure is kept.
   bool Write(const void* data, std::size_t count);
-  // Renames the temporary file over path. Empty on success, else the first failure's text
-  // ("Cannot create <temp>: <why>", "Cannot write <temp>: ...", "Cannot replace <path>: ..."),
-  // with path left as it was and nothing left at the temporary name.
-  std::string Replace();
+  // Renames the temporary file over path. False with the first failure's text ("Cannot create
+  // <temp>: <why>", "Cannot write <temp>: ...", "Cannot replace <path>: ..."), with path left as
+  // it was and nothing left at the temporary name.
+  bool Replace(std::string& error);
 
   // A temporary name of its own beside path, unlikely to be anybody else's: path, a dot,
   // random letters and ".tmp".

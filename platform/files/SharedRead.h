@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/NativeHandle.h"
 #include "platform/files/FileIdentity.h"
 
 namespace platform {
@@ -14,7 +15,6 @@ class SharedReadFile {
   SharedReadFile() = default;
   SharedReadFile(const SharedReadFile&) = delete;
   SharedReadFile& operator=(const SharedReadFile&) = delete;
-  ~SharedReadFile() { Close(); }
 
   // Opens an existing file for reading, sharing it with every other open; the file stays
   // readable to its end when it is renamed meanwhile. Never waits: a FIFO, a device, a folder or
@@ -23,8 +23,8 @@ class SharedReadFile {
   // reason.
   enum class Links { Follow, Refuse };
   bool Open(const std::string& path, std::string& error, Links links = Links::Follow);
-  void Close();
-  bool IsOpen() const { return handle_ != kNoHandle; }
+  void Close() { handle_.Reset(); }
+  bool IsOpen() const { return static_cast<bool>(handle_); }
 
   // Reads up to count bytes: the number read, 0 at the end, -1 with the reason on failure.
   std::int64_t Read(void* buffer, std::size_t count, std::string& error);
@@ -33,8 +33,7 @@ class SharedReadFile {
   const FileIdentity& Identity() const { return identity_; }
 
  private:
-  static constexpr std::intptr_t kNoHandle = -1;
-  std::intptr_t handle_ = kNoHandle;
+  NativeHandle handle_;
   FileIdentity identity_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/NativeHandle.h"
 #include "platform/files/Files.h"
 
 namespace platform {
@@ -28,7 +29,6 @@ class WriteFolder {
   WriteFolder() = default;
   WriteFolder(const WriteFolder&) = delete;
   WriteFolder& operator=(const WriteFolder&) = delete;
-  ~WriteFolder();
 
   // path ends with its delimiter, or is empty for the current folder. False with the reason;
   // refused, when given, tells a link refused by the rule above from any other failure.
@@ -42,8 +42,7 @@ class WriteFolder {
   bool RemoveFile(const std::string& name) const;
 
  private:
-  static constexpr std::intptr_t kNoHandle = -1;
-  std::intptr_t handle_ = kNoHandle;  // Linux: the folder's descriptor
+  NativeHandle handle_;  // Linux: the folder's descriptor
   std::string path_;
 };
 

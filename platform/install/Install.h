@@ -4,6 +4,7 @@
 // Linux: the systemd unit, checked before it is written, and systemctl
 // (platform/install/posix/).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ class ServiceManager {
   void Uninstall(const std::string& serviceName, const std::vector<std::string>& eventSources);
 
  private:
-  std::uintptr_t handle_ = 0;  // SC_HANDLE or the unit folder's descriptor
+  struct Native;  // the SCM's handle or the unit folder's descriptor
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "logging/readers/WithReaders.h"
 #include "logging/writer/Logger.h"
+#include "platform/base/posix/UniqueFd.h"
 #include "tests/logging/LogFixture.h"
 #include "tests/support/AsNobody.h"
 
@@ -136,7 +137,7 @@ TEST(PosixLogFiles, LogRefusesWhatIsPlantedAtItsName) {
   TempFolder folder;
   std::string log = folder.PathOf("QUELT.log");
   std::string victim = folder.PathOf("victim");
-  int fifoReader = -1;
+  platform::posix::UniqueFd fifoReader;
 
   const struct {
     const char* name;
@@ -148,8 +149,8 @@ TEST(PosixLogFiles, LogRefusesWhatIsPlantedAtItsName) {
        [&] {
          ASSERT_EQ(mkfifo(log.c_str(), 0666), 0);
          // Held open, so that whatever is written into it stays there to be found.
-         fifoReader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
-         ASSERT_GE(fifoReader, 0);
+         fifoReader.Reset(open(log.c_str(), O_RDONLY | O_NONBLOCK));
+         ASSERT_TRUE(fifoReader);
        }},
   };
   for (const auto& c : cases) {
@@ -166,11 +167,10 @@ TEST(PosixLogFiles, LogRefusesWhatIsPlantedAtItsName) {
     }
     EXPECT_EQ(ReadAll(victim), "victim\r\n");
     EXPECT_FALSE(Exists(folder.PathOf("absent")));
-    if (fifoReader >= 0) {
+    if (fifoReader) {
       char byte;
-      EXPECT_LE(read(fifoReader, &byte, 1), 0) << "written into the FIFO";
-      close(fifoReader);
-      fifoReader = -1;
+      EXPECT_LE(read(fifoReader.Get(), &byte, 1), 0) << "written into the FIFO";
+      fifoReader.Reset();
     }
     std::filesystem::remove(log);
     logger.WriteLineAlways("kept", false);

@@ -6,6 +6,7 @@
 
 #include "logging/readers/WithReaders.h"
 #include "logging/writer/Logger.h"
+#include "platform/base/win32/HandleOwners.h"
 #include "tests/logging/LogFixture.h"
 
 namespace {
@@ -105,10 +106,10 @@ TEST(WinLogFiles, TailOfAReadOnlyLog) {
   const std::string lines = NumberedLines(300);
   std::ofstream(log, std::ios::binary) << lines;
   ASSERT_TRUE(SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_READONLY));
-  HANDLE writable = CreateFileA(log.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (writable != INVALID_HANDLE_VALUE) {
-    CloseHandle(writable);
+  platform::win32::UniqueHandle writable(CreateFileA(
+      log.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (writable) {
+    writable.Reset();
     SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_NORMAL);
     GTEST_SKIP() << "a read-only file can be written here (Wine run by root)";
   }

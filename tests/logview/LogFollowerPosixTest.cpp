@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "logview/LogFollower.h"
+#include "platform/base/posix/UniqueFd.h"
 #include "tests/support/AsNobody.h"
 #include "tests/support/TempFolder.h"
 
@@ -52,7 +53,7 @@ TEST(LogFollowerPosix, WhatAnotherUserPlantsAtTheLogsNameIsNeverRead) {
     if (look.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
       ADD_FAILURE() << "the look is held up";
       // A writer lets a look that waits for one go on.
-      close(open(log.c_str(), O_WRONLY | O_NONBLOCK));
+      platform::posix::UniqueFd(open(log.c_str(), O_WRONLY | O_NONBLOCK));
     }
     look.wait();
     EXPECT_EQ(lines, Lines{});

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <future>
 
+#include "platform/base/posix/UniqueFd.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -22,7 +23,8 @@ TEST(IniFilePosix, FifoGivesDefaultsWithoutWaitingForAWriter) {
                          [&] { return TIniFile(path).ReadString("PING", "IP", "127.0.0.1"); });
   if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
     ADD_FAILURE() << "the reader waits for a writer";
-    close(open(path.c_str(), O_RDWR));  // lets the blocked reader see the end of the file
+    // Lets the blocked reader see the end of the file.
+    platform::posix::UniqueFd(open(path.c_str(), O_RDWR));
   }
   EXPECT_EQ(read.get(), "127.0.0.1");
 }

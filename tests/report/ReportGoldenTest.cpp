@@ -71,44 +71,132 @@ TEST(ReportGolden, TornAndForeignLinesAreNamedByFileAndLine) {
   EXPECT_EQ(run.err.find("torn.log:4: "), std::string::npos) << run.err;
 }
 
-// The same events written by the real writer under each locale read back to the same report.
-TEST(ReportGolden, LogsOfEveryLocaleGiveTheSameReport) {
-  using platform::SettingsFromLangInfo;
-  using platform::SettingsFromLocaleInfo;
-  const struct {
-    const char* name;
-    platform::FormatSettings settings;
-  } locales[] = {
-      {"C", SettingsFromLangInfo({"%m/%d/%y", "%H:%M:%S", "%I:%M:%S %p", "AM", "PM"})},
-      {"en_US", SettingsFromLangInfo({"%m/%d/%Y", "%r", "%I:%M:%S %p", "AM", "PM"})},
-      {"de_DE", SettingsFromLangInfo({"%d.%m.%Y", "%T", "", "", ""})},
-      {"cs_CZ", SettingsFromLangInfo({"%-d.%-m.%Y", "%H:%M:%S", "", "", ""})},
-      {"Wine en-US", SettingsFromLocaleInfo({"M/d/yyyy", "/", ":", "0", "0", "AM", "PM", "0"})},
-      {"Wine cs-CZ",
-       SettingsFromLocaleInfo({"d. M. yyyy", ".", ":", "1", "0", "dop.", "odp.", "0"})},
+using platform::SettingsFromLangInfo;
+using platform::SettingsFromLocaleInfo;
+
+const platform::FormatSettings kLinuxC =
+    SettingsFromLangInfo({"%m/%d/%y", "%H:%M:%S", "%I:%M:%S %p", "AM", "PM"});
+const platform::FormatSettings kLinuxGerman = SettingsFromLangInfo({"%d.%m.%Y", "%T", "", "", ""});
+const platform::FormatSettings kWineEnglish =
+    SettingsFromLocaleInfo({"M/d/yyyy", "/", ":", "0", "0", "AM", "PM", "0"});
+const platform::FormatSettings kWineGerman =
+    SettingsFromLocaleInfo({"d.M.yyyy", ".", ":", "1", "1", "AM", "PM", "0"});
+
+// The same few ticks, written by the real writer under these settings.
+void WriteTicks(const ReportFolder& folder, const std::string& name,
+                const platform::FormatSettings& settings) {
+  platform::LocalDateTime now{2026, 1, 5, 0, 30, 0, 0};
+  TLogger log(
+      folder.PathOf(name), [&now] { return now; }, settings);
+  auto tick = [&](int hour, int minute, const char* outcome) {
+    now.hour = hour, now.minute = minute;
+    log.WriteEntry("Odesilam echo: 198.51.100.2");
+    log.WriteEntry(outcome);
   };
-  for (const auto& locale : locales) {
+  tick(0, 30, "An Echo was received");
+  tick(12, 0, "Timeout occurred before a response was received");  // noon
+  tick(13, 5, "An Echo was received");
+  now = {2026, 1, 6, 0, 0, 0, 500};  // the date alone
+  log.WriteEntry("Odesilam echo: 198.51.100.2");
+  now.second = 1;
+  log.WriteEntry("An Echo was received");
+}
+
+const struct {
+  const char* name;
+  platform::FormatSettings settings;
+} kWriters[] = {
+    {"C", kLinuxC},
+    {"en_US", SettingsFromLangInfo({"%m/%d/%Y", "%r", "%I:%M:%S %p", "AM", "PM"})},
+    {"de_DE", kLinuxGerman},
+    {"cs_CZ", SettingsFromLangInfo({"%-d.%-m.%Y", "%H:%M:%S", "", "", ""})},
+    {"Wine en-US", kWineEnglish},
+    {"Wine de-DE", kWineGerman},
+    {"Wine cs-CZ",
+     SettingsFromLocaleInfo({"d. M. yyyy", ". ", ":", "1", "0", "dop.", "odp.", "0"})},
+};
+
+// The same events written by the real writer under each locale read back to the same report,
+// by a report of that locale and by one of Linux's or Wine's default locale, which recognises
+// the format; a C log of days that could be months is named with --locale.
+TEST(ReportGolden, LogsOfEveryLocaleGiveTheSameReport) {
+  const platform::FormatSettings readers[] = {kLinuxC, kWineEnglish};
+  for (const auto& writer : kWriters) {
     ReportFolder folder;
-    platform::LocalDateTime now{2026, 1, 5, 0, 30, 0, 0};
-    {
-      TLogger log(
-          folder.PathOf("QUELT_PingSrv.log"), [&now] { return now; }, locale.settings);
-      auto tick = [&](int hour, int minute, const char* outcome) {
-        now.hour = hour, now.minute = minute;
-        log.WriteEntry("Odesilam echo: 198.51.100.2");
-        log.WriteEntry(outcome);
-      };
-      tick(0, 30, "An Echo was received");
-      tick(12, 0, "Timeout occurred before a response was received");  // noon
-      tick(13, 5, "An Echo was received");
-      now = {2026, 1, 6, 0, 0, 0, 500};  // the date alone
-      log.WriteEntry("Odesilam echo: 198.51.100.2");
-      now.second = 1;
-      log.WriteEntry("An Echo was received");
+    WriteTicks(folder, "QUELT_PingSrv.log", writer.settings);
+    ReportRun own = folder.Run({}, writer.settings);
+    EXPECT_EQ(own.err, "") << writer.name;
+    EXPECT_EQ(own.out, Expected("locales.txt", own.out)) << writer.name;
+    for (const platform::FormatSettings& reader : readers) {
+      const bool ambiguous = std::string(writer.name) == "C";
+      ReportRun run = folder.Run(
+          ambiguous ? std::vector<std::string>{"--locale", "C"} : std::vector<std::string>{},
+          reader);
+      EXPECT_EQ(run.err, "") << writer.name;
+      EXPECT_EQ(run.out, own.out) << writer.name;
     }
-    ReportRun run = folder.Run({}, locale.settings);
-    EXPECT_EQ(run.err, "") << locale.name;
-    EXPECT_EQ(run.out, Expected("locales.txt", run.out)) << locale.name;
+  }
+}
+
+TEST(ReportGolden, TimestampsOfAnotherFormatAreRecognisedOrRefusedWithTheFormat) {
+  const struct {
+    const char* what;
+    const char* stamps;  // written by the writer of that name in kWriters; else lines of its own
+    std::vector<std::string> args;
+    platform::FormatSettings reader;
+    int status;
+    std::string err;  // a part of the messages; empty: none
+  } cases[] = {
+      // The system's de_DE writes 05.01.2026, Windows 5.1.2026: a German log of either is read.
+      {"Windows' German under Linux's",
+       "Wine de-DE",
+       {"--locale", "de_DE.UTF-8"},
+       kLinuxGerman,
+       0,
+       ""},
+      {"Linux's German under Windows'", "de_DE", {"--locale", "de-DE"}, kWineGerman, 0, ""},
+      // 01/05/26 is 5 January or 1 May: the report does not guess.
+      {"a day that may be a month",
+       "C",
+       {},
+       kWineEnglish,
+       1,
+       "read as 01/04/27 13:00:00 (C) or 04/01/27 13:00:00 (en_GB), which differ"},
+      // Not one line read is no report: the format looked for is named.
+      {"no stamp of ours",
+       "2026-01-05T00:30:00 Program execute\n",
+       {},
+       kLinuxC,
+       1,
+       "not one line could be read: the timestamps were expected as 01/04/27 13:00:00 (this "
+       "system's locale)"},
+      {"no stamp of the locale named",
+       "2026-01-05T00:30:00 Program execute\n",
+       {"--locale", "de_DE"},
+       kLinuxGerman,
+       1,
+       "expected as 04.01.2027 13:00:00 (de_DE) or 4.1.2027 13:00:00 (de-DE)"},
+  };
+  for (const auto& c : cases) {
+    ReportFolder folder;
+    bool written = false;
+    for (const auto& writer : kWriters) {
+      if (c.stamps == std::string(writer.name)) {
+        WriteTicks(folder, "log.log", writer.settings);
+        written = true;
+      }
+    }
+    if (!written) std::ofstream(folder.PathOf("log.log"), std::ios::binary) << c.stamps;
+    std::vector<std::string> args = c.args;
+    args.push_back("@log.log");
+    ReportRun run = folder.Run(args, c.reader);
+    EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(run.out, Expected("locales.txt", run.out)) << c.what;
+    }
+    if (!c.err.empty()) {
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << c.what << ": " << run.err;
+    }
   }
 }
 

@@ -61,7 +61,8 @@ expect_status 2 "a bad option" $?
 grep -q -- "--help" "$DIR/err" || fail "a bad option does not point to --help: $(cat "$DIR/err")"
 grep -q -- "^Usage: " "$DIR/err" || fail "a bad option does not show the usage: $(cat "$DIR/err")"
 [[ -s $DIR/out ]] && fail "a bad option wrote to standard output"
-# An unknown locale is answered with names that the system has, each of which the report takes.
+# An unknown locale is answered with names that the system has, each of which the report takes
+# (a log it cannot read with it is status 1, never 2).
 run "$APP" --locale xx_NOWHERE
 expect_status 2 "an unknown locale" $?
 mapfile -t hinted < <(tr -d '\r' <"$DIR/err" | sed -n 's/.*for instance //p' | tr ',' '\n' |
@@ -69,15 +70,19 @@ mapfile -t hinted < <(tr -d '\r' <"$DIR/err" | sed -n 's/.*for instance //p' | t
 ((${#hinted[@]})) || fail "an unknown locale gets no names: $(cat "$DIR/err")"
 for name in "${hinted[@]}"; do
   run "$APP" --locale "$name" midnight.log
-  expect_status 0 "the hinted locale '$name'" $?
+  [[ $? != 2 ]] || fail "the hinted locale '$name' is refused: $(cat "$DIR/err")"
 done
 if [[ -z $WINE ]]; then
-  # A system without de_DE (a fresh Debian has C.UTF-8 alone): it is not offered.
+  # A system without de_DE (a fresh Debian has C.UTF-8 alone) still reads its logs, and offers
+  # no locale it lacks.
   mkdir -p "$DIR/no-locales"
-  LOCPATH=$DIR/no-locales run "$APP" --locale de_DE.UTF-8
-  expect_status 2 "a locale the system lacks" $?
-  grep -q "de_DE.UTF-8' is not known" "$DIR/err" || fail "the refusal: $(cat "$DIR/err")"
-  grep -q "for instance de_DE" "$DIR/err" && fail "offers the locale it refused: $(cat "$DIR/err")"
+  LOCPATH=$DIR/no-locales run "$APP" --locale de_DE.UTF-8 midnight.log
+  expect_status 0 "a locale the system lacks" $?
+  expect_out midnight.txt "a log of a locale the system lacks"
+  LOCPATH=$DIR/no-locales run "$APP" --locale xx_NOWHERE
+  expect_status 2 "an unknown locale where the system has none" $?
+  grep -q "xx_NOWHERE' is not known" "$DIR/err" || fail "the refusal: $(cat "$DIR/err")"
+  grep -q "for instance de_DE" "$DIR/err" && fail "offers a locale it lacks: $(cat "$DIR/err")"
 fi
 run "$APP" missing.log
 expect_status 1 "a missing file" $?

@@ -14,18 +14,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <type_traits>
+
+#include "platform/base/win32/HandleOwners.h"
 
 namespace {
 
 const std::string kApplicationLog = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\";
 
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+using Key = platform::win32::UniqueKey;
 
 int Fail(const char* call, DWORD error) {
   std::printf("%s failed: %lu\n", call, error);
@@ -122,7 +119,7 @@ int Lock(const std::string& source) {
                                REG_OPTION_NON_VOLATILE, WRITE_DAC, nullptr, &opened, nullptr);
   if (error == ERROR_SUCCESS) {
     Key key(opened);
-    error = RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, descriptor);
+    error = RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, descriptor);
   }
   LocalFree(descriptor);
   return error == ERROR_SUCCESS ? 0 : Fail("RegSetKeySecurity", error);
@@ -142,5 +139,5 @@ int main(int argc, char** argv) {
       RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kApplicationLog + argv[2]).c_str(), 0, KEY_READ, &opened);
   if (error != ERROR_SUCCESS) return Fail("RegOpenKeyExA", error);
   Key key(opened);
-  return verb == "show" ? Show(key.get()) : Format(key.get());
+  return verb == "show" ? Show(key.Get()) : Format(key.Get());
 }

@@ -12,18 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/base/OSError.h"
+#include "platform/base/win32/HandleOwners.h"
 
 namespace {
 
-struct ScCloser {
-  void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
-};
-using ScHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ScCloser>;
+using ScHandle = platform::win32::UniqueServiceHandle;
 
 const char* StateName(DWORD state) {
   switch (state) {
@@ -113,12 +110,12 @@ int main(int argc, char** argv) {
   }
   ScHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
   if (!manager) return Fail("OpenSCManagerA");
-  ScHandle service(OpenServiceA(manager.get(), argv[2],
+  ScHandle service(OpenServiceA(manager.Get(), argv[2],
                                 SERVICE_STOP | SERVICE_PAUSE_CONTINUE | SERVICE_INTERROGATE |
                                     SERVICE_QUERY_STATUS | SERVICE_QUERY_CONFIG |
                                     SERVICE_USER_DEFINED_CONTROL));
   if (!service) return Fail("OpenServiceA");
-  if (verb == "qc") return QueryConfig(service.get());
-  if (verb == "query") return QueryStatus(service.get());
-  return Control(service.get(), std::strtoul(argv[3], nullptr, 10));
+  if (verb == "qc") return QueryConfig(service.Get());
+  if (verb == "query") return QueryStatus(service.Get());
+  return Control(service.Get(), std::strtoul(argv[3], nullptr, 10));
 }

@@ -59,17 +59,19 @@ bool ReplacingFile::Write(const void* data, std::size_t count) {
   return false;
 }
 
-std::string ReplacingFile::Replace() {
-  if (!failure_.empty()) return failure_;
-  file_.Close();
-  if (RenameTemp()) {
-    replaced_ = true;
-    return {};
+bool ReplacingFile::Replace(std::string& error) {
+  if (failure_.empty()) {
+    file_.Close();
+    if (RenameTemp()) {
+      replaced_ = true;
+      return true;
+    }
+    Fail("Cannot replace", path_);
+    RemoveTemp();
+    replaced_ = true;  // nothing left to remove
   }
-  Fail("Cannot replace", path_);
-  RemoveTemp();
-  replaced_ = true;  // nothing left to remove
-  return failure_;
+  error = failure_;
+  return false;
 }
 
 std::string ReplacingFile::UniqueTempPath(const std::string& path) {

@@ -4,25 +4,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <memory>
+#include "platform/base/posix/UniqueDir.h"
 
 namespace platform {
-namespace {
-
-struct FolderCloser {
-  void operator()(DIR* folder) const { closedir(folder); }
-};
-
-}  // namespace
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {
   std::vector<std::string> names;
-  std::unique_ptr<DIR, FolderCloser> entries(opendir(folder.empty() ? "." : folder.c_str()));
+  posix::UniqueDir entries(opendir(folder.empty() ? "." : folder.c_str()));
   if (!entries) return names;
-  while (const dirent* entry = readdir(entries.get())) {
+  while (const dirent* entry = readdir(entries.Get())) {
     struct stat info;
     // The type of the file a link leads to.
-    if (fstatat(dirfd(entries.get()), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+    if (fstatat(dirfd(entries.Get()), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
       names.emplace_back(entry->d_name);
   }
   return names;

@@ -60,22 +60,18 @@ File OpenLogFile(const std::string& path, int flags, std::int64_t* size, bool ow
 
 }  // namespace
 
-void File::Close() {
-  if (IsOpen()) close(Fd(Release()));
-}
-
 bool File::Seek(std::int64_t position) {
-  return IsOpen() && lseek(Fd(handle_), position, SEEK_SET) == position;
+  return IsOpen() && lseek(Fd(NativeHandle()), position, SEEK_SET) == position;
 }
 
 bool File::Truncate(std::int64_t size) {
-  return IsOpen() && ftruncate(Fd(handle_), static_cast<off_t>(size)) == 0;
+  return IsOpen() && ftruncate(Fd(NativeHandle()), static_cast<off_t>(size)) == 0;
 }
 
 std::size_t File::Read(void* buffer, std::size_t count) {
   std::size_t done = 0;
   while (IsOpen() && done < count) {
-    ssize_t n = read(Fd(handle_), static_cast<char*>(buffer) + done, count - done);
+    ssize_t n = read(Fd(NativeHandle()), static_cast<char*>(buffer) + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
@@ -86,7 +82,7 @@ std::size_t File::Read(void* buffer, std::size_t count) {
 std::size_t File::Write(const void* buffer, std::size_t count) {
   std::size_t done = 0;
   while (IsOpen() && done < count) {
-    ssize_t n = write(Fd(handle_), static_cast<const char*>(buffer) + done, count - done);
+    ssize_t n = write(Fd(NativeHandle()), static_cast<const char*>(buffer) + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);

@@ -24,24 +24,19 @@ bool SharedReadFile::Open(const std::string& path, std::string& error, Links lin
     error = "not a regular file";
     return false;
   }
-  handle_ = fd.Release();
+  handle_.Reset(fd.Release());
   identity_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   return true;
 }
 
-void SharedReadFile::Close() {
-  if (IsOpen()) close(static_cast<int>(handle_));
-  handle_ = kNoHandle;
-}
-
 bool SharedReadFile::Seek(std::uint64_t position) {
   auto to = static_cast<off_t>(position);
-  return IsOpen() && lseek(static_cast<int>(handle_), to, SEEK_SET) == to;
+  return IsOpen() && lseek(static_cast<int>(handle_.Get()), to, SEEK_SET) == to;
 }
 
 std::int64_t SharedReadFile::Read(void* buffer, std::size_t count, std::string& error) {
   for (;;) {
-    ssize_t n = read(static_cast<int>(handle_), buffer, count);
+    ssize_t n = read(static_cast<int>(handle_.Get()), buffer, count);
     if (n >= 0) return n;
     if (errno == EINTR) continue;
     error = std::strerror(errno);

@@ -135,10 +135,6 @@ std::string ChangeableByOthers(const std::string& path) {
   return refusal;
 }
 
-WriteFolder::~WriteFolder() {
-  if (handle_ != kNoHandle) close(static_cast<int>(handle_));
-}
-
 bool WriteFolder::Open(const std::string& path, std::string& error, bool* refused) {
   path_ = path;
   bool untrusted = false;
@@ -163,22 +159,21 @@ bool WriteFolder::Open(const std::string& path, std::string& error, bool* refuse
     error = SystemText(path);
     return false;
   }
-  if (handle_ != kNoHandle) close(static_cast<int>(handle_));
-  handle_ = folder.Release();
+  handle_.Reset(folder.Release());
   return true;
 }
 
 File WriteFolder::CreateOwnFile(const std::string& name) const {
-  return posix::CreateOwnFileAt(static_cast<int>(handle_), name);
+  return posix::CreateOwnFileAt(static_cast<int>(handle_.Get()), name);
 }
 
 bool WriteFolder::RenameReplace(const std::string& from, const std::string& to) const {
-  int folder = static_cast<int>(handle_);
+  int folder = static_cast<int>(handle_.Get());
   return renameat(folder, from.c_str(), folder, to.c_str()) == 0;
 }
 
 bool WriteFolder::RemoveFile(const std::string& name) const {
-  return unlinkat(static_cast<int>(handle_), name.c_str(), 0) == 0;
+  return unlinkat(static_cast<int>(handle_.Get()), name.c_str(), 0) == 0;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/base/win32/HandleOwners.h"
 #include "platform/files/common/RandomLetters.h"
 
 #include <algorithm>
@@ -49,24 +50,22 @@ File OpenLogFile(const std::string& path, DWORD access, DWORD disposition, std::
 
 }  // namespace
 
-void File::Close() {
-  if (IsOpen()) CloseHandle(Handle(Release()));
-}
-
 bool File::Seek(std::int64_t position) {
   LARGE_INTEGER to;
   to.QuadPart = position;
-  return IsOpen() && SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
+  return IsOpen() && SetFilePointerEx(Handle(NativeHandle()), to, nullptr, FILE_BEGIN);
 }
 
-bool File::Truncate(std::int64_t size) { return Seek(size) && SetEndOfFile(Handle(handle_)); }
+bool File::Truncate(std::int64_t size) {
+  return Seek(size) && SetEndOfFile(Handle(NativeHandle()));
+}
 
 std::size_t File::Read(void* buffer, std::size_t count) {
   std::size_t done = 0;
   while (IsOpen() && done < count) {
     DWORD n = 0;
     DWORD piece = static_cast<DWORD>(std::min(count - done, kMaxPiece));
-    if (!ReadFile(Handle(handle_), static_cast<char*>(buffer) + done, piece, &n, nullptr) ||
+    if (!ReadFile(Handle(NativeHandle()), static_cast<char*>(buffer) + done, piece, &n, nullptr) ||
         n == 0) {
       break;
     }
@@ -80,7 +79,8 @@ std::size_t File::Write(const void* buffer, std::size_t count) {
   while (IsOpen() && done < count) {
     DWORD n = 0;
     DWORD piece = static_cast<DWORD>(std::min(count - done, kMaxPiece));
-    if (!WriteFile(Handle(handle_), static_cast<const char*>(buffer) + done, piece, &n, nullptr) ||
+    if (!WriteFile(Handle(NativeHandle()), static_cast<const char*>(buffer) + done, piece, &n,
+                   nullptr) ||
         n == 0) {
       break;
     }
@@ -169,15 +169,14 @@ File CreateScratchFile(const std::string& folder, const std::string& prefix) {
 
 bool NamesNoFile(const std::string& path) {
   // What the name leads to, opened for its attributes only (a pipe or device is not read).
-  HANDLE handle =
+  win32::UniqueHandle handle(
       CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle) return false;
   BY_HANDLE_FILE_INFORMATION info;
-  bool plain = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
-               (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-  CloseHandle(handle);
-  return !plain;
+  return GetFileType(handle.Get()) != FILE_TYPE_DISK ||
+         !GetFileInformationByHandle(handle.Get(), &info) ||
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool FileExists(const std::string& path) {

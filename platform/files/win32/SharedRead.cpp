@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/base/OSError.h"
+#include "platform/base/win32/HandleOwners.h"
 #include "platform/files/win32/WidePath.h"
 
 namespace platform {
@@ -19,49 +20,43 @@ constexpr DWORD kPauseMs = 10;
 bool SharedReadFile::Open(const std::string& path, std::string& error, Links links) {
   Close();
   std::wstring wide = WidePath(path);
-  HANDLE handle = INVALID_HANDLE_VALUE;
+  win32::UniqueHandle handle;
   // A reparse point to be refused is opened itself, never followed.
   DWORD reparse = links == Links::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
   DWORD refused = FILE_ATTRIBUTE_DIRECTORY | (reparse != 0 ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
   for (int i = 0; i < kTries; ++i) {
-    handle = CreateFileW(wide.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | reparse, nullptr);
-    if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+    handle.Reset(CreateFileW(wide.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | reparse, nullptr));
+    if (handle || GetLastError() != ERROR_SHARING_VIOLATION) break;
     Sleep(kPauseMs);
   }
-  if (handle == INVALID_HANDLE_VALUE) {
+  if (!handle) {
     error = SystemErrorText(static_cast<int>(GetLastError()));
     return false;
   }
   BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
-      (info.dwFileAttributes & refused) != 0) {
+  if (GetFileType(handle.Get()) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle.Get(), &info) || (info.dwFileAttributes & refused) != 0) {
     error = "not a regular file";
-    CloseHandle(handle);
     return false;
   }
-  handle_ = reinterpret_cast<std::intptr_t>(handle);
+  handle_.Reset(reinterpret_cast<std::intptr_t>(handle.Release()));
   identity_ = {info.dwVolumeSerialNumber,
                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   return true;
 }
 
-void SharedReadFile::Close() {
-  if (IsOpen()) CloseHandle(Handle(handle_));
-  handle_ = kNoHandle;
-}
-
 bool SharedReadFile::Seek(std::uint64_t position) {
   LARGE_INTEGER to;
   to.QuadPart = static_cast<LONGLONG>(position);
-  return IsOpen() && SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
+  return IsOpen() && SetFilePointerEx(Handle(handle_.Get()), to, nullptr, FILE_BEGIN);
 }
 
 std::int64_t SharedReadFile::Read(void* buffer, std::size_t count, std::string& error) {
   DWORD n = 0;
   DWORD piece = static_cast<DWORD>(count < (1u << 30) ? count : (1u << 30));
-  if (!ReadFile(Handle(handle_), buffer, piece, &n, nullptr)) {
+  if (!ReadFile(Handle(handle_.Get()), buffer, piece, &n, nullptr)) {
     error = SystemErrorText(static_cast<int>(GetLastError()));
     return -1;
   }

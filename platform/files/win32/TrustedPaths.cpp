@@ -4,8 +4,6 @@ namespace platform {
 
 std::string ChangeableByOthers(const std::string&) { return {}; }
 
-WriteFolder::~WriteFolder() = default;
-
 bool WriteFolder::Open(const std::string& path, std::string&, bool* refused) {
   path_ = path;
   if (refused != nullptr) *refused = false;

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/base/OSError.h"
 #include "platform/base/Paths.h"
@@ -17,6 +19,10 @@
 #include "platform/install/posix/UnitFile.h"
 
 namespace platform {
+
+struct ServiceManager::Native {
+  posix::UniqueFd folder;
+};
 
 namespace {
 
@@ -36,8 +42,6 @@ bool TellSystemd() {
 }
 
 std::string UnitName(const std::string& serviceName) { return serviceName + ".service"; }
-
-int Folder(std::uintptr_t handle) { return static_cast<int>(handle); }
 
 void WriteUnit(int folder, const std::string& unit, const std::string& text) {
   posix::UniqueFd file(
@@ -63,10 +67,10 @@ ServiceManager::ServiceManager() {
   if (!fd) RaiseLastOSError();
   // Root passes permission bits, not a read-only mount: ask the kernel as the writer would.
   if (faccessat(fd.Get(), ".", W_OK, AT_EACCESS) < 0) RaiseLastOSError();
-  handle_ = static_cast<std::uintptr_t>(fd.Release());
+  native_ = std::make_unique<Native>(Native{std::move(fd)});
 }
 
-ServiceManager::~ServiceManager() { close(Folder(handle_)); }
+ServiceManager::~ServiceManager() = default;
 
 void ServiceManager::Install(const ServiceRegistration& registration) {
   // The unit's capabilities follow the ping group range as it is now.
@@ -75,14 +79,14 @@ void ServiceManager::Install(const ServiceRegistration& registration) {
   // Never a running service that cannot keep its log.
   posix::CheckLogAccessAsUnit(ChangeFileExt(registration.executablePath, ".log"), rawSocket);
   std::string unit = UnitName(registration.name);
-  WriteUnit(Folder(handle_), unit, text);
+  WriteUnit(native_->folder.Get(), unit, text);
   if (!TellSystemd()) return;
   // Either installed and enabled, or nothing left behind that a new install would trip over.
   try {
     posix::RunSystemctl({"daemon-reload"});
     posix::RunSystemctl({"enable", unit});
   } catch (...) {
-    unlinkat(Folder(handle_), unit.c_str(), 0);
+    unlinkat(native_->folder.Get(), unit.c_str(), 0);
     try {
       posix::RunSystemctl({"daemon-reload"});
     } catch (...) {
@@ -97,7 +101,8 @@ void ServiceManager::Uninstall(const std::string& serviceName,
                                const std::vector<std::string>& /*eventSources*/) {
   std::string unit = UnitName(serviceName);
   struct stat info;
-  if (fstatat(Folder(handle_), unit.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0) RaiseLastOSError();
+  if (fstatat(native_->folder.Get(), unit.c_str(), &info, AT_SYMLINK_NOFOLLOW) < 0)
+    RaiseLastOSError();
   bool tellSystemd = TellSystemd();
   if (tellSystemd) {
     // A service left running without its unit would log on unmanaged: it ends first, with the
@@ -105,7 +110,7 @@ void ServiceManager::Uninstall(const std::string& serviceName,
     posix::RunSystemctl({"stop", unit});
     posix::RunSystemctl({"disable", unit});
   }
-  if (unlinkat(Folder(handle_), unit.c_str(), 0) < 0) RaiseLastOSError();
+  if (unlinkat(native_->folder.Get(), unit.c_str(), 0) < 0) RaiseLastOSError();
   if (tellSystemd) posix::RunSystemctl({"daemon-reload"});
 }
 

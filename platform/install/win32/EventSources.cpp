@@ -2,21 +2,14 @@
 
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
-
 #include "platform/base/OSError.h"
+#include "platform/base/win32/HandleOwners.h"
 
 namespace platform {
 namespace {
 
 constexpr const char* kApplicationLog =
     "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application";
-
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using Key = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
 std::string SourceKey(const std::string& name) {
   return std::string(kApplicationLog) + "\\" + name;
@@ -30,18 +23,18 @@ bool WriteSource(const std::string& name, const std::string& messageFile) {
       RegCreateKeyExA(HKEY_LOCAL_MACHINE, SourceKey(name).c_str(), 0, nullptr,
                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &opened, &disposition);
   if (error != ERROR_SUCCESS) RaiseLastOSError(static_cast<int>(error));
-  Key key(opened);
+  win32::UniqueKey key(opened);
   bool created = disposition == REG_CREATED_NEW_KEY;
   const DWORD types = EVENTLOG_ERROR_TYPE | EVENTLOG_WARNING_TYPE | EVENTLOG_INFORMATION_TYPE;
-  error = RegSetValueExA(key.get(), "EventMessageFile", 0, REG_EXPAND_SZ,
+  error = RegSetValueExA(key.Get(), "EventMessageFile", 0, REG_EXPAND_SZ,
                          reinterpret_cast<const BYTE*>(messageFile.c_str()),
                          static_cast<DWORD>(messageFile.size() + 1));
   if (error == ERROR_SUCCESS) {
-    error = RegSetValueExA(key.get(), "TypesSupported", 0, REG_DWORD,
+    error = RegSetValueExA(key.Get(), "TypesSupported", 0, REG_DWORD,
                            reinterpret_cast<const BYTE*>(&types), sizeof types);
   }
   if (error != ERROR_SUCCESS) {
-    key.reset();
+    key.Reset();
     if (created) RegDeleteKeyA(HKEY_LOCAL_MACHINE, SourceKey(name).c_str());
     RaiseLastOSError(static_cast<int>(error));
   }

@@ -4,21 +4,20 @@
 #include <windows.h>
 
 #include <memory>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/base/OSError.h"
+#include "platform/base/win32/HandleOwners.h"
 #include "platform/install/win32/EventSources.h"
 
 namespace platform {
-namespace {
 
-struct ScCloser {
-  void operator()(SC_HANDLE handle) const { CloseServiceHandle(handle); }
+struct ServiceManager::Native {
+  win32::UniqueServiceHandle manager;
 };
-using ScHandle = std::unique_ptr<std::remove_pointer_t<SC_HANDLE>, ScCloser>;
 
-SC_HANDLE Manager(std::uintptr_t handle) { return reinterpret_cast<SC_HANDLE>(handle); }
+namespace {
 
 // After a crash the service manager starts the service again a minute later, on the first, the
 // second and every later failure; a day without one starts the count anew.
@@ -66,13 +65,13 @@ void SetFailureActions(SC_HANDLE service, const std::string& serviceName) {
   // A service manager that takes the actions without keeping them (Wine's) gets them written
   // where Windows keeps them: the FailureActions value of the service's key.
   std::string key = "SYSTEM\\CurrentControlSet\\Services\\" + serviceName;
-  HKEY handle = nullptr;
-  LSTATUS status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &handle);
+  HKEY opened = nullptr;
+  LSTATUS status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &opened);
   if (status == ERROR_SUCCESS) {
+    win32::UniqueKey handle(opened);
     std::vector<BYTE> stored = StoredFailureActions();
-    status = RegSetValueExA(handle, "FailureActions", 0, REG_BINARY, stored.data(),
+    status = RegSetValueExA(handle.Get(), "FailureActions", 0, REG_BINARY, stored.data(),
                             static_cast<DWORD>(stored.size()));
-    RegCloseKey(handle);
   }
   if (status != ERROR_SUCCESS) RaiseLastOSError(static_cast<int>(status));
 }
@@ -80,36 +79,37 @@ void SetFailureActions(SC_HANDLE service, const std::string& serviceName) {
 }  // namespace
 
 ServiceManager::ServiceManager() {
-  SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-  if (manager == nullptr) RaiseLastOSError();
-  handle_ = reinterpret_cast<std::uintptr_t>(manager);
+  win32::UniqueServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+  if (!manager) RaiseLastOSError();
+  native_ = std::make_unique<Native>(Native{std::move(manager)});
 }
 
-ServiceManager::~ServiceManager() { CloseServiceHandle(Manager(handle_)); }
+ServiceManager::~ServiceManager() = default;
 
 void ServiceManager::Install(const ServiceRegistration& registration) {
   std::string command = "\"" + registration.executablePath + "\"";
-  ScHandle service(CreateServiceA(
-      Manager(handle_), registration.name.c_str(), registration.displayName.c_str(),
+  win32::UniqueServiceHandle service(CreateServiceA(
+      native_->manager.Get(), registration.name.c_str(), registration.displayName.c_str(),
       SERVICE_ALL_ACCESS, registration.serviceType, registration.startType,
       registration.errorControl, command.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
   if (!service) RaiseLastOSError();
   // Without its recovery a crash ends the monitor for good, and without its event sources the
   // service's entries cannot be read: such an install fails whole.
   try {
-    SetFailureActions(service.get(), registration.name);
+    SetFailureActions(service.Get(), registration.name);
     RegisterEventSources(registration.eventSources, registration.executablePath);
   } catch (...) {
-    DeleteService(service.get());
+    DeleteService(service.Get());
     throw;
   }
 }
 
 void ServiceManager::Uninstall(const std::string& serviceName,
                                const std::vector<std::string>& eventSources) {
-  ScHandle service(OpenServiceA(Manager(handle_), serviceName.c_str(), SERVICE_ALL_ACCESS));
+  win32::UniqueServiceHandle service(
+      OpenServiceA(native_->manager.Get(), serviceName.c_str(), SERVICE_ALL_ACCESS));
   if (!service) RaiseLastOSError();
-  if (!DeleteService(service.get())) RaiseLastOSError();
+  if (!DeleteService(service.Get())) RaiseLastOSError();
   UnregisterEventSources(eventSources);
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include "platform/base/posix/UniqueFd.h"
 #include "platform/net/SocketStack.h"
 #include "platform/net/WinsockErrors.h"
 #include "platform/net/common/SocketAddress.h"
@@ -201,10 +202,9 @@ std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
 
 void TSocketHandle::CloseSocket() {
   if (!HandleAllocated()) return;
-  int fd = NativeFd(handle_);
+  posix::UniqueFd fd(NativeFd(handle_));  // never connected, so there is nothing to shut down
   handle_ = kInvalidNativeSocket;
   native_.reset();
-  close(fd);  // never connected, so there is nothing to shut down
 }
 
 }  // namespace platform

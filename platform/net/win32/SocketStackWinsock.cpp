@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstring>
 #include <memory>
+#include "platform/base/win32/HandleOwners.h"
 #include "platform/net/SocketStack.h"
 #include "platform/net/WinsockErrors.h"
 #include "platform/net/common/SocketAddress.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr const char* kWinsockLibrary = "wsock32.dll";
 
 struct Winsock {
-  HMODULE library = nullptr;
+  win32::UniqueModule library;
   int(WINAPI* WSAStartup)(WORD, LPWSADATA) = nullptr;
   int(WINAPI* WSACleanup)() = nullptr;
   int(WINAPI* WSAGetLastError)() = nullptr;
@@ -51,11 +52,11 @@ namespace detail {
 
 void StartStack() {
   auto api = std::make_unique<Winsock>();
-  api->library = LoadLibraryA(kWinsockLibrary);
-  if (api->library == nullptr) throw EStackCanNotLoadWinsock(kWinsockLibrary);
-  HMODULE lib = api->library;
+  api->library.Reset(LoadLibraryA(kWinsockLibrary));
+  if (!api->library) throw EStackCanNotLoadWinsock(kWinsockLibrary);
+  HMODULE lib = api->library.Get();
   // Pinned: Wine's socket library does not work again once unloaded and reloaded in a process,
-  // so the FreeLibrary of the stop only drops our reference.
+  // so freeing it at the stop only drops our reference.
   HMODULE pinned = nullptr;
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, kWinsockLibrary, &pinned);
   bool bound =
@@ -65,16 +66,10 @@ void StartStack() {
       Bind(lib, "select", api->select) && Bind(lib, "recv", api->recv) &&
       Bind(lib, "closesocket", api->closesocket) && Bind(lib, "gethostbyname", api->gethostbyname);
   Bind(lib, "WSACancelBlockingCall", api->WSACancelBlockingCall);  // gone from later versions
-  if (!bound) {
-    FreeLibrary(lib);
-    throw EStackCanNotLoadWinsock(kWinsockLibrary);
-  }
+  if (!bound) throw EStackCanNotLoadWinsock(kWinsockLibrary);
   WSADATA data{};
   int result = api->WSAStartup(MAKEWORD(1, 1), &data);
-  if (result != 0) {
-    FreeLibrary(lib);
-    throw ESocketError(result);
-  }
+  if (result != 0) throw ESocketError(result);
   winsock = std::move(api);
 }
 
@@ -82,8 +77,7 @@ void StopStack() {
   if (!winsock) return;
   if (winsock->WSACancelBlockingCall != nullptr) winsock->WSACancelBlockingCall();
   winsock->WSACleanup();
-  FreeLibrary(winsock->library);
-  winsock.reset();
+  winsock.reset();  // drops the library
 }
 
 bool LookupHost(const std::string& name, IPv4Address& address) {

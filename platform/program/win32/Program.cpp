@@ -12,6 +12,7 @@
 
 #include "platform/base/OSError.h"
 #include "platform/base/SameText.h"
+#include "platform/base/win32/HandleOwners.h"
 #include "platform/program/common/OutputLines.h"
 #include "platform/program/common/ProgramPath.h"
 
@@ -19,27 +20,7 @@ namespace platform {
 
 namespace {
 
-class Handle {
- public:
-  explicit Handle(HANDLE handle = nullptr)
-      : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE Get() const { return handle_; }
-  HANDLE Release() { return std::exchange(handle_, nullptr); }
-  void Reset(HANDLE handle) {
-    Close();
-    handle_ = handle;
-  }
-  void Close() {
-    if (handle_) CloseHandle(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  HANDLE handle_;
-};
+using win32::UniqueHandle;
 
 bool IsBatch(const std::string& path) {
   return path.size() > 4 && (SameTextAscii(path.substr(path.size() - 4), ".cmd") ||
@@ -81,17 +62,18 @@ std::string EnvironmentBlock(const ProgramLaunch& launch) {
 // A pipe whose reading end this process waits on (overlapped) and whose writing end the
 // program inherits as its standard output and error. A named pipe of a unique name, as an
 // anonymous one cannot be waited on with a time limit.
-bool MakeOutputPipe(Handle& reading, Handle& writing) {
+bool MakeOutputPipe(UniqueHandle& reading, UniqueHandle& writing) {
   static std::atomic<unsigned> serial{0};
   std::string name = "\\\\.\\pipe\\quelt-program-" + std::to_string(GetCurrentProcessId()) + "-" +
                      std::to_string(GetTickCount()) + "-" + std::to_string(++serial);
-  Handle server(CreateNamedPipeA(
+  UniqueHandle server(CreateNamedPipeA(
       name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
       PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 4096, 4096, 0, nullptr));
-  if (!server.Get()) return false;
+  if (!server) return false;
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  Handle client(CreateFileA(name.c_str(), GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr));
-  if (!client.Get()) return false;
+  UniqueHandle client(
+      CreateFileA(name.c_str(), GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr));
+  if (!client) return false;
   reading.Reset(server.Release());
   writing.Reset(client.Release());
   return true;
@@ -100,12 +82,12 @@ bool MakeOutputPipe(Handle& reading, Handle& writing) {
 }  // namespace
 
 struct ProgramRunner::Native {
-  Handle interrupt{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle interrupt{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
   std::atomic<bool> interrupted{false};
 };
 
 ProgramRunner::ProgramRunner() : native_(std::make_unique<Native>()) {
-  if (!native_->interrupt.Get()) RaiseLastOSError();
+  if (!native_->interrupt) RaiseLastOSError();
 }
 
 ProgramRunner::~ProgramRunner() = default;
@@ -149,17 +131,17 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
   }
   std::string environment = EnvironmentBlock(launch);
 
-  Handle output, outputEnd;
+  UniqueHandle output, outputEnd;
   if (!MakeOutputPipe(output, outputEnd))
     return notStarted(SystemErrorText(static_cast<int>(GetLastError())));
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  Handle input(CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                           OPEN_EXISTING, 0, nullptr));
-  if (!input.Get()) return notStarted(SystemErrorText(static_cast<int>(GetLastError())));
+  UniqueHandle input(CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 &inherited, OPEN_EXISTING, 0, nullptr));
+  if (!input) return notStarted(SystemErrorText(static_cast<int>(GetLastError())));
 
   // A job of its own, so that a kill also ends what the program started. Where the service's own
   // job forbids one (before Windows 8), the program alone is killed.
-  Handle job(CreateJobObjectA(nullptr, nullptr));
+  UniqueHandle job(CreateJobObjectA(nullptr, nullptr));
   // The program inherits its three standard handles and nothing else of the service's (its
   // sockets are inheritable by default).
   HANDLE inheritedHandles[] = {input.Get(), outputEnd.Get()};
@@ -191,15 +173,15 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
                       environment.data(), folder, &startup.StartupInfo, &started)) {
     return notStarted(SystemErrorText(static_cast<int>(GetLastError())));
   }
-  Handle process(started.hProcess), thread(started.hThread);
-  bool inJob = job.Get() && AssignProcessToJobObject(job.Get(), process.Get());
+  UniqueHandle process(started.hProcess), thread(started.hThread);
+  bool inJob = job && AssignProcessToJobObject(job.Get(), process.Get());
   ResumeThread(thread.Get());
-  thread.Close();
-  outputEnd.Close();
-  input.Close();
+  thread.Reset();
+  outputEnd.Reset();
+  input.Reset();
 
   OutputLines lines(onLine);
-  Handle readDone(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  UniqueHandle readDone(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   OVERLAPPED overlapped{};
   overlapped.hEvent = readDone.Get();
   char buffer[4096];
@@ -217,7 +199,7 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
       lines.Feed(buffer, got);
       // No more wanted: the pipe is closed, and the program's next write fails.
       if (!lines.Wanted()) {
-        output.Close();
+        output.Reset();
         return;
       }
       startRead();

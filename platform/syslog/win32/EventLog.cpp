@@ -3,18 +3,13 @@
 #include <windows.h>
 
 #include <map>
-#include <memory>
 #include <mutex>
 
+#include "platform/base/win32/HandleOwners.h"
 #include "platform/syslog/common/SystemEventDelivery.h"
 
 namespace platform {
 namespace {
-
-struct EventSourceCloser {
-  void operator()(HANDLE source) const { DeregisterEventSource(source); }
-};
-using EventSource = std::unique_ptr<void, EventSourceCloser>;
 
 // Each source is registered on its first entry and kept until process exit, so a tick that fails
 // every second does not register a new source every second.
@@ -23,15 +18,15 @@ class EventSources {
   HANDLE Get(const std::string& name) {
     std::lock_guard lock(mutex_);
     auto found = sources_.find(name);
-    if (found != sources_.end()) return found->second.get();
+    if (found != sources_.end()) return found->second.Get();
     HANDLE handle = RegisterEventSourceA(nullptr, name.c_str());
     if (handle == nullptr) return nullptr;  // not kept: a later entry tries again
-    return sources_.emplace(name, EventSource(handle)).first->second.get();
+    return sources_.emplace(name, win32::UniqueEventSource(handle)).first->second.Get();
   }
 
  private:
   std::mutex mutex_;
-  std::map<std::string, EventSource> sources_;
+  std::map<std::string, win32::UniqueEventSource> sources_;
 };
 
 WORD EventType(EventLevel level) {

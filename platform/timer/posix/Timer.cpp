@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "platform/base/OSError.h"
 #include "platform/base/posix/UniqueFd.h"
@@ -16,8 +17,10 @@
 struct TTimer::Native {
   explicit Native(TTimer& timer) : owner(timer) {}
   TTimer& owner;
-  // Made on first arming (any thread), so that a refusal is the arming's failure; read by the loop.
+  // Made on first arming (any thread, with the timer's lock held), so that a refusal is the
+  // arming's failure; read by the loop.
   std::atomic<int> fd{-1};
+  platform::posix::UniqueFd owned;
 };
 
 namespace {
@@ -96,7 +99,8 @@ void TTimer::ArmNative(Native& native, std::uint32_t milliseconds) {
     event.events = EPOLLIN;
     event.data.ptr = &native;
     if (epoll_ctl(MainLoop::Get().Poll(), EPOLL_CTL_ADD, fd.Get(), &event) < 0) RefuseTimer();
-    native.fd = fd.Release();
+    native.fd = fd.Get();
+    native.owned = std::move(fd);
   }
   itimerspec period{};
   period.it_interval.tv_sec = milliseconds / 1000;
@@ -119,11 +123,9 @@ bool TTimer::DueNative(const Native& native) noexcept {
 }
 
 void TTimer::DestroyNative(Native* native) noexcept {
+  // The descriptor leaves the epoll set before its owner closes it.
   std::unique_ptr<Native> owned(native);
-  if (owned && owned->fd >= 0) {
-    epoll_ctl(MainLoop::Get().Poll(), EPOLL_CTL_DEL, owned->fd, nullptr);
-    close(owned->fd);
-  }
+  if (owned && owned->fd >= 0) epoll_ctl(MainLoop::Get().Poll(), EPOLL_CTL_DEL, owned->fd, nullptr);
 }
 
 namespace platform {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Exception.h"
+#include "platform/base/win32/HandleOwners.h"
 #include "platform/timer/win32/TimerWaits.h"
 
 // Each timer is a synchronization waitable timer that the main thread's loop waits on beside its
@@ -16,7 +18,7 @@
 // thread at once. A signalled timer stays signalled once however many periods pass, so at
 // most one tick is pending and missed ones are not made up.
 struct TTimer::Native {
-  HANDLE handle;
+  platform::win32::UniqueHandle handle;
 };
 
 namespace platform::win32 {
@@ -54,10 +56,10 @@ TTimer::Native* TTimer::CreateNative(TTimer& owner) {
   using namespace platform::win32;
   std::lock_guard<std::mutex> guard(registryLock);
   if (Registry().size() >= kMostTimers) throw EOutOfResources("Not enough timers available");
-  HANDLE handle = CreateWaitableTimerA(nullptr, FALSE, nullptr);
-  if (handle == nullptr) throw EOutOfResources("Not enough timers available");
-  Registry().push_back({handle, &owner});
-  return std::make_unique<Native>(Native{handle}).release();
+  UniqueHandle handle(CreateWaitableTimerA(nullptr, FALSE, nullptr));
+  if (!handle) throw EOutOfResources("Not enough timers available");
+  Registry().push_back({handle.Get(), &owner});
+  return std::make_unique<Native>(Native{std::move(handle)}).release();
 }
 
 void TTimer::ArmNative(Native& native, std::uint32_t milliseconds) {
@@ -65,25 +67,26 @@ void TTimer::ArmNative(Native& native, std::uint32_t milliseconds) {
   LONG period = static_cast<LONG>(std::min<std::uint32_t>(milliseconds, 0x7FFFFFFF));
   LARGE_INTEGER due;
   due.QuadPart = -static_cast<LONGLONG>(period) * 10000;  // relative, in 100 ns units
-  if (!SetWaitableTimer(native.handle, &due, period, nullptr, nullptr, FALSE))
+  if (!SetWaitableTimer(native.handle.Get(), &due, period, nullptr, nullptr, FALSE))
     throw EOutOfResources("Not enough timers available");
 }
 
 void TTimer::DisarmNative(Native& native) noexcept {
-  CancelWaitableTimer(native.handle);
+  CancelWaitableTimer(native.handle.Get());
   // Cancelling leaves a due tick signalled; taking it here drops it.
-  WaitForSingleObject(native.handle, 0);
+  WaitForSingleObject(native.handle.Get(), 0);
 }
 
 bool TTimer::DueNative(const Native& native) noexcept {
   platform::win32::TimerBasicInformation state{};
-  return platform::win32::NtQueryTimer(native.handle, platform::win32::kTimerBasicInformation,
+  return platform::win32::NtQueryTimer(native.handle.Get(), platform::win32::kTimerBasicInformation,
                                        &state, sizeof state, nullptr) >= 0 &&
          state.signalled;
 }
 
 void TTimer::DestroyNative(Native* native) noexcept {
   using namespace platform::win32;
+  // The timer leaves the loop's waits before its owner closes it.
   std::unique_ptr<Native> owned(native);
   if (!owned) return;
   {
@@ -91,8 +94,7 @@ void TTimer::DestroyNative(Native* native) noexcept {
     auto& timers = Registry();
     timers.erase(
         std::remove_if(timers.begin(), timers.end(),
-                       [&](const TimerWait& wait) { return wait.handle == owned->handle; }),
+                       [&](const TimerWait& wait) { return wait.handle == owned->handle.Get(); }),
         timers.end());
   }
-  CloseHandle(owned->handle);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/base/OSError.h"
+#include "platform/base/win32/HandleOwners.h"
 #include "platform/ui/common/ViewerApplication.h"
 
 namespace platform {
@@ -25,15 +26,8 @@ constexpr UINT kRunJobs = WM_APP + 1;
 // The window that takes the wake-ups for posted jobs; a message-only window of the viewer thread.
 std::atomic<HWND> wakeWindow{nullptr};
 
-struct WindowDeleter {
-  void operator()(HWND window) const noexcept { DestroyWindow(window); }
-};
-using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
-
-struct FontDeleter {
-  void operator()(HFONT font) const noexcept { DeleteObject(font); }
-};
-using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+using win32::UniqueFont;
+using win32::UniqueWindow;
 
 int PointsToPixels(int points) {
   HDC screen = GetDC(nullptr);
@@ -54,7 +48,7 @@ class Win32Memo : public ViewerTextArea {
                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                 DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, name.c_str()));
     if (!font) RaiseLastOSError();
-    SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
     font_ = std::move(font);  // the control uses it until the next one is set
   }
 
@@ -108,19 +102,19 @@ class Win32Form : public ViewerWindow {
   Win32Form();
   ~Win32Form() override {
     // Messages sent while the windows go away must no longer find this object.
-    SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
+    SetWindowLongPtrA(window_.Get(), GWLP_USERDATA, 0);
   }
 
   void SetCaption(const std::string& caption) override {
-    SetWindowTextA(window_.get(), caption.c_str());
+    SetWindowTextA(window_.Get(), caption.c_str());
   }
   std::string Caption() const override {
-    std::string caption(GetWindowTextLengthA(window_.get()) + 1, '\0');
-    caption.resize(GetWindowTextA(window_.get(), caption.data(), int(caption.size())));
+    std::string caption(GetWindowTextLengthA(window_.Get()) + 1, '\0');
+    caption.resize(GetWindowTextA(window_.Get(), caption.data(), int(caption.size())));
     return caption;
   }
   void SetSize(int width, int height) override {
-    SetWindowPos(window_.get(), nullptr, 0, 0, width, height,
+    SetWindowPos(window_.Get(), nullptr, 0, 0, width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   int Width() const override { return Bounds().right - Bounds().left; }
@@ -128,7 +122,7 @@ class Win32Form : public ViewerWindow {
   void CenterOnScreen() override {
     int x = (GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
-    SetWindowPos(window_.get(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_.Get(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   ViewerTextArea& Memo() override { return *memo_; }
@@ -138,25 +132,25 @@ class Win32Form : public ViewerWindow {
   }
 
   void Show() override {
-    ShowWindow(window_.get(), SW_SHOWNORMAL);
-    SetForegroundWindow(window_.get());  // a window the user just asked for takes the keyboard
+    ShowWindow(window_.Get(), SW_SHOWNORMAL);
+    SetForegroundWindow(window_.Get());  // a window the user just asked for takes the keyboard
   }
-  bool Visible() const override { return IsWindowVisible(window_.get()); }
+  bool Visible() const override { return IsWindowVisible(window_.Get()); }
   void SetFocus() override {
-    if (IsIconic(window_.get())) ShowWindow(window_.get(), SW_RESTORE);
-    SetForegroundWindow(window_.get());
+    if (IsIconic(window_.Get())) ShowWindow(window_.Get(), SW_RESTORE);
+    SetForegroundWindow(window_.Get());
     ::SetFocus(edit_);
   }
 
-  void HideWindow() override { ShowWindow(window_.get(), SW_HIDE); }
-  void MinimizeWindow() override { ShowWindow(window_.get(), SW_MINIMIZE); }
+  void HideWindow() override { ShowWindow(window_.Get(), SW_HIDE); }
+  void MinimizeWindow() override { ShowWindow(window_.Get(), SW_MINIMIZE); }
 
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   RECT Bounds() const {
     RECT bounds{};
-    GetWindowRect(window_.get(), &bounds);
+    GetWindowRect(window_.Get(), &bounds);
     return bounds;
   }
 
@@ -241,20 +235,20 @@ void StartViewerThread() {
 
 Win32Form::Win32Form() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  window_.reset(CreateWindowExA(
+  window_.Reset(CreateWindowExA(
       WS_EX_TOOLWINDOW, kFormClass, "", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
       CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, nullptr, nullptr, instance, nullptr));
   if (!window_) RaiseLastOSError();
   RECT client{};
-  GetClientRect(window_.get(), &client);
+  GetClientRect(window_.Get(), &client);
   edit_ =
       CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                       WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
                           ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                      0, 0, client.right, client.bottom, window_.get(), nullptr, instance, nullptr);
+                      0, 0, client.right, client.bottom, window_.Get(), nullptr, instance, nullptr);
   if (!edit_) RaiseLastOSError();
   memo_ = std::make_unique<Win32Memo>(edit_);
-  SetWindowLongPtrA(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrA(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 void Dispatch(MSG& message) {
