@@ -122,6 +122,11 @@ bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const ProbeKey& 
              d.Le16(h + kIcmpSequence) == key.sequence;
     case kIcmpEchoRequest:
       return false;  // a request, ours on loopback or anyone's, never answers one
+    case kIcmpSourceQuench:
+    case kIcmpRedirect:
+      // Advice to the sender, not news of the host: a router that redirects still forwards the
+      // request, so the answer follows.
+      return false;
     default:
       return QuotesRequest(d, h + kIcmpHeaderLength, key);
   }

@@ -44,9 +44,9 @@ struct ProbeKey {
 ProbeKey ProbeKeyOf(const std::uint8_t* request, const std::array<std::uint8_t, 4>& destination);
 
 // True when the datagram answers the request: an echo reply from its destination with its
-// identifier and sequence number, or an ICMP error message (any type but 0 and 8) quoting it,
-// with the ICMP checksum over the rest of the datagram right. Reads nothing past n; a datagram
-// too short to tell is no answer.
+// identifier and sequence number, or an ICMP error message quoting it (any type but echo, a
+// redirect and a source quench), with the ICMP checksum over the rest of the datagram right. Reads
+// nothing past n; a datagram too short to tell is no answer.
 bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const ProbeKey& key);
 
 }  // namespace icmp

@@ -27,10 +27,23 @@ ChangeCommand::ChangeCommand(std::string program, std::string workingFolder, Com
       worker_([this] { Work(); }) {}
 
 ChangeCommand::~ChangeCommand() {
+  Stop();
+  {
+    std::unique_lock lock(lock_);
+    if (running_ && !idle_.wait_until(lock, graceEnd_, [this] { return !running_; })) {
+      runner_.Interrupt();
+    }
+  }
+  worker_.join();
+}
+
+void ChangeCommand::Stop() {
   std::size_t dropped = 0;
   {
     std::lock_guard lock(lock_);
+    if (stopping_) return;
     stopping_ = true;
+    graceEnd_ = std::chrono::steady_clock::now() + limits_.stopGrace;
     dropped = queue_.size();
     queue_.clear();
   }
@@ -40,25 +53,27 @@ ChangeCommand::~ChangeCommand() {
                                            std::to_string(dropped) + " waiting change" +
                                            (dropped == 1 ? "" : "s") + ": the service stopped");
   }
-  {
-    std::unique_lock lock(lock_);
-    if (running_ && !idle_.wait_for(lock, limits_.stopGrace, [this] { return !running_; })) {
-      runner_.Interrupt();
-    }
-  }
-  worker_.join();
 }
 
 void ChangeCommand::Announce(ChangeNotice notice) {
   std::optional<ChangeNotice> dropped;
+  bool stopped = false;
   {
     std::lock_guard lock(lock_);
-    if (stopping_) return;
-    if (queue_.size() == kQueueLimit) {
-      dropped = std::move(queue_.front());
-      queue_.pop_front();
+    if (stopping_) {
+      stopped = true;
+    } else {
+      if (queue_.size() == kQueueLimit) {
+        dropped = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      queue_.push_back(std::move(notice));
     }
-    queue_.push_back(std::move(notice));
+  }
+  if (stopped) {
+    Log(platform::EventLevel::Warning, "The change command \"" + program_ + "\" was not run for " +
+                                           Named(notice) + ": the service stopped");
+    return;
   }
   wake_.notify_one();
   if (dropped) {

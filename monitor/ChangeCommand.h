@@ -37,16 +37,22 @@ class ChangeCommand {
   ChangeCommand(std::string program, std::string workingFolder, CommandLog log);
   ChangeCommand(std::string program, std::string workingFolder, CommandLog log,
                 ChangeCommandLimits limits);
-  // At the service's stop the run in progress gets up to stopGrace to finish (a notice that is
-  // being delivered then still arrives, and the stop stays within the 5 s that the service
-  // reports to its manager), and is killed after that; changes still waiting are not run. Each
-  // of the two gives one entry.
+  // At the service's stop the run in progress gets up to stopGrace from Stop (or from now,
+  // without it) to finish (a notice that is being delivered then still arrives, and the stop
+  // stays within the 5 s that the service reports to its manager), and is killed after that;
+  // changes still waiting are not run. Each of the two gives one entry.
   ~ChangeCommand();
   ChangeCommand(const ChangeCommand&) = delete;
   ChangeCommand& operator=(const ChangeCommand&) = delete;
 
-  // Queues the change and returns at once; its run comes after those before it.
+  // Queues the change and returns at once; its run comes after those before it. After Stop a
+  // change is not run, and one entry says so.
   void Announce(ChangeNotice notice);
+
+  // Begins the stop without waiting: changes still waiting are dropped, and the grace of the
+  // run in progress counts from now, so that the service's stop can wait for its last tick
+  // meanwhile. The destructor waits for the rest of the grace.
+  void Stop();
 
  private:
   void Work();
@@ -67,7 +73,8 @@ class ChangeCommand {
   std::deque<ChangeNotice> queue_;
   bool running_ = false;
   bool stopping_ = false;
-  std::thread worker_;  // last: it starts once everything above is made
+  std::chrono::steady_clock::time_point graceEnd_;  // from Stop
+  std::thread worker_;                              // last: it starts once everything above is made
 };
 
 }  // namespace monitor

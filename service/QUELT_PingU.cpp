@@ -141,6 +141,7 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
 
 void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
   monitor_.reset();
+  command_.reset();
   if (!ConfigFile->SectionExists(kMonitorSection)) return;
   monitor::MonitorSettings settings;
   settings.thresholds.downAfter =
@@ -181,12 +182,12 @@ void TQUELT_PingSrv::ReadMonitor(const std::string& executablePath) {
     // The command's own entries (a kill, an exit status, a program that cannot start, its
     // output lines) go to the system log; shared with every copy of the hook, it is gone with
     // the monitor that holds it.
-    auto command = std::make_shared<monitor::ChangeCommand>(
+    command_ = std::make_shared<monitor::ChangeCommand>(
         settings.onChange, platform::ExtractFilePath(executablePath),
         [source, host](platform::EventLevel level, const std::string& text) {
           platform::ReportSystemEvent(source, level, 0, text, monitor::HostFields(host));
         });
-    hook = [command](const monitor::ChangeNotice& notice) { command->Announce(notice); };
+    hook = [command = command_](const monitor::ChangeNotice& notice) { command->Announce(notice); };
   }
   monitor_ =
       std::make_unique<monitor::HostMonitor>(std::move(settings), host, Timer->Interval(),
@@ -226,13 +227,17 @@ std::vector<std::string> TQUELT_PingSrv::ReadOnlyFiles(const std::string& execut
 }
 
 void TQUELT_PingSrv::ServiceStop(TService&, bool&) {
-  // Disarm before waiting, so that no new tick starts while a running one is awaited.
+  // Disarm before waiting, so that no new tick starts while a running one is awaited. The change
+  // command's grace runs meanwhile: a tick that waits out a silent host and a command that
+  // takes its grace together stay within the stop's wait hint.
   Timer->SetEnabled(false);
+  if (command_) command_->Stop();
   std::lock_guard<std::mutex> guard(TickGuard);
   // ServiceLogger is empty from here on; the logger goes, with its closing line, at the end of this
   // scope, still under TickGuard.
   std::unique_ptr<TLogger> taken = std::move(ServiceLogger);
   monitor_.reset();
+  command_.reset();  // waits for what is left of its grace
 }
 
 void TQUELT_PingSrv::TimerTimer(TTimer&) {

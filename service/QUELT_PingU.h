@@ -9,6 +9,7 @@
 
 #include "host/ServiceHost.h"
 #include "icmp/IcmpClient.h"
+#include "monitor/ChangeCommand.h"
 #include "monitor/HostMonitor.h"
 #include "platform/ini/IniFile.h"
 #include "platform/timer/Timer.h"
@@ -57,6 +58,9 @@ class TQUELT_PingSrv : public TService {
   std::int32_t intervalSeconds_ = 0;               // INTERVAL as read
   std::string activity_;                           // the status line last told
   std::unique_ptr<monitor::HostMonitor> monitor_;  // from start to stop, with [MONITOR] only
+  // The monitor's ONCHANGE, also held here so that the stop begins its grace before it waits for
+  // the last tick. Touched on the service thread only (start and stop).
+  std::shared_ptr<monitor::ChangeCommand> command_;
 };
 
 // The process-wide module, set by CreateModule at process entry.

@@ -41,8 +41,11 @@ struct ProgramEnd {
 using OutputLine = std::function<bool(const std::string& line)>;
 
 // Runs programs one at a time on the calling thread. Linux: posix_spawn in a process group of its
-// own, which a kill ends as a whole; Windows: CreateProcessA in a job object, a .cmd or .bat
-// through cmd.exe /c.
+// own, which a kill ends as a whole, and the process the child subreaper of what the programs
+// leave behind: a kill also ends a child that left the group (setsid), and one that ended is
+// reaped, so a process with a runner starts no children of its own meanwhile. Windows:
+// CreateProcessA in a job object, which a kill ends as a whole, a .cmd or .bat through cmd.exe
+// /c.
 class ProgramRunner {
  public:
   ProgramRunner();

@@ -3,6 +3,7 @@
 // namespace's hosts file only, and datagrams that do not answer the probe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 #include "icmp/IcmpClient.h"
@@ -238,6 +239,77 @@ TEST(EchoExchange, ReplyWithAWrongChecksumIsPassedOver) {
     probe.client.CloseSocket();
     ASSERT_EQ(probe.replies.size(), 1u);
     EXPECT_EQ(probe.replies[0].Kind, c.kind);
+  }
+}
+
+// An ICMP error message of type that quotes the request as it left for destination: an IPv4
+// header and the first eight bytes of the request. A redirect names 192.0.2.3 as the better hop.
+std::vector<std::uint8_t> QuotingError(std::uint8_t type, const std::uint8_t* request,
+                                       const platform::IPv4Address& destination) {
+  std::vector<std::uint8_t> message(2 * wire::kIcmpHeaderLength + wire::kIpMinHeaderLength, 0);
+  message[wire::kIcmpType] = type;
+  if (type == wire::kIcmpRedirect) {
+    message[wire::kIcmpCode] = 1;  // for the host
+    const std::uint8_t gateway[] = {192, 0, 2, 3};
+    std::copy(gateway, gateway + 4, message.begin() + 4);
+  }
+  std::uint8_t* quoted = &message[wire::kIcmpHeaderLength];
+  quoted[wire::kIpVersionAndLength] = 0x45;
+  wire::PutBe16(quoted + wire::kIpTotalLength, icmp::kEchoRequestLength + wire::kIpMinHeaderLength);
+  quoted[wire::kIpTtl] = 128;
+  quoted[wire::kIpProtocol] = wire::kProtocolIcmp;
+  const std::uint8_t source[] = {192, 0, 2, 2};
+  std::copy(source, source + 4, quoted + wire::kIpSource);
+  std::copy(destination.begin(), destination.end(), quoted + wire::kIpDestination);
+  std::copy(request, request + wire::kIcmpHeaderLength, quoted + wire::kIpMinHeaderLength);
+  SetChecksum(message);
+  return message;
+}
+
+// A router's redirect or source quench is advice to the sender: the request goes on, so the wait
+// does too, for the answer that follows or to its end. Here our own address answers, through the
+// probe's socket: first the advice, then what answers the request (or nothing).
+TEST(EchoExchange, RedirectAndSourceQuenchDoNotEndTheWait) {
+  const platform::IPv4Address self = {192, 0, 2, 2};
+  struct Case {
+    const char* what;
+    std::uint8_t advice;
+    int answer;  // the ICMP type that follows, -1 for none
+    ReplyKind kind;
+  } cases[] = {
+      {"redirect, echo", wire::kIcmpRedirect, wire::kIcmpEchoReply, ReplyEcho},
+      {"source quench, echo", wire::kIcmpSourceQuench, wire::kIcmpEchoReply, ReplyEcho},
+      {"redirect, unreachable", wire::kIcmpRedirect, wire::kIcmpUnreachable, ReplyUnreachable},
+      {"redirect, nothing", wire::kIcmpRedirect, -1, ReplyTimeout},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CapturedProbe probe("192.0.2.2", 700);
+    probe.client.ComposeRequest();
+    const std::uint8_t* request = probe.client.RequestBuffer();
+    std::vector<std::uint8_t> advice = QuotingError(c.advice, request, self);
+    probe.client.SendDatagram("192.0.2.2", 0, advice.data(), static_cast<int>(advice.size()));
+    if (c.answer == wire::kIcmpEchoReply) {
+      std::vector<std::uint8_t> reply = EchoRequest(wire::Le16(request + wire::kIcmpIdentifier),
+                                                    wire::Le16(request + wire::kIcmpSequence));
+      reply[wire::kIcmpType] = wire::kIcmpEchoReply;
+      SetChecksum(reply);
+      probe.client.SendDatagram("192.0.2.2", 0, reply.data(), static_cast<int>(reply.size()));
+    } else if (c.answer >= 0) {
+      std::vector<std::uint8_t> error =
+          QuotingError(static_cast<std::uint8_t>(c.answer), request, self);
+      probe.client.SendDatagram("192.0.2.2", 0, error.data(), static_cast<int>(error.size()));
+    }
+    auto start = Clock::now();
+    probe.client.CollectReply();
+    probe.client.CloseSocket();
+    ASSERT_EQ(probe.replies.size(), 1u);
+    EXPECT_EQ(probe.replies[0].Kind, c.kind);
+    if (c.kind == ReplyTimeout) {
+      EXPECT_GE(MillisecondsSince(start), 700 - kTimerSlackMs);
+    } else {
+      EXPECT_EQ(probe.replies[0].IcmpType, c.answer);
+    }
   }
 }
 

@@ -206,8 +206,10 @@ TEST(AnswersProbe, TakesOnlyWhatAnswersThisRequest) {
       {"unreachable quoting our request", Error(3, host, 0x0102, 7), true},
       {"unreachable quoting our request, damaged", Damaged(Error(3, host, 0x0102, 7)), false},
       {"time exceeded quoting our request", Error(11, host, 0x0102, 7), true},
-      {"redirect quoting our request", Error(5, host, 0x0102, 7), true},
-      {"source quench quoting our request", Error(4, host, 0x0102, 7), true},
+      // A router's advice to the sender: the request goes on and its answer follows.
+      {"redirect quoting our request", Error(5, host, 0x0102, 7), false},
+      {"source quench quoting our request", Error(4, host, 0x0102, 7), false},
+      {"parameter problem quoting our request", Error(12, host, 0x0102, 7), true},
       {"quoted header with options", Error(3, host, 0x0102, 7, 1, 15), true},
       {"unreachable for another identifier", Error(3, host, 0x0999, 7), false},
       {"unreachable for an earlier sequence", Error(3, host, 0x0102, 6), false},

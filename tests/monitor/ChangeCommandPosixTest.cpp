@@ -93,21 +93,25 @@ TEST(ChangeCommandPosixTest, ProgramThatWritesWithoutEndGetsABrokenPipeOnceItsLi
                             "ended by signal 13 (Broken pipe)");
 }
 
+// Also a child in a session of its own, which a kill of the program's group misses.
 TEST(ChangeCommandPosixTest, KillAtTheLimitAlsoEndsWhatTheProgramStarted) {
-  TempFolder folder;
-  ChangeLog log;
-  ChangeCommand command(WriteScript(folder.PathOf(""), "loop", Script::Loop), folder.PathOf(""),
-                        log.Sink(), ChangeCommandLimits{1s, 3s});
-  command.Announce(Notice("h"));
-  ASSERT_TRUE(Eventually([&] { return !LinesOf(folder.PathOf("child")).empty(); }));
-  std::string stat = "/proc/" + LinesOf(folder.PathOf("child"))[0] + "/stat";
-  ASSERT_EQ(log.WaitFor(1).size(), 1u);
-  // Gone, or a zombie that its new parent has yet to reap.
-  EXPECT_TRUE(Eventually([&] {
-    std::string text = ReadAll(stat);
-    auto paren = text.rfind(')');
-    return text.empty() || (paren != std::string::npos && text.compare(paren, 4, ") Z ") == 0);
-  }));
+  for (Script script : {Script::Loop, Script::Escape}) {
+    SCOPED_TRACE(script == Script::Loop ? "in the group" : "after setsid");
+    TempFolder folder;
+    ChangeLog log;
+    ChangeCommand command(WriteScript(folder.PathOf(""), "loop", script), folder.PathOf(""),
+                          log.Sink(), ChangeCommandLimits{1s, 3s});
+    command.Announce(Notice("h"));
+    ASSERT_TRUE(Eventually([&] { return !LinesOf(folder.PathOf("child")).empty(); }));
+    std::string stat = "/proc/" + LinesOf(folder.PathOf("child"))[0] + "/stat";
+    ASSERT_EQ(log.WaitFor(1).size(), 1u);
+    // Gone, or a zombie that its new parent has yet to reap.
+    EXPECT_TRUE(Eventually([&] {
+      std::string text = ReadAll(stat);
+      auto paren = text.rfind(')');
+      return text.empty() || (paren != std::string::npos && text.compare(paren, 4, ") Z ") == 0);
+    }));
+  }
 }
 
 }  // namespace

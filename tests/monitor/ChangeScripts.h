@@ -7,7 +7,8 @@
 enum class Script {
   Record,  // writes "recorded": its QUELT_ variables, "folder=" its working folder, "mark="
            // QP_CHANGE_MARK
-  Loop,    // writes "started", then runs until it is killed
+  Loop,    // writes "started", then runs until it is killed; "child" the pid of its child
+  Escape,  // as Loop, with a child that left its process group with setsid
   Touch,   // writes "ran"
   Exit3,   // ends with exit status 3
   Talk,    // lines on standard output and standard error, the last one without a line end

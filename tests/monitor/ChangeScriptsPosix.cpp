@@ -25,6 +25,11 @@ const char* Text(Script script) {
              "sleep 120 &\n"
              "echo $! >child\n"
              "wait\n";
+    case Script::Escape:
+      return "echo started >started\n"
+             "setsid sleep 120 &\n"
+             "echo $! >child\n"
+             "wait\n";
     case Script::Touch:
       return "echo ran >ran\n";
     case Script::Exit3:

@@ -15,6 +15,7 @@ const char* Text(Script script) {
              "echo mark=%QP_CHANGE_MARK%>>recorded.tmp\r\n"
              "move /y recorded.tmp recorded >nul\r\n";
     case Script::Loop:
+    case Script::Escape:  // Windows has no sessions to leave: the job holds every child
       return "echo started>started\r\n"
              ":loop\r\n"
              "goto loop\r\n";

@@ -1,9 +1,10 @@
 #!/bin/bash
-# readme-change-script.sh README: the README's example change script, run as the service runs
-# it, with hosts that look like options of the command it hands them to: the real logger, sending
-# to a socket of the test's own instead of the system log, gets each as the text of its message.
+# readme-change-script.sh DOC: the example change script of DOC (docs/monitoring.md), run as
+# the service runs it, with hosts that look like options of the command it hands them to: the
+# real logger, sending to a socket of the test's own instead of the system log, gets each as the
+# text of its message.
 source "$(dirname "$0")/../lib/testlib.sh"
-README=$1
+DOC=$1
 command -v logger >/dev/null || skip "no logger"
 DIR=$(mktemp -d /tmp/qp-readme-change.XXXXXX) || fatal "no temporary folder"
 at_exit rm -rf "$DIR"
@@ -11,8 +12,8 @@ at_exit rm -rf "$DIR"
 # The script is the indented block after "For example, on Linux:".
 awk '/^For example, on Linux:$/ { found = 1; next }
      found && /^    / { sub(/^    /, ""); print; started = 1; next }
-     found && started { exit }' "$README" >"$DIR/on-change"
-grep -q '^logger ' "$DIR/on-change" || fatal "no example script in $README: $(cat "$DIR/on-change")"
+     found && started { exit }' "$DOC" >"$DIR/on-change"
+grep -q '^logger ' "$DIR/on-change" || fatal "no example script in $DOC: $(cat "$DIR/on-change")"
 chmod +x "$DIR/on-change"
 mkdir "$DIR/bin"
 # A system log of the test's own: a datagram socket that writes what it takes, a line each.
@@ -39,4 +40,4 @@ for host in 192.0.2.10 --help -f/etc/passwd; do
   wait_until 5 grep -qF -- "$message" "$DIR/received" ||
     fail "host '$host' is not the message's text: $(cat "$DIR/received")"
 done
-finish "the README's change script"
+finish "the documented change script"

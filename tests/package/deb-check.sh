@@ -26,7 +26,12 @@ $(diff <(echo "$want") <(echo "$got"))"
   dpkg-deb -c "$dir/${package}_${version}_amd64.deb" | awk '{print $6}' | grep -qx './opt/' &&
     fail "$package: the archive lists ./opt/"
 }
-files quelt-ping "-rw-r--r-- root/root $opt/QUELT.ini.example" \
+# The README's pages and picture, as the source holds them.
+user_docs=()
+for page in "$(dirname "$0")"/../../docs/*.md "$(dirname "$0")"/../../docs/*.png; do
+  user_docs+=("-rw-r--r-- root/root $opt/docs/${page##*/}")
+done
+files quelt-ping "-rw-r--r-- root/root $opt/QUELT.ini.example" "${user_docs[@]}" \
   "-rw-r--r-- root/root $opt/README.md" "-rwxr-xr-x root/root $opt/$service" \
   "-rwxr-xr-x root/root $opt/$report" \
   "-rw-r--r-- root/root $opt/monitoring/quelt-ping-dashboard.json" \

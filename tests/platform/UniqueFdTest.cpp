@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/base/NativeHandle.h"
 #include "platform/base/posix/UniqueFd.h"
 
 namespace {
@@ -43,6 +44,14 @@ TEST(UniqueFd, ClosingKeepsTheErrorThatCameBefore) {
   EXPECT_EQ(errno, ENOENT);
   EXPECT_FALSE(IsOpen(fd));
   EXPECT_EQ(UniqueFd().Close(), 0);
+
+  // The portable file classes' owner closes through this one, errno kept alike.
+  platform::NativeHandle native(open("/dev/null", O_RDONLY | O_CLOEXEC));
+  fd = static_cast<int>(native.Get());
+  errno = EMLINK;
+  native.Reset();
+  EXPECT_EQ(errno, EMLINK);
+  EXPECT_FALSE(IsOpen(fd));
 }
 
 }  // namespace

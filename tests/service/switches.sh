@@ -41,7 +41,7 @@ caps=CAP_NET_RAW
 ((low <= 0 && 0 <= high)) && caps=
 for line in "Description=Quelter Ping" "Type=notify" "ExecStart=\"$exe\"" \
   "CapabilityBoundingSet=$caps" "NoNewPrivileges=yes" "ProtectSystem=strict" \
-  "ReadWritePaths=\"$dir/\"" "WantedBy=multi-user.target"; do
+  "ReadWritePaths=\"$dir/\"" "KillMode=mixed" "WantedBy=multi-user.target"; do
   grep -qxF -- "$line" "$unit" || fail "unit lacks [$line]"
 done
 

@@ -52,6 +52,18 @@ ct_run systemctl stop "$UNIT"
 expect_eq "unresolved: ident" \
   "$(ct_run journalctl -u "$UNIT" -t "$EXE_NAME" -o cat | grep -m1 '^Socket Error')" "Socket Error # 11001"
 
+# A stop signals the service alone: the change command that runs gets its grace, not systemd's
+# SIGTERM with the service.
+printf '#!/bin/sh\necho begun >begun\nsleep 1\necho finished >finished\n' >"$CT_ROOT$folder/grace.sh"
+chmod 755 "$CT_ROOT$folder/grace.sh"
+printf '[PING]\nIP=nowhere.invalid\nINTERVAL=1\n[MONITOR]\nDOWNAFTER=1\nONCHANGE=grace.sh\n' \
+  >"$CT_ROOT$folder/QUELT.ini"
+ct_run systemctl start "$UNIT"
+wait_lines "$CT_ROOT$folder/begun" begun 1 20 || fail "grace: the command did not start"
+ct_run systemctl stop "$UNIT"
+[[ -e $CT_ROOT$folder/finished ]] || fail "grace: the command was killed with the service"
+rm -f "$CT_ROOT$folder"/{begun,finished,grace.sh}
+
 # The enabled unit starts at boot.
 printf '[PING]\nIP=127.0.0.1\nINTERVAL=1\n' >"$CT_ROOT$folder/QUELT.ini"
 runs_before=$(ct_messages "$log" | grep -c '^Program execute$')

@@ -84,8 +84,8 @@ int Format(HKEY key) {
   if (error != ERROR_SUCCESS) return Fail("RegGetValueA", error);
   if (ExpandEnvironmentStringsA(file, expanded, sizeof expanded) == 0)
     return Fail("ExpandEnvironmentStringsA", GetLastError());
-  HMODULE module = LoadLibraryExA(expanded, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (module == nullptr) return Fail("LoadLibraryExA", GetLastError());
+  platform::win32::UniqueModule module(LoadLibraryExA(expanded, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  if (!module) return Fail("LoadLibraryExA", GetLastError());
   int differ = 0;
   for (DWORD id = 0; id <= 2; ++id) {
     for (const std::string& text : kEntryTexts) {
@@ -93,7 +93,7 @@ int Format(HKEY key) {
       char* formatted = nullptr;
       DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ALLOCATE_BUFFER |
                                    FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                               module, id, 0, reinterpret_cast<char*>(&formatted), 0,
+                               module.Get(), id, 0, reinterpret_cast<char*>(&formatted), 0,
                                reinterpret_cast<va_list*>(arguments));
       if (n == 0) return Fail("FormatMessageA", GetLastError());
       std::string result(formatted, n);
@@ -104,7 +104,6 @@ int Format(HKEY key) {
       }
     }
   }
-  FreeLibrary(module);
   return differ == 0 ? 0 : 1;
 }
 

@@ -72,7 +72,8 @@ std::string QuotedPath(const std::string& path) {
 // service runs as root, group 0, with only what pinging needs: the raw socket's capability where
 // group 0 may not open ping sockets, else none. The folder holds the log and QUELT.ini, which
 // stays read-only with the programs there; the system log is a local socket, and names may need a
-// name server over IPv4 or IPv6.
+// name server over IPv4 or IPv6. A stop signals the service alone, which gives a change command
+// that runs its grace before it kills it; what is left after the service has ended is killed.
 constexpr const char* kUnitTemplate = R"([Unit]
 Description=${description}
 ${documentation}Wants=network-online.target
@@ -84,6 +85,7 @@ Type=notify
 ExecStart=${executable}
 Restart=on-failure
 RestartSec=10
+KillMode=mixed
 CapabilityBoundingSet=${capabilities}
 NoNewPrivileges=yes
 ProtectSystem=strict

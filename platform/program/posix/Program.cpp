@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/base/OSError.h"
 #include "platform/base/posix/UniqueFd.h"
@@ -52,6 +55,47 @@ std::vector<std::string> Environment(const ProgramLaunch& launch) {
   return entries;
 }
 
+// This process's children: each thread's, as the kernel lists them.
+std::vector<pid_t> Children() {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream list(task.path() / "children");
+    for (pid_t pid; list >> pid;) children.push_back(pid);
+  }
+  return children;
+}
+
+bool IsZombie(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t paren = text.rfind(')');
+  return paren != std::string::npos && text.compare(paren, 4, ") Z ") == 0;
+}
+
+// What programs left behind comes to this process, their subreaper, once its parent is gone.
+// Those that ended are reaped; with end, those still running are killed, each with its process
+// group (a child that left the program's group with setsid leads one of its own), until none
+// is left. Every child of the process is the runner's: it starts one program at a time.
+void ReapOrphans(bool end) {
+  const pid_t ownGroup = ::getpgrp();
+  for (int round = 0; round < 100; ++round) {
+    std::vector<pid_t> children = Children();
+    bool killed = false;
+    for (pid_t pid : children) {
+      if (!end && !IsZombie(pid)) continue;
+      if (end) {
+        pid_t group = ::getpgid(pid);
+        if (group > 1 && group != ownGroup) ::kill(-group, SIGKILL);
+        ::kill(pid, SIGKILL);
+        killed = true;
+      }
+      posix::WaitFor(pid);
+    }
+    if (!killed) return;
+  }
+}
+
 }  // namespace
 
 struct ProgramRunner::Native {
@@ -61,6 +105,9 @@ struct ProgramRunner::Native {
 
 ProgramRunner::ProgramRunner() : native_(std::make_unique<Native>()) {
   if (native_->interrupt.Get() < 0) RaiseLastOSError();
+  // A program's child that leaves its process group, or whose parent ends, comes to this
+  // process instead of to init, so that a kill can still find it.
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 }
 
 ProgramRunner::~ProgramRunner() = default;
@@ -181,6 +228,7 @@ ProgramEnd ProgramRunner::Run(const ProgramLaunch& launch, std::chrono::millisec
   // The group's id stays the child's until the child is reaped: never killed after that.
   if (killed && !reaped) ::kill(-child, SIGKILL);
   if (!reaped) status = WaitFor(child);
+  ReapOrphans(killed);
   if (outputOpen) readOutput();
   lines.Finish();
 
