@@ -3,8 +3,11 @@
 // epoll: the line naming the host (open with create, the lock for no sharing, size and type,
 // write, close), a fresh raw socket with the ICMP filter and the time to live, the echo request
 // sent, the reply awaited and received, the outcome's line the same way as the first, and the
-// socket closed, in the service's order. ratio-footprint.sh runs it beside the service.
-// usage: bench_tickfloor LOGFILE
+// socket closed, in the service's order. Given a metrics file and its size, each tick then also
+// writes that many bytes the least way that no reader ever sees half a file: a temporary file
+// created and written, and renamed over the file. ratio-footprint.sh runs it beside the service.
+// usage: bench_tickfloor LOGFILE [METRICS-FILE BYTES]
+#include <fcntl.h>
 #include <linux/icmp.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,8 +18,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "bench/LineFloor.h"
 #include "wire/ByteOrder.h"
@@ -79,11 +85,24 @@ void Probe(const char* log, const sockaddr_in& host, std::uint16_t identifier,
   close(fd);
 }
 
+// The metrics file's text replaced whole.
+void ReplaceFile(const std::string& path, const std::string& temporary,
+                 const std::vector<char>& text) {
+  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  if (written) rename(temporary.c_str(), path.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return 2;
+  if (argc != 2 && argc != 4) return 2;
   const char* log = argv[1];
+  const std::string metrics = argc == 4 ? argv[2] : "";
+  const std::string metricsTemporary = metrics + ".tmp";
+  const std::vector<char> metricsText(argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 0, '#');
   sockaddr_in host{};
   host.sin_family = AF_INET;
   host.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -107,5 +126,6 @@ int main(int argc, char** argv) {
     if (read(timer, &expirations, sizeof expirations) != sizeof expirations) continue;
     WriteLine(log, "Odesilam echo: 127.0.0.1");
     Probe(log, host, identifier, sequence, room);
+    if (!metrics.empty()) ReplaceFile(metrics, metricsTemporary, metricsText);
   }
 }

@@ -7,7 +7,8 @@
 #   RATIO cpu-vs-ping <CPU time of all our threads / ping's, over the round>
 #   RATIO tick-vs-floor <CPU time per tick ours / the floor's, from 3.75 s on: ticks only>
 #   RATIO run-vs-floor <CPU time of all our threads / the floor's, over the round: start included>
-#   RATIO tick-metrics-vs-floor <as tick-vs-floor, for the service that also writes its metrics>
+#   RATIO tick-metrics-vs-floor <as tick-vs-floor, for the service that also writes its metrics,
+#                                against the floor that also replaces a file of the same size>
 # from /proc (VmHWM; schedstat's run time in nanoseconds). Needs root for the raw sockets.
 # usage: ratio-footprint.sh BENCH-BUILD LINUX-BUILD
 set -euo pipefail
@@ -71,7 +72,7 @@ measure_round() {  # FOLDER TICKS [RSS CPU RUN]
   else
     sleep 0.5
   fi
-  start base "$floor" "$dir/floor.log"
+  start base "$floor" "$dir/floor.log" "${floor_metrics[@]}"
   sleep 3.25
   local ours0 base0 ours_sends0 base_sends0
   ours0=$(cpu_ns "$ours") base0=$(cpu_ns "$base")
@@ -107,7 +108,18 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int(
 
 # A virtual machine's CPU time of one round varies by a third from round to round (the host
 # takes the processor away at will), so the middle one of three rounds is the measure.
+floor_metrics=()  # the floor of the rounds without METRICS writes no metrics file
 for round in 1 2 3; do measure_round "$dir" tick_ratios rss_ratios cpu_ratios run_ratios; done
+# The floor of the service with METRICS replaces a file as large as the service's metrics text.
+"$dir/metrics/quelt-pingsrv" </dev/null >/dev/null 2>&1 &
+pids+=("$!")
+for ((i = 0; i < 50; ++i)); do
+  [[ -s $dir/metrics/quelt_ping.prom ]] && break
+  sleep 0.1
+done
+kill "$!"
+wait "$!" 2>/dev/null || true
+floor_metrics=("$dir/floor.prom" "$(stat -c %s "$dir/metrics/quelt_ping.prom")")
 for round in 1 2 3; do measure_round "$dir/metrics" metrics_ratios; done
 
 # Nothing polls: without ticks (INTERVAL=0) no thread of ours wakes up.

@@ -59,7 +59,7 @@ void TIcmpClient::CollectReply() {
   // the time-out lasts.
   icmp::ProbeKey key = icmp::ProbeKeyOf(requestBuffer_.data(), LastDestination());
   // Where the system writes its own identifier into the request, the answer carries that one.
-  key.identifier = EchoIdentifierOnWire(key.identifier);
+  key.identifier = icmp::EchoIdentifierOnWire(key.identifier, StandInPort());
   using SteadyClock = std::chrono::steady_clock;
   // A negative ReceiveTimeout is the wait's own affair (-2: no limit), so it sets no deadline.
   const bool noDeadline = ReceiveTimeout() < 0;

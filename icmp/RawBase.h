@@ -2,6 +2,7 @@
 // One raw IPv4 socket, opened on demand: send a buffer to a host, receive one datagram.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "platform/net/SocketStack.h"
@@ -45,10 +46,9 @@ class TRawBase {
   // The address that the last SendDatagram went to, and the time right before it was sent.
   const platform::IPv4Address& LastDestination() const { return lastDestination_; }
   platform::SocketClock::time_point LastSendTime() const { return lastSendTime_; }
-  // The echo identifier that the socket's requests carry on the wire in place of `composed`.
-  std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const {
-    return RawSocket->EchoIdentifierOnWire(composed);
-  }
+  // The local port of the datagram socket that stands in for a refused raw one; none for a raw
+  // socket.
+  std::optional<std::uint16_t> StandInPort() const { return RawSocket->StandInPort(); }
 
  private:
   platform::SocketStackUse stackUse_;  // first member: the layer outlives the socket

@@ -46,7 +46,7 @@ bool KnownSection(const std::string& section) {
 // it the first line of a key.
 class LineCheck {
  public:
-  explicit LineCheck(std::vector<ConfigProblem>& problems) : problems_(problems) {}
+  explicit LineCheck(ConfigCheck& check) : problems_(check.problems), keys_(check.keyLines) {}
 
   void Take(const IniLine& line) {
     switch (line.kind) {
@@ -116,9 +116,10 @@ class LineCheck {
   }
 
   std::vector<ConfigProblem>& problems_;
-  std::string section_;                     // upper case; empty before the first header
-  bool read_ = false;                       // the section's first header: its keys are read
-  std::map<std::string, int> seen_, keys_;  // first line of each section, of each section's key
+  std::string section_;               // upper case; empty before the first header
+  bool read_ = false;                 // the section's first header: its keys are read
+  std::map<std::string, int> seen_;   // first line of each section
+  std::map<std::string, int>& keys_;  // first line of each read section's key
 };
 
 void CheckInterval(TIniFile& config, ConfigCheck& check) {
@@ -126,14 +127,16 @@ void CheckInterval(TIniFile& config, ConfigCheck& check) {
   std::uint32_t ms = IntervalMs(seconds);
   if (ms == 0) {
     check.facts.push_back("interval: " + std::to_string(seconds) + ": never pings");
-    check.problems.push_back({0, "INTERVAL=" + std::to_string(seconds) +
-                                     " gives the timer 0 ms: the service runs and never pings"});
+    check.problems.push_back({check.LineOf(kPingSection, "INTERVAL"),
+                              "INTERVAL=" + std::to_string(seconds) +
+                                  " gives the timer 0 ms: the service runs and never pings"});
     return;
   }
   check.facts.push_back("interval: a ping every " + IntervalText(ms));
   if (seconds < 0 || std::int64_t(seconds) * 1000 != std::int64_t(ms)) {
-    check.problems.push_back({0, "INTERVAL=" + std::to_string(seconds) +
-                                     " wraps past 2^32 ms: a ping every " + IntervalText(ms)});
+    check.problems.push_back({check.LineOf(kPingSection, "INTERVAL"),
+                              "INTERVAL=" + std::to_string(seconds) +
+                                  " wraps past 2^32 ms: a ping every " + IntervalText(ms)});
   }
 }
 
@@ -150,7 +153,8 @@ void CheckMonitor(TIniFile& config, const std::string& executablePath, ConfigChe
   for (auto [name, value] : {std::pair{"DOWNAFTER", down}, std::pair{"UPAFTER", up}}) {
     if (value < 1) {
       check.problems.push_back(
-          {0, std::string(name) + "=" + std::to_string(value) + " is taken as 1"});
+          {check.LineOf(kMonitorSection, name),
+           std::string(name) + "=" + std::to_string(value) + " is taken as 1"});
     }
   }
   std::string command = config.ReadString(kMonitorSection, "ONCHANGE", "");
@@ -161,7 +165,8 @@ void CheckMonitor(TIniFile& config, const std::string& executablePath, ConfigChe
     std::string problem = monitor::MetricsTargetProblem(metrics, executablePath);
     if (!problem.empty()) {
       check.problems.push_back(
-          {0, "METRICS=" + metrics + ": the service does not write it: " + problem});
+          {check.LineOf(kMonitorSection, "METRICS"),
+           "METRICS=" + metrics + ": the service does not write it: " + problem});
     }
   }
   std::string others = ChangeableByOthers(executablePath);
@@ -174,7 +179,8 @@ void CheckMonitor(TIniFile& config, const std::string& executablePath, ConfigChe
 void UnresolvedHost(const std::string& host, const std::string& reason, ConfigCheck& check) {
   check.facts.push_back("host: " + host + " (does not resolve now)");
   check.problems.push_back(
-      {0, "IP=" + host + " does not resolve now: " + reason + "; every ping fails until it does"});
+      {check.LineOf(kPingSection, "IP"),
+       "IP=" + host + " does not resolve now: " + reason + "; every ping fails until it does"});
 }
 
 std::optional<std::string> ReadWhole(const std::string& path) {
@@ -191,6 +197,11 @@ std::optional<std::string> ReadWhole(const std::string& path) {
 
 }  // namespace
 
+int ConfigCheck::LineOf(const std::string& section, const std::string& key) const {
+  auto found = keyLines.find(Upper(section) + "/" + Upper(key));
+  return found == keyLines.end() ? 0 : found->second;
+}
+
 ConfigCheck CheckConfiguration(const std::string& executablePath, const HostResolver& resolve) {
   ConfigCheck check;
   check.path = ConfigPath(executablePath);
@@ -201,7 +212,7 @@ ConfigCheck CheckConfiguration(const std::string& executablePath, const HostReso
   } else if (contents->size() > static_cast<std::size_t>(TIniFile::kMaxFileSize)) {
     check.problems.push_back({0, "larger than 1 MiB: the service reads none of it"});
   } else {
-    LineCheck lines(check.problems);
+    LineCheck lines(check);
     for (const IniLine& line : platform::ReadIniLines(*contents)) lines.Take(line);
   }
   TIniFile config(check.path);
@@ -223,9 +234,10 @@ ConfigCheck CheckConfiguration(const std::string& executablePath, const HostReso
   std::int32_t waitMs = TimeoutMs(timeout);
   check.facts.push_back("reply wait: " + IntervalText(static_cast<std::uint32_t>(waitMs)));
   if (waitMs != timeout * 1000) {
-    check.problems.push_back({0, "TIMEOUT=" + std::to_string(timeout) + " is no wait of 1 to " +
-                                     std::to_string(kDefaultTimeout) + " s: the service waits " +
-                                     IntervalText(static_cast<std::uint32_t>(waitMs))});
+    check.problems.push_back({check.LineOf(kPingSection, "TIMEOUT"),
+                              "TIMEOUT=" + std::to_string(timeout) + " is no wait of 1 to " +
+                                  std::to_string(kDefaultTimeout) + " s: the service waits " +
+                                  IntervalText(static_cast<std::uint32_t>(waitMs))});
   }
   CheckMonitor(config, executablePath, check);
   return check;

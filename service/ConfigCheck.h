@@ -4,6 +4,7 @@
 // mistake, each with its line.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct ConfigCheck {
   std::string path;
   std::vector<std::string> facts;  // what the service would do, one line each
   std::vector<ConfigProblem> problems;
+  // "SECTION/KEY" in capitals: the line the service takes the key from.
+  std::map<std::string, int> keyLines;
+
+  // The line of a key the service reads, 0 when the file does not set it.
+  int LineOf(const std::string& section, const std::string& key) const;
 };
 
 // What a name resolves to now ("192.0.2.10"), or throws with the reason.

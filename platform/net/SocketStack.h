@@ -3,6 +3,7 @@
 // elsewhere. Levels, options and error numbers use the Winsock 1.1 numbering on both targets.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include "platform/net/IPv4Address.h"
 #include "platform/net/NetException.h"
@@ -73,13 +74,12 @@ class TSocketHandle {
   bool HandleAllocated() const { return handle_ != kInvalidNativeSocket; }
   NativeSocket Handle() const { return handle_; }
 
-  // The echo identifier that requests sent through this socket carry on the wire, for one
-  // composed with `composed` (both read least significant byte first): where a system socket
-  // stands in for the raw one, its kernel may write its own in their place.
-  std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const;
+  // Where the system refuses the raw socket and a datagram socket of its protocol stands in for
+  // it, the local port that socket was bound to when it opened; none for a raw socket.
+  std::optional<std::uint16_t> StandInPort() const;
 
-  // What a platform keeps beside the handle, opaque here (Linux: the state of an ICMP datagram
-  // socket that stands in for a raw one where the system refuses raw sockets).
+  // What a platform keeps beside the handle, opaque here (Linux: the state of a datagram socket
+  // that stands in for a raw one where the system refuses raw sockets).
   struct Native;
 
  private:

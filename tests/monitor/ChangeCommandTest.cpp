@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "tests/monitor/ChangeLog.h"
 #include "tests/monitor/ChangeScripts.h"
@@ -192,6 +193,29 @@ TEST_F(ChangeCommandTest, StopLetsTheRunningOneFinishWithinItsGraceAndDropsTheWa
                                  "\" was not run for 1 waiting change: the service stopped");
   EXPECT_EQ(LinesOf(File("finished")), std::vector<std::string>{"h1"});
   EXPECT_EQ(log_.Entries().size(), 1u);
+}
+
+// The service's stop begins the grace and then waits for its last tick: the grace is not added
+// to that wait, and a change of that tick is not run.
+TEST_F(ChangeCommandTest, GraceCountsFromStopAndLaterChangesAreNotRun) {
+  std::string program = WriteScript(Folder(), "gated", Script::Gated);
+  auto command =
+      std::make_unique<ChangeCommand>(program, Folder(), log_.Sink(), ChangeCommandLimits{30s, 2s});
+  command->Announce(Notice("h1"));
+  ASSERT_TRUE(Eventually([&] { return LinesOf(File("order")).size() == 1; }));
+  command->Stop();
+  command->Announce(Notice("h2"));
+  std::this_thread::sleep_for(2500ms);  // the last tick's wait, longer than the grace
+  auto ended = std::chrono::steady_clock::now();
+  command.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - ended, 1500ms);
+  const std::string named = "The change command \"" + program + "\" ";
+  EXPECT_EQ(log_.Texts(),
+            (std::vector<std::string>{
+                named + "was not run for the change to down of h2 at 2026-12-20T16:11:37+01:00: "
+                        "the service stopped",
+                named + "for the change to down of h1 at 2026-12-20T16:11:37+01:00 was still "
+                        "running when the service stopped and was killed"}));
 }
 
 TEST_F(ChangeCommandTest, StopKillsARunPastItsGrace) {

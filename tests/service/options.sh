@@ -84,18 +84,18 @@ check_case "mistakes" 1 \
   "interval: a ping every 10 s" "5 problems"
 check_case "a metrics file the service refuses" 1 '[PING]\n[MONITOR]\nMETRICS=QUELT.ini\n' \
   "metrics file: $dir/QUELT.ini"
-grep -q "^METRICS=$dir/QUELT.ini: the service does not write it: " "$T/out" ||
+grep -q "^line 3: METRICS=$dir/QUELT.ini: the service does not write it: " "$T/out" ||
   fail "the refused metrics file: $OUT"
 check_case "a shorter reply wait" 0 '[PING]\nTIMEOUT=2\n' "reply wait: 2 s"
 check_case "a reply wait out of range" 1 '[PING]\nTIMEOUT=9\n' "reply wait: 5 s" \
-  "TIMEOUT=9 is no wait of 1 to 5 s: the service waits 5 s"
+  "line 2: TIMEOUT=9 is no wait of 1 to 5 s: the service waits 5 s"
 check_case "never pings" 1 '[PING]\nINTERVAL=0\n' "interval: 0: never pings" \
-  "INTERVAL=0 gives the timer 0 ms: the service runs and never pings"
+  "line 2: INTERVAL=0 gives the timer 0 ms: the service runs and never pings"
 check_case "wraps" 1 '[PING]\nINTERVAL=4294968\n' "interval: a ping every 0.704 s" \
-  "INTERVAL=4294968 wraps past 2^32 ms: a ping every 0.704 s"
+  "line 2: INTERVAL=4294968 wraps past 2^32 ms: a ping every 0.704 s"
 check_case "no [PING]" 1 'IP=192.0.2.1\n[MONITOR]\nUPAFTER=0\n' \
   "line 1: IP=192.0.2.1 stands before any section; it is ignored" \
-  "no [PING] section: the service pings 127.0.0.1 every 10 s" "UPAFTER=0 is taken as 1"
+  "no [PING] section: the service pings 127.0.0.1 every 10 s" "line 3: UPAFTER=0 is taken as 1"
 check_case "no file" 1 none "host: 127.0.0.1 (resolves to 127.0.0.1 now)" \
   "no QUELT.ini (or it cannot be read): every setting is its default"
 # A name that resolves nowhere, asked in a network namespace without a network, so that the
@@ -105,7 +105,7 @@ if [[ $EUID -eq 0 ]]; then
   check_case "unresolved" 1 '[PING]\nIP=nowhere.invalid\n' \
     "host: nowhere.invalid (does not resolve now)"
   # In words: without a network no name server answers.
-  grep -qx "IP=nowhere.invalid does not resolve now: [a-z ]*; every ping fails until it does" \
+  grep -qx "line 2: IP=nowhere.invalid does not resolve now: [a-z ]*; every ping fails until it does" \
     "$T/out" || fail "the unresolved host's reason: $OUT"
   CHECK_WRAP=()
 fi

@@ -45,6 +45,9 @@ struct CloseWindow {
 struct CloseFont {
   void operator()(HFONT font) const { DeleteObject(font); }
 };
+struct ReleaseScreen {
+  void operator()(HDC screen) const { ReleaseDC(nullptr, screen); }
+};
 
 // Files, processes, threads, events, waitable timers: CloseHandle.
 using UniqueHandle = UniqueOwner<HandleTraits<HANDLE, CloseKernelHandle>>;
@@ -60,5 +63,7 @@ using UniqueModule = UniqueOwner<HandleTraits<HMODULE, CloseModule>>;
 // A window, destroyed on the thread that made it.
 using UniqueWindow = UniqueOwner<HandleTraits<HWND, CloseWindow>>;
 using UniqueFont = UniqueOwner<HandleTraits<HFONT, CloseFont>>;
+// GetDC(nullptr)'s context of the whole screen.
+using UniqueScreenDC = UniqueOwner<HandleTraits<HDC, ReleaseScreen>>;
 
 }  // namespace platform::win32

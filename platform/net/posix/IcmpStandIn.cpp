@@ -9,14 +9,16 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
-#include "wire/ByteOrder.h"
+#include "wire/RawImage.h"
 #include "platform/base/posix/UniqueFd.h"
 #include "platform/net/posix/ArrivalStamp.h"
-#include "platform/net/posix/RawImage.h"
 
 namespace platform::posix {
 
 namespace {
+
+using wire::IcmpArrival;
+using wire::IcmpErrorReport;
 
 IPv4Address BytesOf(const in_addr& address) {
   IPv4Address bytes;
@@ -82,7 +84,7 @@ bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uin
   arrival.ip.source = BytesOf(offender.sin_addr);
   IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.destination,
                          state.ttl};
-  image = RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
+  image = wire::RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
   return true;
 }
 
@@ -101,17 +103,15 @@ int OpenIcmpStandIn(IcmpStandIn& state) {
   SetOption(fd.Get(), IP_PKTINFO, ok);
   SetOption(fd.Get(), IP_RECVERR, ok);
   EnableArrivalStamps(fd.Get());
-  // Bound at once, so that the identifier the kernel writes into our requests is known.
+  // Bound at once, so that its port is known from the start.
   sockaddr_in local{};
   local.sin_family = AF_INET;
   socklen_t length = sizeof local;
   ok = ok && bind(fd.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
        getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&local), &length) == 0;
   if (!ok) return -1;
-  // The port is the identifier, in the same byte order on the wire.
-  const auto* port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
   state = IcmpStandIn{};
-  state.identifier = wire::Le16(port);
+  state.port = ntohs(local.sin_port);
   return fd.Release();
 }
 
@@ -138,7 +138,7 @@ std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer
       if (!ErrorImage(arrival, state, image) && arrival.error != nullptr)
         ownError = static_cast<int>(arrival.error->ee_errno);
     } else if (ReadArrival(fd, 0, room, arrival)) {
-      image = RawEchoImage(arrival.ip, arrival.data.data(), arrival.data.size());
+      image = wire::RawEchoImage(arrival.ip, arrival.data.data(), arrival.data.size());
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       // Nothing left but an error of our own system: the receive failed with it.
       errno = ownError != 0 ? ownError : EAGAIN;

@@ -9,9 +9,9 @@ namespace platform::posix {
 
 // What the stand-in needs to show its traffic as a raw socket would.
 struct IcmpStandIn {
-  std::uint16_t identifier = 0;  // the kernel's own echo identifier, words read LSB first
-  IPv4Address destination{};     // of the last send, which an error quotes
-  std::uint8_t ttl = 64;         // of our requests, which an error quotes
+  std::uint16_t port = 0;     // the local port it was bound to
+  IPv4Address destination{};  // of the last send, which an error quotes
+  std::uint8_t ttl = 64;      // of our requests, which an error quotes
 };
 
 // Opens and binds an ICMP datagram socket that reports time to live, our address and queued

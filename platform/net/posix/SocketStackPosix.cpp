@@ -79,8 +79,9 @@ struct TSocketHandle::Native {
 TSocketHandle::TSocketHandle() = default;
 TSocketHandle::~TSocketHandle() { CloseSocket(); }
 
-std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const {
-  return native_ ? native_->standIn.identifier : composed;
+std::optional<std::uint16_t> TSocketHandle::StandInPort() const {
+  if (!native_) return std::nullopt;
+  return native_->standIn.port;
 }
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {

@@ -102,7 +102,7 @@ struct TSocketHandle::Native {};
 TSocketHandle::TSocketHandle() = default;
 TSocketHandle::~TSocketHandle() { CloseSocket(); }
 
-std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const { return composed; }
+std::optional<std::uint16_t> TSocketHandle::StandInPort() const { return std::nullopt; }
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   CloseSocket();

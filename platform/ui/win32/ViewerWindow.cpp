@@ -30,9 +30,8 @@ using win32::UniqueFont;
 using win32::UniqueWindow;
 
 int PointsToPixels(int points) {
-  HDC screen = GetDC(nullptr);
-  int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
+  win32::UniqueScreenDC screen(GetDC(nullptr));
+  int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
   return MulDiv(points, dpi > 0 ? dpi : 96, 72);
 }
 
