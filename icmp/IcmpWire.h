@@ -3,6 +3,7 @@
 // decoding and telling whether a datagram answers a given request. Pure functions, no socket.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include "icmp/ReplyStatus.h"
 #include "wire/IcmpLayout.h"
 #include "wire/InternetChecksum.h"
@@ -30,6 +31,12 @@ void MakeEchoRequest6(std::uint8_t* request);
 // ICMPv6: its hop limit is the time to live, and its error types are ICMPv6's.
 TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
                                 std::uint16_t nextSequence, std::uint32_t now, bool v6 = false);
+
+// The identifier that a request composed with `composed` carries on the wire. An ICMP datagram
+// socket (standing in for a refused raw one) has its kernel write its local port there in place
+// of ours, the port's bytes in network order; identifiers are read least significant byte first.
+std::uint16_t EchoIdentifierOnWire(std::uint16_t composed,
+                                   std::optional<std::uint16_t> standInPort);
 
 // What a reply must carry to answer one request.
 struct ProbeKey {

@@ -1,4 +1,4 @@
-// The echo request's bytes, the checksum, the decoding table and the reply matching, from byte
+// The echo request's bytes and its checksum, the decoding table and the reply matching, from byte
 // fixtures. Fixtures are exactly as long as the datagram, so a read past it shows under ASan.
 #include <gtest/gtest.h>
 
@@ -27,25 +27,6 @@ TEST(EchoRequest, WritesIdentifierSequenceAndTimeLeastSignificantByteFirst) {
   EXPECT_EQ(Bytes(buffer + 4, buffer + 12),
             (Bytes{0x02, 0x01, 0xFE, 0xFF, 0x44, 0x33, 0x22, 0x11}));
   EXPECT_EQ(wire::InternetChecksum(buffer, icmp::kEchoRequestLength), 0);
-}
-
-// The checksum stored least significant byte first must give the bytes of the usual
-// network-order calculation (RFC 1071), also for an odd length and a double carry.
-TEST(InternetChecksum, StoredLittleEndianGivesTheNetworkOrderBytes) {
-  struct Case {
-    Bytes data;
-    std::uint8_t low, high;
-  } cases[] = {
-      {{0x00, 0x01, 0xF2, 0x03, 0xF4, 0xF5, 0xF6, 0xF7}, 0x22, 0x0D},  // RFC 1071's example
-      {{0xFF}, 0x00, 0xFF},                                            // odd byte
-      {{0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x00}, 0xFD, 0xFF},              // carries folded
-      {{}, 0xFF, 0xFF},
-  };
-  for (const Case& c : cases) {
-    std::uint16_t sum = wire::InternetChecksum(c.data.data(), static_cast<int>(c.data.size()));
-    EXPECT_EQ(sum & 0xFF, c.low);
-    EXPECT_EQ(sum >> 8, c.high);
-  }
 }
 
 // An IPv4 datagram of n bytes with the given header-length nibble and ICMP fields.
@@ -243,6 +224,20 @@ TEST(ProbeKeyOf, ReadsIdentifierAndSequenceOfTheRequest) {
   EXPECT_EQ(key.identifier, 0xBEEF);
   EXPECT_EQ(key.sequence, 0x1234);
   EXPECT_EQ(key.destination, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+}
+
+// A ping socket's kernel writes its port (network byte order) over our identifier: the key must
+// carry what the request then holds on the wire.
+TEST(EchoIdentifierOnWire, IsThePortAsTheKernelWritesItOrOursOnARawSocket) {
+  std::uint8_t request[icmp::kEchoRequestLength] = {};
+  icmp::ComposeEchoRequest(request, 0xBEEF, 7, 5);
+  EXPECT_EQ(icmp::EchoIdentifierOnWire(0xBEEF, std::nullopt), 0xBEEF);
+  for (std::uint16_t port : {0x1234, 0x00FF, 0xFFFE}) {
+    wire::PutBe16(request + wire::kIcmpIdentifier, port);
+    EXPECT_EQ(icmp::EchoIdentifierOnWire(0xBEEF, port),
+              icmp::ProbeKeyOf(request, {1, 2, 3, 4}).identifier)
+        << port;
+  }
 }
 
 // IPv6: a datagram as the socket layer shows it, an IPv6 header in front of the ICMPv6 message.

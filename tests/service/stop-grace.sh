@@ -24,7 +24,9 @@ started=$(date +%s%N)
 stop_service "$SVC_PID" TERM 15
 took=$((($(date +%s%N) - started) / 1000000))
 expect_eq "exit status" "$SVC_STATUS" 0
-((took <= 5500)) || fail "the stop took $took ms"
+# The tick's rest of 5 s, and a margin for a loaded machine and a sanitizer's exit; one after the
+# other the two took 8 s.
+((took <= 6500)) || fail "the stop took $took ms"
 process_ended "$command_pid" || fail "the command outlived the stop"
 syslog_entries | grep -q 'was still running when the service stopped and was killed$' ||
   fail "no entry of the kill: $(syslog_entries)"

@@ -9,13 +9,16 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
-#include "wire/ByteOrder.h"
+#include "wire/RawImage.h"
 #include "platform/base/posix/UniqueFd.h"
-#include "platform/net/posix/RawImage.h"
+#include "platform/net/posix/ArrivalStamp.h"
 
 namespace platform::posix {
 
 namespace {
+
+using wire::IcmpArrival;
+using wire::IcmpErrorReport;
 
 IPv4Address BytesOf(const in_addr& address) {
   IPv4Address bytes;
@@ -34,8 +37,10 @@ struct Arrival {
   std::vector<std::uint8_t> data;
   bool truncated = false;
   IcmpArrival ip;
-  Icmp6Arrival ip6;
+  wire::Icmp6Arrival ip6;
   const sock_extended_err* error = nullptr;  // into control, for a queued report
+  bool stamped = false;
+  SocketClock::time_point stamp;  // the kernel's, when stamped
   alignas(cmsghdr) unsigned char control[512];
 };
 
@@ -43,8 +48,9 @@ struct Arrival {
 bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
   arrival.data.assign(room, 0);
   arrival.error = nullptr;
+  arrival.stamped = false;
   arrival.ip = IcmpArrival{};
-  arrival.ip6 = Icmp6Arrival{};
+  arrival.ip6 = wire::Icmp6Arrival{};
   sockaddr_storage from{};
   iovec part{arrival.data.data(), arrival.data.size()};
   msghdr message{};
@@ -64,6 +70,7 @@ bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
     arrival.ip.source = BytesOf(reinterpret_cast<const sockaddr_in&>(from).sin_addr);
   }
   for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    if (ArrivalStampOf(*c, arrival.stamp)) arrival.stamped = true;
     if (c->cmsg_level == SOL_IPV6) {
       if (c->cmsg_type == IPV6_HOPLIMIT) {
         int hops = 0;
@@ -102,8 +109,8 @@ bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uin
     std::memcpy(&offender, SO_EE_OFFENDER(error), sizeof offender);
     arrival.ip6.source = BytesOf(offender.sin6_addr);
     IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, {}, state.ttl};
-    image = RawErrorImage6(arrival.ip6, report, state.destination6, arrival.data.data(),
-                           arrival.data.size());
+    image = wire::RawErrorImage6(arrival.ip6, report, state.destination6, arrival.data.data(),
+                                 arrival.data.size());
     return true;
   }
   if (error == nullptr || error->ee_origin != SO_EE_ORIGIN_ICMP) return false;
@@ -112,7 +119,7 @@ bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uin
   arrival.ip.source = BytesOf(offender.sin_addr);
   IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.destination,
                          state.ttl};
-  image = RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
+  image = wire::RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
   return true;
 }
 
@@ -121,19 +128,12 @@ void SetOption(int fd, int level, int option, bool& ok) {
   ok = ok && setsockopt(fd, level, option, &on, sizeof on) == 0;
 }
 
-// Binds the socket to any address of its family; the port the system chose, or false.
+// Binds the socket to any address of its family; false when it cannot.
 template <typename Address>
-bool BindAny(int fd, Address& local, const std::uint8_t*& port) {
+bool BindAny(int fd, Address& local) {
   socklen_t length = sizeof local;
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0)
-    return false;
-  if constexpr (sizeof(Address) == sizeof(sockaddr_in6)) {
-    port = reinterpret_cast<const std::uint8_t*>(&local.sin6_port);
-  } else {
-    port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
-  }
-  return true;
+  return bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
+         getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0;
 }
 
 }  // namespace
@@ -143,8 +143,8 @@ int OpenIcmpStandIn(IcmpStandIn& state, bool v6) {
                  : socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP));
   if (!fd) return -1;
   bool ok = true;
-  // Bound at once, so that the identifier the kernel writes into our requests is known.
-  const std::uint8_t* port = nullptr;
+  EnableArrivalStamps(fd.Get());
+  // Bound at once, so that its port is known from the start.
   sockaddr_in local{};
   sockaddr_in6 local6{};
   if (v6) {
@@ -152,18 +152,17 @@ int OpenIcmpStandIn(IcmpStandIn& state, bool v6) {
     SetOption(fd.Get(), SOL_IPV6, IPV6_RECVPKTINFO, ok);
     SetOption(fd.Get(), SOL_IPV6, IPV6_RECVERR, ok);
     local6.sin6_family = AF_INET6;
-    ok = ok && BindAny(fd.Get(), local6, port);
+    ok = ok && BindAny(fd.Get(), local6);
   } else {
     SetOption(fd.Get(), SOL_IP, IP_RECVTTL, ok);
     SetOption(fd.Get(), SOL_IP, IP_PKTINFO, ok);
     SetOption(fd.Get(), SOL_IP, IP_RECVERR, ok);
     local.sin_family = AF_INET;
-    ok = ok && BindAny(fd.Get(), local, port);
+    ok = ok && BindAny(fd.Get(), local);
   }
   if (!ok) return -1;
-  // The port is the identifier, in the same byte order on the wire.
   state = IcmpStandIn{};
-  state.identifier = wire::Le16(port);
+  state.port = ntohs(v6 ? local6.sin6_port : local.sin_port);
   state.v6 = v6;
   return fd.Release();
 }
@@ -178,7 +177,7 @@ bool ClearPendingError(int fd) {
 }
 
 std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer,
-                          std::int32_t count) {
+                          std::int32_t count, SocketClock::time_point& arrivedAt) {
   const auto room = static_cast<std::size_t>(count);
   std::vector<std::uint8_t> image;
   Arrival arrival;
@@ -191,8 +190,8 @@ std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer
       if (!ErrorImage(arrival, state, image) && arrival.error != nullptr)
         ownError = static_cast<int>(arrival.error->ee_errno);
     } else if (ReadArrival(fd, 0, room, arrival)) {
-      image = state.v6 ? RawEchoImage6(arrival.ip6, arrival.data.data(), arrival.data.size())
-                       : RawEchoImage(arrival.ip, arrival.data.data(), arrival.data.size());
+      image = state.v6 ? wire::RawEchoImage6(arrival.ip6, arrival.data.data(), arrival.data.size())
+                       : wire::RawEchoImage(arrival.ip, arrival.data.data(), arrival.data.size());
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       // Nothing left but an error of our own system: the receive failed with it.
       errno = ownError != 0 ? ownError : EAGAIN;
@@ -200,6 +199,7 @@ std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer
     }
   }
   if (image.empty()) return -1;
+  if (arrival.stamped) arrivedAt = arrival.stamp;
   std::copy_n(image.begin(), std::min(image.size(), room), buffer);
   // Winsock fails a datagram that does not fit, leaving its first bytes in the buffer.
   if (arrival.truncated || image.size() > room) {

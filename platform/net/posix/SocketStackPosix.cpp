@@ -14,10 +14,11 @@
 #include "platform/net/WinsockErrors.h"
 #include "platform/net/common/SocketAddress.h"
 #include "platform/net/common/SocketStackDetail.h"
+#include "platform/net/posix/ArrivalStamp.h"
 #include "platform/net/posix/ErrnoToWinsock.h"
 #include "platform/net/posix/IcmpStandIn.h"
-#include "platform/net/posix/RawImage.h"
 #include "wire/IcmpLayout.h"
+#include "wire/RawImage.h"
 
 namespace platform {
 
@@ -75,7 +76,7 @@ void AskForArrivalDetails6(int fd) {
 
 // One datagram of a raw IPv6 socket with an IPv6 header written in front of it.
 std::int32_t RecvWithHeader6(int fd, std::uint8_t* buffer, std::int32_t count,
-                             std::uint8_t nextHeader) {
+                             std::uint8_t nextHeader, SocketClock::time_point& arrivedAt) {
   constexpr std::int32_t header = wire::kIp6HeaderLength;
   if (count <= header) {
     errno = EMSGSIZE;
@@ -93,9 +94,10 @@ std::int32_t RecvWithHeader6(int fd, std::uint8_t* buffer, std::int32_t count,
   message.msg_controllen = sizeof control;
   ssize_t received = recvmsg(fd, &message, 0);
   if (received < 0) return -1;
-  posix::Icmp6Arrival arrival;
+  wire::Icmp6Arrival arrival;
   std::memcpy(arrival.source.data(), &from.sin6_addr, arrival.source.size());
   for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    posix::ArrivalStampOf(*c, arrivedAt);
     if (c->cmsg_level != IPPROTO_IPV6) continue;
     if (c->cmsg_type == IPV6_HOPLIMIT) {
       int hops = 0;
@@ -107,7 +109,7 @@ std::int32_t RecvWithHeader6(int fd, std::uint8_t* buffer, std::int32_t count,
       std::memcpy(arrival.destination.data(), &info.ipi6_addr, arrival.destination.size());
     }
   }
-  posix::PutIpv6Header(buffer, static_cast<std::size_t>(received), nextHeader, arrival);
+  wire::PutIpv6Header(buffer, static_cast<std::size_t>(received), nextHeader, arrival);
   if ((message.msg_flags & MSG_TRUNC) != 0) {
     errno = EMSGSIZE;
     return -1;
@@ -158,8 +160,9 @@ struct TSocketHandle::Native {
 TSocketHandle::TSocketHandle() = default;
 TSocketHandle::~TSocketHandle() { CloseSocket(); }
 
-std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const {
-  return native_ ? native_->standIn.identifier : composed;
+std::optional<std::uint16_t> TSocketHandle::StandInPort() const {
+  if (!native_) return std::nullopt;
+  return native_->standIn.port;
 }
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol, bool v6) {
@@ -184,6 +187,7 @@ void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol, bool v6) 
     icmp_filter filter{1u << ICMP_ECHO};
     setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
   }
+  if (fd >= 0) posix::EnableArrivalStamps(fd);
   // Without the privilege for a raw socket, an ICMP datagram socket does the echo exchange
   // where the system allows it; the raw socket's refusal is the error when it does not.
   int refusal = errno;
@@ -221,12 +225,12 @@ void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int
 }
 
 void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
-                           std::int32_t size) {
-  SendTo(HostAddress::Of(address), port, buffer, size);
+                           std::int32_t size, SocketClock::time_point* startedAt) {
+  SendTo(HostAddress::Of(address), port, buffer, size, startedAt);
 }
 
 void TSocketHandle::SendTo(const HostAddress& address, std::int32_t port, const void* buffer,
-                           std::int32_t size) {
+                           std::int32_t size, SocketClock::time_point* startedAt) {
   const auto destination = detail::SocketAddress(address.v4, port);
   sockaddr_in6 destination6{};
   destination6.sin6_family = AF_INET6;
@@ -234,6 +238,7 @@ void TSocketHandle::SendTo(const HostAddress& address, std::int32_t port, const 
   std::memcpy(&destination6.sin6_addr, address.v6Bytes.data(), address.v6Bytes.size());
   destination6.sin6_scope_id = address.zone;
   auto send = [&] {
+    if (startedAt != nullptr) *startedAt = SocketClock::now();
     if (address.v6)
       return sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,
                     reinterpret_cast<const sockaddr*>(&destination6), sizeof destination6);
@@ -271,13 +276,20 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
     int result = poll(&entry, 1, wait);
+    const auto seen = SocketClock::now();
     // A signal is no reason to cut the wait short: wait on for the time that is left.
     if (result < 0 && errno == EINTR) continue;
     if (result != 1) return false;
-    if ((entry.revents & POLLIN) != 0) return true;
+    if ((entry.revents & POLLIN) != 0) {
+      readableAt_ = seen;
+      return true;
+    }
     // A stand-in's error reports are datagrams too; a pending error without one is not.
     if (native_ && (entry.revents & POLLERR) != 0) {
-      if (posix::ClearPendingError(NativeFd(handle_))) return true;
+      if (posix::ClearPendingError(NativeFd(handle_))) {
+        readableAt_ = seen;
+        return true;
+      }
       continue;
     }
     return false;
@@ -285,27 +297,41 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
 }
 
 std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
+  SocketClock::time_point arrival;
+  return RecvStamped(buffer, count, arrival);
+}
+
+std::int32_t TSocketHandle::RecvStamped(void* buffer, std::int32_t count,
+                                        SocketClock::time_point& arrival) {
+  // Without the kernel's stamp, the wait's time is the nearest to the arrival.
+  arrival = readableAt_ != SocketClock::time_point{} ? readableAt_ : SocketClock::now();
+  readableAt_ = {};
   if (native_) {
     std::int32_t n = posix::ReceiveAsRaw(NativeFd(handle_), native_->standIn,
-                                         static_cast<std::uint8_t*>(buffer), count);
+                                         static_cast<std::uint8_t*>(buffer), count, arrival);
     if (n < 0) SetSocketErrorFromErrno();
     return n;
   }
   if (v6_) {
     std::int32_t n = RecvWithHeader6(NativeFd(handle_), static_cast<std::uint8_t*>(buffer), count,
-                                     static_cast<std::uint8_t>(protocol_));
+                                     static_cast<std::uint8_t>(protocol_), arrival);
     if (n < 0) SetSocketErrorFromErrno();
     return n;
   }
   iovec part{buffer, static_cast<std::size_t>(count)};
+  alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(timespec))];
   msghdr message{};
   message.msg_iov = &part;
   message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
   ssize_t received = recvmsg(NativeFd(handle_), &message, 0);
   if (received < 0) {
     SetSocketErrorFromErrno();
     return -1;
   }
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c))
+    posix::ArrivalStampOf(*c, arrival);
   // Winsock fails a datagram that does not fit, leaving its first bytes in the buffer.
   if ((message.msg_flags & MSG_TRUNC) != 0) {
     SetSocketError(kWSAEMSGSIZE);

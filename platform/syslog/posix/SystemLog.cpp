@@ -2,8 +2,9 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/base/posix/UniqueFd.h"
@@ -26,9 +27,16 @@ bool Listens(const char* path) {
 bool SystemLogListens() { return Listens("/dev/log") || Listens("/run/systemd/journal/socket"); }
 
 void WriteEntryToStandardError(const std::string& source, const std::string& text) {
+  // Straight to the descriptor, not through stdio: a standard error that nobody reads then
+  // holds up this write alone, never the stream's lock that the dialogs and the process's exit
+  // take.
   std::string line = source + ": " + text + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  for (std::size_t done = 0; done < line.size();) {
+    ssize_t written = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += static_cast<std::size_t>(written);
+  }
 }
 
 }  // namespace platform::posix

@@ -3,27 +3,28 @@
 // received for it: the IPv4 header in front, and for an error the ICMP error message that quotes
 // our request. Pure functions, no socket.
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <vector>
-#include "platform/net/HostAddress.h"
-#include "platform/net/IPv4Address.h"
 
-namespace platform::posix {
+namespace wire {
+
+using Address = std::array<std::uint8_t, 4>;
 
 // The IPv4 datagram that carried an ICMP message to us, as the kernel describes it.
 struct IcmpArrival {
-  IPv4Address source{};       // the echoing host, or the router that reported an error
-  IPv4Address destination{};  // our own address
+  Address source{};       // the echoing host, or the router that reported an error
+  Address destination{};  // our own address
   std::uint8_t ttl = 0;
 };
 
-// An ICMP error about one of our requests, as IP_RECVERR reports it.
+// An ICMP error about one of our requests, as the system reports it to a datagram socket.
 struct IcmpErrorReport {
   std::uint8_t type = 0;
   std::uint8_t code = 0;
-  std::uint32_t info = 0;           // next-hop MTU, pointer or gateway, by type
-  IPv4Address quotedDestination{};  // where the request went
-  std::uint8_t quotedTtl = 0;       // the time to live it left with
+  std::uint32_t info = 0;       // next-hop MTU, pointer or gateway, by type
+  Address quotedDestination{};  // where the request went
+  std::uint8_t quotedTtl = 0;   // the time to live it left with
 };
 
 // An IPv4 header and the ICMP message of length bytes that it carried.
@@ -36,9 +37,10 @@ std::vector<std::uint8_t> RawErrorImage(const IcmpArrival& arrival, const IcmpEr
                                         const std::uint8_t* quoted, std::size_t length);
 
 // The IPv6 datagram that carried an ICMPv6 message to us.
+using Address6 = std::array<std::uint8_t, 16>;
 struct Icmp6Arrival {
-  IPv6Address source{};
-  IPv6Address destination{};
+  Address6 source{};
+  Address6 destination{};
   std::uint8_t hopLimit = 0;
 };
 
@@ -52,10 +54,11 @@ std::vector<std::uint8_t> RawEchoImage6(const Icmp6Arrival& arrival, const std::
                                         std::size_t length);
 
 // An IPv6 header, the ICMPv6 error message and the datagram it quotes: an IPv6 header of ours
-// (to quotedDestination, with quotedHopLimit) and the length bytes of our request that came back.
-// The ICMPv6 checksum stays zero: the system checked it, over a pseudo header we are not shown.
+// (to quotedDestination, with the report's quotedTtl as hop limit) and the length bytes of our
+// request that came back. The ICMPv6 checksum stays zero: the system checked it, over a pseudo
+// header that the receiver is not shown.
 std::vector<std::uint8_t> RawErrorImage6(const Icmp6Arrival& arrival, const IcmpErrorReport& report,
-                                         const IPv6Address& quotedDestination,
+                                         const Address6& quotedDestination,
                                          const std::uint8_t* quoted, std::size_t length);
 
-}  // namespace platform::posix
+}  // namespace wire
