@@ -6,8 +6,9 @@
 // outcome's line the same way as the first, and the socket closed, in the service's order. Given a
 // metrics file and its size, each tick then also writes that many bytes the least way that no
 // reader ever sees half a file: a temporary file created and written, and renamed over the file.
-// ratio-footprint.sh runs it beside the service. usage: bench_tickfloor LOGFILE [METRICS-FILE
-// BYTES]
+// ratio-footprint.sh runs it beside the service.
+//
+// usage: bench_tickfloor LOGFILE [METRICS-FILE BYTES]
 #include <fcntl.h>
 #include <linux/icmp.h>
 #include <netinet/in.h>
