@@ -38,8 +38,19 @@ std::uint16_t TIcmpClient::RequestChecksum() const {
 }
 
 void TIcmpClient::TransmitRequest() {
-  SendDatagram(Host(), Port(), requestBuffer_.data(), requestLength_);
   sentAt_ = std::chrono::steady_clock::now();
+  SendDatagram(Host(), Port(), requestBuffer_.data(), requestLength_);
+}
+
+std::chrono::microseconds TIcmpClient::RoundTripTo(
+    platform::SocketClock::time_point arrivedAt, std::chrono::steady_clock::time_point seen) const {
+  // The system's times leave out how late this thread got to run. The monotonic clock, read
+  // before the send and after the receive, bounds them; it stands in for a time outside that
+  // bound (a clock set meanwhile).
+  auto system = arrivedAt - LastSendTime();
+  auto bound = seen - sentAt_;
+  return std::chrono::ceil<std::chrono::microseconds>(
+      system.count() < 0 || system > bound ? bound : system);
 }
 
 void TIcmpClient::CollectReply() {
@@ -48,7 +59,7 @@ void TIcmpClient::CollectReply() {
   // the time-out lasts.
   icmp::ProbeKey key = icmp::ProbeKeyOf(requestBuffer_.data(), LastDestination());
   // Where the system writes its own identifier into the request, the answer carries that one.
-  key.identifier = EchoIdentifierOnWire(key.identifier);
+  key.identifier = icmp::EchoIdentifierOnWire(key.identifier, StandInPort());
   using SteadyClock = std::chrono::steady_clock;
   // A negative ReceiveTimeout is the wait's own affair (-2: no limit), so it sets no deadline.
   const bool noDeadline = ReceiveTimeout() < 0;
@@ -58,14 +69,15 @@ void TIcmpClient::CollectReply() {
   roundTrip_ = std::chrono::microseconds(0);
   std::int32_t n;
   for (;;) {
-    n = ReceiveDatagram(datagram_.get(), kDatagramRoom, timeout);
-    auto arrival = SteadyClock::now();
+    platform::SocketClock::time_point arrivedAt;
+    n = ReceiveDatagram(datagram_.get(), kDatagramRoom, timeout, arrivedAt);
+    auto seen = SteadyClock::now();
     // A datagram too long for the room cannot answer a 52-byte request: passed over too.
     if (n == -1 && platform::LastSocketError() != platform::kWSAEMSGSIZE)
       platform::CheckForSocketError(-1);
     if (n == 0) break;
     if (n > 0 && icmp::AnswersProbe(datagram_.get(), n, key)) {
-      roundTrip_ = std::chrono::duration_cast<std::chrono::microseconds>(arrival - sentAt_);
+      roundTrip_ = RoundTripTo(arrivedAt, seen);
       break;
     }
     if (!noDeadline) {

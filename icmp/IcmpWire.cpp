@@ -132,4 +132,12 @@ bool AnswersProbe(const std::uint8_t* datagram, std::int32_t n, const ProbeKey& 
   }
 }
 
+std::uint16_t EchoIdentifierOnWire(std::uint16_t composed,
+                                   std::optional<std::uint16_t> standInPort) {
+  if (!standInPort) return composed;
+  std::uint8_t bytes[2];
+  wire::PutBe16(bytes, *standInPort);
+  return wire::Le16(bytes);
+}
+
 }  // namespace icmp

@@ -3,6 +3,7 @@
 // decoding and telling whether a datagram answers a given request. Pure functions, no socket.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include "icmp/ReplyStatus.h"
 #include "wire/IcmpLayout.h"
 #include "wire/InternetChecksum.h"
@@ -25,6 +26,12 @@ void ComposeEchoRequest(std::uint8_t* buffer, std::uint16_t identifier, std::uin
 // received" or "Non-echo type response received".
 TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
                                 std::uint16_t nextSequence, std::uint32_t now);
+
+// The identifier that a request composed with `composed` carries on the wire. An ICMP datagram
+// socket (standing in for a refused raw one) has its kernel write its local port there in place
+// of ours, the port's bytes in network order; identifiers are read least significant byte first.
+std::uint16_t EchoIdentifierOnWire(std::uint16_t composed,
+                                   std::optional<std::uint16_t> standInPort);
 
 // What a reply must carry to answer one request.
 struct ProbeKey {

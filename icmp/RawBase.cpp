@@ -29,14 +29,21 @@ platform::TSocketHandle& TRawBase::OpenSocket() {
 void TRawBase::SendDatagram(const std::string& host, std::int32_t port, const std::uint8_t* buffer,
                             std::int32_t size) {
   platform::IPv4Address address = platform::ResolveHost(host);
-  OpenSocket().SendTo(address, port, buffer, size);
+  OpenSocket().SendTo(address, port, buffer, size, &lastSendTime_);
   lastDestination_ = address;
 }
 
 std::int32_t TRawBase::ReceiveDatagram(std::uint8_t* buffer, std::int32_t count,
                                        std::int32_t timeout) {
+  platform::SocketClock::time_point arrival;
+  return ReceiveDatagram(buffer, count, timeout, arrival);
+}
+
+std::int32_t TRawBase::ReceiveDatagram(std::uint8_t* buffer, std::int32_t count,
+                                       std::int32_t timeout,
+                                       platform::SocketClock::time_point& arrival) {
   if (count <= 0 || buffer == nullptr) return 0;
   if (timeout < 0) timeout = receiveTimeout_;
   if (!OpenSocket().Readable(timeout)) return 0;
-  return OpenSocket().Recv(buffer, count);
+  return OpenSocket().RecvStamped(buffer, count, arrival);
 }

@@ -2,6 +2,7 @@
 // One raw IPv4 socket, opened on demand: send a buffer to a host, receive one datagram.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "platform/net/SocketStack.h"
@@ -32,18 +33,22 @@ class TRawBase {
   // One datagram: its byte count, 0 when nothing came within timeout ms (negative: the
   // ReceiveTimeout) or when there is no room, -1 when the receive failed.
   std::int32_t ReceiveDatagram(std::uint8_t* buffer, std::int32_t count, std::int32_t timeout);
+  // The same, with the time the datagram arrived (see TSocketHandle::RecvStamped); arrival is
+  // left alone when nothing is received.
+  std::int32_t ReceiveDatagram(std::uint8_t* buffer, std::int32_t count, std::int32_t timeout,
+                               platform::SocketClock::time_point& arrival);
 
   bool SocketAllocated() const { return RawSocket->HandleAllocated(); }
   // Closes the socket if it is allocated.
   void CloseSocket() { RawSocket->CloseSocket(); }
 
  protected:
-  // The address that the last SendDatagram went to.
+  // The address that the last SendDatagram went to, and the time right before it was sent.
   const platform::IPv4Address& LastDestination() const { return lastDestination_; }
-  // The echo identifier that the socket's requests carry on the wire in place of `composed`.
-  std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const {
-    return RawSocket->EchoIdentifierOnWire(composed);
-  }
+  platform::SocketClock::time_point LastSendTime() const { return lastSendTime_; }
+  // The local port of the datagram socket that stands in for a refused raw one; none for a raw
+  // socket.
+  std::optional<std::uint16_t> StandInPort() const { return RawSocket->StandInPort(); }
 
  private:
   platform::SocketStackUse stackUse_;  // first member: the layer outlives the socket
@@ -55,4 +60,5 @@ class TRawBase {
   std::int32_t protocol_ = 255;
   std::int32_t OutgoingTtl = 128;
   platform::IPv4Address lastDestination_{};
+  platform::SocketClock::time_point lastSendTime_{};
 };

@@ -36,8 +36,13 @@ at=(faketime "$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')")
   -D ProductCode="$product_code" -D Files=. -o "$out" "$wxs")
 # QUELT.ini's component is permanent (16) and never overwrites a file that is there (128).
 attributes=$((bits64 | 16 | 128))
+# wixl drops Execute="rollback": the action that takes the service away again is made a
+# rollback action (1024 in the script, 256 only on rollback) that runs as the system (2048),
+# whatever it returns (64), from an installed file (18).
+rollback=$((2048 | 1024 | 256 | 64 | 18))
 # wixl makes a random package code whatever the source says: msibuild sets it (with the
 # summary's title and subject, author and platform).
 TZ=UTC "${at[@]}" msibuild "$out" -q \
   "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'Settings'" \
+  -q "UPDATE \`CustomAction\` SET \`Type\` = $rollback WHERE \`Action\` = 'RollbackService'" \
   -s "Quelter Ping $version" "Quelter Ping" "$platform;1033" "{$package_code}"

@@ -3,9 +3,11 @@
 // elsewhere. Levels, options and error numbers use the Winsock 1.1 numbering on both targets.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include "platform/net/IPv4Address.h"
 #include "platform/net/NetException.h"
+#include "platform/net/SocketClock.h"
 
 namespace platform {
 
@@ -53,32 +55,38 @@ class TSocketHandle {
   void Allocate(std::int32_t type, std::int32_t protocol);
   // setsockopt with a 32-bit value; failures go through the socket-error check.
   void SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value);
-  // One sendto of size bytes; raises EPackageSizeTooBig, ESocketError or ENotAllBytesSent.
-  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer, std::int32_t size);
+  // One sendto of size bytes; raises EPackageSizeTooBig, ESocketError or ENotAllBytesSent. With
+  // startedAt, the time right before the datagram was handed to the system.
+  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer, std::int32_t size,
+              SocketClock::time_point* startedAt = nullptr);
   // Waits until a datagram can be read: -2 waits without limit, 0 polls. A failed wait is false;
   // a socket that is not allocated raises EConnClosedGracefully.
   bool Readable(std::int32_t milliseconds);
   // One datagram into buffer: the byte count, or -1 (LastSocketError() says why; a datagram
   // longer than count is 10040 with its first count bytes in buffer).
   std::int32_t Recv(void* buffer, std::int32_t count);
+  // Recv, with the time the datagram arrived: the kernel's stamp where the system keeps one,
+  // else the time the last Readable saw it come (without one, the time of the receive).
+  std::int32_t RecvStamped(void* buffer, std::int32_t count, SocketClock::time_point& arrival);
   // Closes the socket, result ignored.
   void CloseSocket();
 
   bool HandleAllocated() const { return handle_ != kInvalidNativeSocket; }
   NativeSocket Handle() const { return handle_; }
 
-  // The echo identifier that requests sent through this socket carry on the wire, for one
-  // composed with `composed` (both read least significant byte first): where a system socket
-  // stands in for the raw one, its kernel may write its own in their place.
-  std::uint16_t EchoIdentifierOnWire(std::uint16_t composed) const;
+  // Where the system refuses the raw socket and a datagram socket of its protocol stands in for
+  // it, the local port that socket was bound to when it opened; none for a raw socket.
+  std::optional<std::uint16_t> StandInPort() const;
 
-  // What a platform keeps beside the handle, opaque here (Linux: the state of an ICMP datagram
-  // socket that stands in for a raw one where the system refuses raw sockets).
+  // What a platform keeps beside the handle, opaque here (Linux: the state of a datagram socket
+  // that stands in for a raw one where the system refuses raw sockets).
   struct Native;
 
  private:
   NativeSocket handle_ = kInvalidNativeSocket;
   std::unique_ptr<Native> native_;
+  // When the last Readable found a datagram, for a system that stamps no arrivals.
+  SocketClock::time_point readableAt_{};
 };
 
 }  // namespace platform

@@ -226,4 +226,18 @@ TEST(ProbeKeyOf, ReadsIdentifierAndSequenceOfTheRequest) {
   EXPECT_EQ(key.destination, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
 }
 
+// A ping socket's kernel writes its port (network byte order) over our identifier: the key must
+// carry what the request then holds on the wire.
+TEST(EchoIdentifierOnWire, IsThePortAsTheKernelWritesItOrOursOnARawSocket) {
+  std::uint8_t request[icmp::kEchoRequestLength] = {};
+  icmp::ComposeEchoRequest(request, 0xBEEF, 7, 5);
+  EXPECT_EQ(icmp::EchoIdentifierOnWire(0xBEEF, std::nullopt), 0xBEEF);
+  for (std::uint16_t port : {0x1234, 0x00FF, 0xFFFE}) {
+    wire::PutBe16(request + wire::kIcmpIdentifier, port);
+    EXPECT_EQ(icmp::EchoIdentifierOnWire(0xBEEF, port),
+              icmp::ProbeKeyOf(request, {1, 2, 3, 4}).identifier)
+        << port;
+  }
+}
+
 }  // namespace

@@ -6,53 +6,15 @@
 # service, no event source and nothing but QUELT.ini and the logs, also where the service was
 # uninstalled by hand before.
 # usage: msi-install.sh NAME EMULATOR CPACK_CONFIG SVCCTL ARCH VERSION
-source "$(dirname "$0")/../win/lib.sh"
-name=$1 emulator=$2 config=$3 WT_SVCCTL=$4 arch=$5 version=$6
-packaging=$(cd "$(dirname "$0")/../../packaging" && pwd)
-need_root "raw sockets under Wine"
-unset DISPLAY
+source "$(dirname "$0")/win-package.sh"
+WT_SVCCTL=$4
 WT_BUDGET=200
-wt_prefix "$name" "$emulator"
-wt_session
-
-timeout 120 cpack --config "$config" -G ZIP -B "$WT_DIR/cpack" >"$WT_DIR/cpack.log" 2>&1 ||
-  fatal "cpack failed: $(tail -5 "$WT_DIR/cpack.log")"
-zips=("$WT_DIR"/cpack/*.zip)
-mkdir -p "$WT_DIR/files"
-(cd "$WT_DIR/files" && cmake -E tar xf "${zips[0]}") || fatal "the zip did not unpack"
-higher=${version%.*}.$((${version##*.} + 1))
-for v in "$version" "$higher"; do
-  "$packaging/msi.sh" "$WT_DIR/files" "$arch" "$v" "$WT_DIR/QUELT_Ping-$v-$arch.msi" \
-    >"$WT_DIR/msi-$v.log" 2>&1 || fatal "no installer of $v: $(tail -5 "$WT_DIR/msi-$v.log")"
-done
-
-folder="Program Files"
-[[ $arch == win32 ]] && folder="Program Files (x86)"
+msi_begin "$1" "$2" "$3" "$5" "$6"
 WT_APP="$WINEPREFIX/drive_c/$folder/Quelter Ping"
 WT_EXE=$WT_APP/$WT_SERVICE.exe
 WT_LOG=$WT_APP/$WT_SERVICE.log
 at_exit wt_keep_log
 
-# msiexec without a window, its log beside the test's others; fatal unless it ends with the
-# status given (0 by default; Wine passes on its low 8 bits).
-msiexec() {  # label switch version [status]
-  local msi log rc
-  msi=$(winepath -w "$WT_DIR/QUELT_Ping-$3-$arch.msi" 2>/dev/null)
-  log=$(winepath -w "$WT_DIR/msiexec-$1.log" 2>/dev/null)
-  WINEDEBUG=-all timeout 120 "$WT_WINE64" msiexec "$2" "$msi" /qn /l*v "$log" >/dev/null 2>&1
-  rc=$?
-  ((rc == ${4:-0} % 256)) || fatal "$1: msiexec $2 exited $rc (msiexec-$1.log)"
-}
-sources_key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application'
-# The versions of Quelter Ping that Windows lists as installed, in either registry view.
-installed() {
-  local view
-  for view in 64 32; do
-    wt_reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s "/reg:$view" |
-      awk '/^HKEY/ { name = 0 } /DisplayName .*Quelter Ping$/ { name = 1 }
-        name && /DisplayVersion/ { print $NF }'
-  done | sort -u | paste -sd' '
-}
 host=127.0.0.1
 running_with_echo() { wt_state_is 4 && (($(wt_messages | answered_echoes "$host") >= $1)); }
 

@@ -4,22 +4,14 @@
 # ships, stopped and uninstalled.
 # usage: zip-install.sh NAME EMULATOR CPACK_CONFIG SVCCTL PROGRAM...
 #   PROGRAM... are the executables the zip must hold beside README.txt, QUELT.ini and LICENSE.txt.
-source "$(dirname "$0")/../win/lib.sh"
+source "$(dirname "$0")/win-package.sh"
 name=$1 emulator=$2 config=$3 WT_SVCCTL=$4
 shift 4
 programs=("$@")
-need_root "raw sockets under Wine"
-# Without a display the success box of /install returns at once.
-unset DISPLAY
-wt_prefix "$name" "$emulator"
-wt_session
+package_begin "$name" "$emulator"
+package_zip "$config"
 
-timeout 120 cpack --config "$config" -G ZIP -B "$WT_DIR/cpack" >"$WT_DIR/cpack.log" 2>&1 ||
-  fatal "cpack failed: $(tail -5 "$WT_DIR/cpack.log")"
-zips=("$WT_DIR"/cpack/*.zip)
-((${#zips[@]} == 1)) && [[ -f ${zips[0]} ]] || fatal "not one zip: ${zips[*]}"
-
-listing=$(cmake -E tar tf "${zips[0]}" | sort | tr '\n' ' ')
+listing=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
 expect_eq "the zip's files" "$listing" \
   "$(printf '%s\n' "${programs[@]}" README.txt QUELT.ini LICENSE.txt | sort | tr '\n' ' ')"
 
@@ -28,7 +20,7 @@ WT_EXE=$WT_APP/$WT_SERVICE.exe
 WT_LOG=$WT_APP/$WT_SERVICE.log
 at_exit wt_keep_log
 mkdir -p "$WT_APP"
-(cd "$WT_APP" && cmake -E tar xf "${zips[0]}") || fatal "the zip did not unpack"
+(cd "$WT_APP" && cmake -E tar xf "$zip") || fatal "the zip did not unpack"
 
 for text in README.txt QUELT.ini LICENSE.txt; do
   # Every line, the last one too, ends in CR LF.

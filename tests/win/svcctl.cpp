@@ -6,6 +6,8 @@
 //                                     leaves out the accepted controls)
 //   svcctl message <code>             prints the system's text for an error code (Wine's own
 //                                     texts differ from Windows')
+//   svcctl starttype <service> <n>    sets the start type (2 automatic, 3 on demand, 4 disabled),
+//                                     as an administrator does (Wine's `sc config` fails)
 // Exits 0 on success; else prints the failed call with its error code and exits 1.
 #include <windows.h>
 
@@ -99,13 +101,22 @@ int Message(DWORD code) {
   return 0;
 }
 
+int StartType(SC_HANDLE service, DWORD type) {
+  if (!ChangeServiceConfigA(service, SERVICE_NO_CHANGE, type, SERVICE_NO_CHANGE, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, nullptr, nullptr)) {
+    return Fail("ChangeServiceConfigA");
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   std::string verb = argc > 1 ? argv[1] : "";
   if (verb == "message" && argc == 3) return Message(std::strtoul(argv[2], nullptr, 10));
-  if (!((verb == "control" && argc == 4) || ((verb == "qc" || verb == "query") && argc == 3))) {
+  if (!(((verb == "control" || verb == "starttype") && argc == 4) ||
+        ((verb == "qc" || verb == "query") && argc == 3))) {
     std::printf(
         "usage: svcctl control <service> <code> | svcctl qc|query <service> | svcctl message "
-        "<code>\n");
+        "<code> | svcctl starttype <service> <n>\n");
     return 2;
   }
   ScHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
@@ -113,9 +124,10 @@ int main(int argc, char** argv) {
   ScHandle service(OpenServiceA(manager.Get(), argv[2],
                                 SERVICE_STOP | SERVICE_PAUSE_CONTINUE | SERVICE_INTERROGATE |
                                     SERVICE_QUERY_STATUS | SERVICE_QUERY_CONFIG |
-                                    SERVICE_USER_DEFINED_CONTROL));
+                                    SERVICE_USER_DEFINED_CONTROL | SERVICE_CHANGE_CONFIG));
   if (!service) return Fail("OpenServiceA");
   if (verb == "qc") return QueryConfig(service.Get());
   if (verb == "query") return QueryStatus(service.Get());
+  if (verb == "starttype") return StartType(service.Get(), std::strtoul(argv[3], nullptr, 10));
   return Control(service.Get(), std::strtoul(argv[3], nullptr, 10));
 }

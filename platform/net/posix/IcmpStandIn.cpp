@@ -9,13 +9,16 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
-#include "wire/ByteOrder.h"
+#include "wire/RawImage.h"
 #include "platform/base/posix/UniqueFd.h"
-#include "platform/net/posix/RawImage.h"
+#include "platform/net/posix/ArrivalStamp.h"
 
 namespace platform::posix {
 
 namespace {
+
+using wire::IcmpArrival;
+using wire::IcmpErrorReport;
 
 IPv4Address BytesOf(const in_addr& address) {
   IPv4Address bytes;
@@ -29,6 +32,8 @@ struct Arrival {
   bool truncated = false;
   IcmpArrival ip;
   const sock_extended_err* error = nullptr;  // into control, for a queued report
+  bool stamped = false;
+  SocketClock::time_point stamp;  // the kernel's, when stamped
   alignas(cmsghdr) unsigned char control[512];
 };
 
@@ -36,6 +41,7 @@ struct Arrival {
 bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
   arrival.data.assign(room, 0);
   arrival.error = nullptr;
+  arrival.stamped = false;
   arrival.ip = IcmpArrival{};
   sockaddr_in from{};
   iovec part{arrival.data.data(), arrival.data.size()};
@@ -52,6 +58,7 @@ bool ReadArrival(int fd, int flags, std::size_t room, Arrival& arrival) {
   arrival.truncated = (message.msg_flags & MSG_TRUNC) != 0;
   arrival.ip.source = BytesOf(from.sin_addr);
   for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+    if (ArrivalStampOf(*c, arrival.stamp)) arrival.stamped = true;
     if (c->cmsg_level != SOL_IP) continue;
     if (c->cmsg_type == IP_TTL) {
       int ttl = 0;
@@ -77,7 +84,7 @@ bool ErrorImage(Arrival& arrival, const IcmpStandIn& state, std::vector<std::uin
   arrival.ip.source = BytesOf(offender.sin_addr);
   IcmpErrorReport report{error->ee_type, error->ee_code, error->ee_info, state.destination,
                          state.ttl};
-  image = RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
+  image = wire::RawErrorImage(arrival.ip, report, arrival.data.data(), arrival.data.size());
   return true;
 }
 
@@ -95,17 +102,16 @@ int OpenIcmpStandIn(IcmpStandIn& state) {
   SetOption(fd.Get(), IP_RECVTTL, ok);
   SetOption(fd.Get(), IP_PKTINFO, ok);
   SetOption(fd.Get(), IP_RECVERR, ok);
-  // Bound at once, so that the identifier the kernel writes into our requests is known.
+  EnableArrivalStamps(fd.Get());
+  // Bound at once, so that its port is known from the start.
   sockaddr_in local{};
   local.sin_family = AF_INET;
   socklen_t length = sizeof local;
   ok = ok && bind(fd.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
        getsockname(fd.Get(), reinterpret_cast<sockaddr*>(&local), &length) == 0;
   if (!ok) return -1;
-  // The port is the identifier, in the same byte order on the wire.
-  const auto* port = reinterpret_cast<const std::uint8_t*>(&local.sin_port);
   state = IcmpStandIn{};
-  state.identifier = wire::Le16(port);
+  state.port = ntohs(local.sin_port);
   return fd.Release();
 }
 
@@ -119,7 +125,7 @@ bool ClearPendingError(int fd) {
 }
 
 std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer,
-                          std::int32_t count) {
+                          std::int32_t count, SocketClock::time_point& arrivedAt) {
   const auto room = static_cast<std::size_t>(count);
   std::vector<std::uint8_t> image;
   Arrival arrival;
@@ -132,7 +138,7 @@ std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer
       if (!ErrorImage(arrival, state, image) && arrival.error != nullptr)
         ownError = static_cast<int>(arrival.error->ee_errno);
     } else if (ReadArrival(fd, 0, room, arrival)) {
-      image = RawEchoImage(arrival.ip, arrival.data.data(), arrival.data.size());
+      image = wire::RawEchoImage(arrival.ip, arrival.data.data(), arrival.data.size());
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       // Nothing left but an error of our own system: the receive failed with it.
       errno = ownError != 0 ? ownError : EAGAIN;
@@ -140,6 +146,7 @@ std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer
     }
   }
   if (image.empty()) return -1;
+  if (arrival.stamped) arrivedAt = arrival.stamp;
   std::copy_n(image.begin(), std::min(image.size(), room), buffer);
   // Winsock fails a datagram that does not fit, leaving its first bytes in the buffer.
   if (arrival.truncated || image.size() > room) {

@@ -3,14 +3,15 @@
 // the bytes that the raw socket would have received. errno says why a call failed.
 #include <cstdint>
 #include "platform/net/IPv4Address.h"
+#include "platform/net/SocketClock.h"
 
 namespace platform::posix {
 
 // What the stand-in needs to show its traffic as a raw socket would.
 struct IcmpStandIn {
-  std::uint16_t identifier = 0;  // the kernel's own echo identifier, words read LSB first
-  IPv4Address destination{};     // of the last send, which an error quotes
-  std::uint8_t ttl = 64;         // of our requests, which an error quotes
+  std::uint16_t port = 0;     // the local port it was bound to
+  IPv4Address destination{};  // of the last send, which an error quotes
+  std::uint8_t ttl = 64;      // of our requests, which an error quotes
 };
 
 // Opens and binds an ICMP datagram socket that reports time to live, our address and queued
@@ -22,8 +23,9 @@ int OpenIcmpStandIn(IcmpStandIn& state);
 bool ClearPendingError(int fd);
 
 // One datagram as a raw socket would have shown it, a queued error report first: its byte
-// count, or -1 (EMSGSIZE when it is longer than count, its first count bytes in buffer).
+// count, or -1 (EMSGSIZE when it is longer than count, its first count bytes in buffer). The
+// kernel's stamp of its arrival, when there is one, goes to arrival.
 std::int32_t ReceiveAsRaw(int fd, const IcmpStandIn& state, std::uint8_t* buffer,
-                          std::int32_t count);
+                          std::int32_t count, SocketClock::time_point& arrival);
 
 }  // namespace platform::posix

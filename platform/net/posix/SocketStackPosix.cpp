@@ -13,6 +13,7 @@
 #include "platform/net/WinsockErrors.h"
 #include "platform/net/common/SocketAddress.h"
 #include "platform/net/common/SocketStackDetail.h"
+#include "platform/net/posix/ArrivalStamp.h"
 #include "platform/net/posix/ErrnoToWinsock.h"
 #include "platform/net/posix/IcmpStandIn.h"
 
@@ -78,8 +79,9 @@ struct TSocketHandle::Native {
 TSocketHandle::TSocketHandle() = default;
 TSocketHandle::~TSocketHandle() { CloseSocket(); }
 
-std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const {
-  return native_ ? native_->standIn.identifier : composed;
+std::optional<std::uint16_t> TSocketHandle::StandInPort() const {
+  if (!native_) return std::nullopt;
+  return native_->standIn.port;
 }
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
@@ -92,6 +94,7 @@ void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
     icmp_filter filter{1u << ICMP_ECHO};
     setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
   }
+  if (fd >= 0) posix::EnableArrivalStamps(fd);
   // Without the privilege for a raw socket, an ICMP datagram socket does the echo exchange
   // where the system allows it; the raw socket's refusal is the error when it does not.
   int refusal = errno;
@@ -128,9 +131,10 @@ void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int
 }
 
 void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
-                           std::int32_t size) {
+                           std::int32_t size, SocketClock::time_point* startedAt) {
   const auto destination = detail::SocketAddress(address, port);
   auto send = [&] {
+    if (startedAt != nullptr) *startedAt = SocketClock::now();
     return sendto(NativeFd(handle_), buffer, static_cast<std::size_t>(size), 0,
                   reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
   };
@@ -162,13 +166,20 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
     int result = poll(&entry, 1, wait);
+    const auto seen = SocketClock::now();
     // A signal is no reason to cut the wait short: wait on for the time that is left.
     if (result < 0 && errno == EINTR) continue;
     if (result != 1) return false;
-    if ((entry.revents & POLLIN) != 0) return true;
+    if ((entry.revents & POLLIN) != 0) {
+      readableAt_ = seen;
+      return true;
+    }
     // A stand-in's error reports are datagrams too; a pending error without one is not.
     if (native_ && (entry.revents & POLLERR) != 0) {
-      if (posix::ClearPendingError(NativeFd(handle_))) return true;
+      if (posix::ClearPendingError(NativeFd(handle_))) {
+        readableAt_ = seen;
+        return true;
+      }
       continue;
     }
     return false;
@@ -176,21 +187,35 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
 }
 
 std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
+  SocketClock::time_point arrival;
+  return RecvStamped(buffer, count, arrival);
+}
+
+std::int32_t TSocketHandle::RecvStamped(void* buffer, std::int32_t count,
+                                        SocketClock::time_point& arrival) {
+  // Without the kernel's stamp, the wait's time is the nearest to the arrival.
+  arrival = readableAt_ != SocketClock::time_point{} ? readableAt_ : SocketClock::now();
+  readableAt_ = {};
   if (native_) {
     std::int32_t n = posix::ReceiveAsRaw(NativeFd(handle_), native_->standIn,
-                                         static_cast<std::uint8_t*>(buffer), count);
+                                         static_cast<std::uint8_t*>(buffer), count, arrival);
     if (n < 0) SetSocketErrorFromErrno();
     return n;
   }
   iovec part{buffer, static_cast<std::size_t>(count)};
+  alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(timespec))];
   msghdr message{};
   message.msg_iov = &part;
   message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
   ssize_t received = recvmsg(NativeFd(handle_), &message, 0);
   if (received < 0) {
     SetSocketErrorFromErrno();
     return -1;
   }
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c))
+    posix::ArrivalStampOf(*c, arrival);
   // Winsock fails a datagram that does not fit, leaving its first bytes in the buffer.
   if ((message.msg_flags & MSG_TRUNC) != 0) {
     SetSocketError(kWSAEMSGSIZE);

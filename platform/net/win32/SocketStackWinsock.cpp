@@ -102,7 +102,7 @@ struct TSocketHandle::Native {};
 TSocketHandle::TSocketHandle() = default;
 TSocketHandle::~TSocketHandle() { CloseSocket(); }
 
-std::uint16_t TSocketHandle::EchoIdentifierOnWire(std::uint16_t composed) const { return composed; }
+std::optional<std::uint16_t> TSocketHandle::StandInPort() const { return std::nullopt; }
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
   CloseSocket();
@@ -117,8 +117,9 @@ void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int
 }
 
 void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
-                           std::int32_t size) {
+                           std::int32_t size, SocketClock::time_point* startedAt) {
   const auto destination = detail::SocketAddress(address, port);
+  if (startedAt != nullptr) *startedAt = SocketClock::now();
   int sent = Api().sendto(AsSocket(handle_), static_cast<const char*>(buffer), size, 0,
                           reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
   if (sent == -1) {
@@ -136,11 +137,23 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
   timeval limit{};
   limit.tv_sec = milliseconds / 1000;
   limit.tv_usec = (milliseconds % 1000) * 1000;
-  return Api().select(0, &readSet, nullptr, nullptr, milliseconds == -2 ? nullptr : &limit) == 1;
+  bool readable =
+      Api().select(0, &readSet, nullptr, nullptr, milliseconds == -2 ? nullptr : &limit) == 1;
+  // Winsock 1.1 stamps no arrivals: the moment the wait sees one is the closest there is.
+  if (readable) readableAt_ = SocketClock::now();
+  return readable;
 }
 
 std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
+  readableAt_ = {};
   return Api().recv(AsSocket(handle_), static_cast<char*>(buffer), count, 0);
+}
+
+std::int32_t TSocketHandle::RecvStamped(void* buffer, std::int32_t count,
+                                        SocketClock::time_point& arrival) {
+  arrival = readableAt_ != SocketClock::time_point{} ? readableAt_ : SocketClock::now();
+  readableAt_ = {};
+  return Recv(buffer, count);
 }
 
 void TSocketHandle::CloseSocket() {

@@ -3,26 +3,28 @@
 // received for it: the IPv4 header in front, and for an error the ICMP error message that quotes
 // our request. Pure functions, no socket.
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <vector>
-#include "platform/net/IPv4Address.h"
 
-namespace platform::posix {
+namespace wire {
+
+using Address = std::array<std::uint8_t, 4>;
 
 // The IPv4 datagram that carried an ICMP message to us, as the kernel describes it.
 struct IcmpArrival {
-  IPv4Address source{};       // the echoing host, or the router that reported an error
-  IPv4Address destination{};  // our own address
+  Address source{};       // the echoing host, or the router that reported an error
+  Address destination{};  // our own address
   std::uint8_t ttl = 0;
 };
 
-// An ICMP error about one of our requests, as IP_RECVERR reports it.
+// An ICMP error about one of our requests, as the system reports it to a datagram socket.
 struct IcmpErrorReport {
   std::uint8_t type = 0;
   std::uint8_t code = 0;
-  std::uint32_t info = 0;           // next-hop MTU, pointer or gateway, by type
-  IPv4Address quotedDestination{};  // where the request went
-  std::uint8_t quotedTtl = 0;       // the time to live it left with
+  std::uint32_t info = 0;       // next-hop MTU, pointer or gateway, by type
+  Address quotedDestination{};  // where the request went
+  std::uint8_t quotedTtl = 0;   // the time to live it left with
 };
 
 // An IPv4 header and the ICMP message of length bytes that it carried.
@@ -34,4 +36,4 @@ std::vector<std::uint8_t> RawEchoImage(const IcmpArrival& arrival, const std::ui
 std::vector<std::uint8_t> RawErrorImage(const IcmpArrival& arrival, const IcmpErrorReport& report,
                                         const std::uint8_t* quoted, std::size_t length);
 
-}  // namespace platform::posix
+}  // namespace wire

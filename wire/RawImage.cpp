@@ -1,4 +1,4 @@
-#include "platform/net/posix/RawImage.h"
+#include "wire/RawImage.h"
 
 #include <algorithm>
 
@@ -6,10 +6,9 @@
 #include "wire/IcmpLayout.h"
 #include "wire/InternetChecksum.h"
 
-namespace platform::posix {
+namespace wire {
 
 namespace {
-using namespace wire;
 
 constexpr std::size_t kIpHeader = kIpMinHeaderLength;  // ours carry no options
 constexpr std::size_t kIcmpHeader = kIcmpHeaderLength;
@@ -22,8 +21,8 @@ void PutChecksum(std::uint8_t* at, const std::uint8_t* data, std::size_t length)
 }
 
 // An IPv4 header for an ICMP payload of length bytes, written into zeroed bytes.
-void PutIpv4Header(std::uint8_t* at, std::size_t length, std::uint8_t ttl,
-                   const IPv4Address& source, const IPv4Address& destination) {
+void PutIpv4Header(std::uint8_t* at, std::size_t length, std::uint8_t ttl, const Address& source,
+                   const Address& destination) {
   at[kIpVersionAndLength] = 0x45;  // version 4, five words
   PutBe16(at + kIpTotalLength, static_cast<std::uint16_t>(kIpHeader + length));
   at[kIpTtl] = ttl;
@@ -70,4 +69,4 @@ std::vector<std::uint8_t> RawErrorImage(const IcmpArrival& arrival, const IcmpEr
   return image;
 }
 
-}  // namespace platform::posix
+}  // namespace wire

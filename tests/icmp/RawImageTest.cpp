@@ -1,4 +1,4 @@
-// Linux: what an ICMP datagram socket receives, rebuilt as the raw socket's datagram, goes
+// What an ICMP datagram socket receives, rebuilt as the raw socket's datagram, goes
 // through the same decoding and reply matching and gives the raw socket's outcome.
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@
 #include <vector>
 #include "icmp/IcmpWire.h"
 #include "wire/ByteOrder.h"
-#include "platform/net/posix/RawImage.h"
+#include "wire/RawImage.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using platform::posix::IcmpArrival;
-using platform::posix::IcmpErrorReport;
+using wire::IcmpArrival;
+using wire::IcmpErrorReport;
 
 constexpr std::uint16_t kKernelId = 0xBEEF;  // the port the kernel wrote into our request
-const platform::IPv4Address kUs{192, 0, 2, 2}, kHost{198, 51, 100, 2}, kRouter{192, 0, 2, 1};
+const wire::Address kUs{192, 0, 2, 2}, kHost{198, 51, 100, 2}, kRouter{192, 0, 2, 1};
 
 // Our request as the kernel sent it: its identifier in place of ours.
 Bytes SentRequest(std::uint16_t sequence) {
@@ -43,7 +43,7 @@ TEST(RawImage, EchoReplyDecodesAsTheRawSocketsAndAnswersTheProbe) {
   reply[0] = wire::kIcmpEchoReply;
   reply[2] = reply[3] = 0;
   wire::PutLe16(&reply[2], wire::InternetChecksum(reply.data(), static_cast<int>(reply.size())));
-  Bytes image = platform::posix::RawEchoImage({kHost, kUs, 63}, reply.data(), reply.size());
+  Bytes image = wire::RawEchoImage({kHost, kUs, 63}, reply.data(), reply.size());
 
   ASSERT_EQ(image.size(), 72u);
   EXPECT_EQ(Residue(image.data(), 20), 0);
@@ -74,8 +74,7 @@ TEST(RawImage, ErrorReportQuotesOurRequestAndAnswersOnlyItsProbe) {
     SCOPED_TRACE(testing::Message() << int(c.type) << "/" << int(c.code) << " " << c.quoted);
     Bytes request = SentRequest(7);
     IcmpErrorReport report{c.type, c.code, 0, kHost, 128};
-    Bytes image =
-        platform::posix::RawErrorImage({kRouter, kUs, 64}, report, request.data(), c.quoted);
+    Bytes image = wire::RawErrorImage({kRouter, kUs, 64}, report, request.data(), c.quoted);
     const auto n = static_cast<std::int32_t>(image.size());
     ASSERT_EQ(image.size(), 48 + c.quoted);
     EXPECT_EQ(Residue(image.data(), 20), 0);
@@ -97,7 +96,7 @@ TEST(RawImage, ErrorReportQuotesOurRequestAndAnswersOnlyItsProbe) {
 TEST(RawImage, FragmentationNeededCarriesTheNextHopMtu) {
   Bytes request = SentRequest(7);
   IcmpErrorReport report{wire::kIcmpUnreachable, 4, 1400, kHost, 128};
-  Bytes image = platform::posix::RawErrorImage({kRouter, kUs, 64}, report, request.data(), 52);
+  Bytes image = wire::RawErrorImage({kRouter, kUs, 64}, report, request.data(), 52);
   EXPECT_EQ(Bytes(image.begin() + 24, image.begin() + 28), (Bytes{0, 0, 0x05, 0x78}));
 }
 
