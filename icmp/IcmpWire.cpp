@@ -37,38 +37,27 @@ class Datagram {
   std::int32_t length_;
 };
 
-bool KindOf(std::uint8_t type, ReplyKind& kind) {
-  switch (type) {
-    case kIcmpEchoReply:
-    case kIcmpEchoRequest:
-      kind = ReplyEcho;
-      return true;
-    case kIcmpUnreachable:
-      kind = ReplyUnreachable;
-      return true;
-    case kIcmpTimeExceeded:
-      kind = ReplyTtlExceeded;
-      return true;
-    default:
-      return false;
-  }
-}
+// The types that end the wait, by family: the echo (a request too, as a raw socket may show our
+// own), the unreachable and the time exceeded.
+struct KindTypes {
+  std::uint8_t reply, request, unreachable, timeExceeded;
+};
+constexpr KindTypes kKindTypes4{kIcmpEchoReply, kIcmpEchoRequest, kIcmpUnreachable,
+                                kIcmpTimeExceeded};
+constexpr KindTypes kKindTypes6{kIcmp6EchoReply, kIcmp6EchoRequest, kIcmp6Unreachable,
+                                kIcmp6TimeExceeded};
 
-bool KindOf6(std::uint8_t type, ReplyKind& kind) {
-  switch (type) {
-    case kIcmp6EchoReply:
-    case kIcmp6EchoRequest:
-      kind = ReplyEcho;
-      return true;
-    case kIcmp6Unreachable:
-      kind = ReplyUnreachable;
-      return true;
-    case kIcmp6TimeExceeded:
-      kind = ReplyTtlExceeded;
-      return true;
-    default:
-      return false;
+bool KindOf(std::uint8_t type, ReplyKind& kind, const KindTypes& types) {
+  if (type == types.reply || type == types.request) {
+    kind = ReplyEcho;
+  } else if (type == types.unreachable) {
+    kind = ReplyUnreachable;
+  } else if (type == types.timeExceeded) {
+    kind = ReplyTtlExceeded;
+  } else {
+    return false;
   }
+  return true;
 }
 
 // Whether the ICMPv6 message at offset icmp is our echo request or our echo's reply.
@@ -102,21 +91,12 @@ bool AnswersProbe6(const Datagram& d, const ProbeKey& key) {
   }
 }
 
-TReplyStatus DecodeDatagram6(const Datagram& d, std::int32_t n, std::uint32_t now) {
-  constexpr std::int32_t h = kIp6HeaderLength;
-  TReplyStatus status;
-  if (!d.Holds(h + kIcmpHeaderLength)) throw EIcmpException("Not enough bytes received");
-  if (!KindOf6(d.At(h + kIcmpType), status.Kind))
-    throw EIcmpException("Non-echo type response received");
+// The datagram's source address as text, from its IPv4 or IPv6 header.
+std::string SourceText(const Datagram& d, bool v6) {
   std::uint8_t source[16];
-  for (int i = 0; i < 16; ++i) source[i] = d.At(kIp6Source + i);
-  status.ReceivedLength = n;
-  status.SourceAddress = platform::AddressToText6(source);
-  status.IcmpType = d.At(h + kIcmpType);
-  status.SequenceNumber = d.Le16(h + kIcmpSequence);
-  status.RoundTripMs = now - d.Le32(h + kIcmpSendTime);
-  status.ReplyTtl = d.At(kIp6HopLimit);
-  return status;
+  const int length = v6 ? 16 : 4;
+  for (int i = 0; i < length; ++i) source[i] = d.At((v6 ? kIp6Source : kIpSource) + i);
+  return v6 ? platform::AddressToText6(source) : platform::AddressToText(source);
 }
 
 // Whether the IPv4 datagram at offset ip, as quoted by an ICMP error, is our echo request.
@@ -161,19 +141,17 @@ TReplyStatus DecodeEchoDatagram(const std::uint8_t* datagram, std::int32_t n,
     return status;
   }
   Datagram d(datagram, n);
-  if (v6) return DecodeDatagram6(d, n, now);
-  std::int32_t h = d.HeaderLength(kIpVersionAndLength);
+  // IPv6's header has a fixed length, and its hop limit stands for the time to live.
+  std::int32_t h = v6 ? kIp6HeaderLength : d.HeaderLength(kIpVersionAndLength);
   if (!d.Holds(h + kIcmpHeaderLength)) throw EIcmpException("Not enough bytes received");
-  if (!KindOf(d.At(h + kIcmpType), status.Kind))
+  if (!KindOf(d.At(h + kIcmpType), status.Kind, v6 ? kKindTypes6 : kKindTypes4))
     throw EIcmpException("Non-echo type response received");
   status.ReceivedLength = n;
-  const std::uint8_t source[4] = {d.At(kIpSource), d.At(kIpSource + 1), d.At(kIpSource + 2),
-                                  d.At(kIpSource + 3)};
-  status.SourceAddress = platform::AddressToText(source);
+  status.SourceAddress = SourceText(d, v6);
   status.IcmpType = d.At(h + kIcmpType);
   status.SequenceNumber = d.Le16(h + kIcmpSequence);
   status.RoundTripMs = now - d.Le32(h + kIcmpSendTime);
-  status.ReplyTtl = d.At(kIpTtl);
+  status.ReplyTtl = d.At(v6 ? kIp6HopLimit : kIpTtl);
   return status;
 }
 
