@@ -1,43 +1,28 @@
 // Echo exchanges with IPv6 hosts in the test network (tests/net/topology.sh), inside its probe
-// namespace as root. Run twice: with the raw ICMPv6 socket, and with QP_PING_SOCKET=1 under a
-// wrapper that takes CAP_NET_RAW away, so that the ICMPv6 ping socket stands in.
+// namespace as root. Run with the raw ICMPv6 socket and, on Linux, with QP_PING_SOCKET=1 under
+// tests/net/without-raw.sh, which takes CAP_NET_RAW away, so that the ICMPv6 ping socket stands in.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#include <cerrno>
 #include <cstdlib>
 #include <vector>
 #include "icmp/IcmpClient.h"
 #include "icmp/IcmpWire.h"
-#include "platform/base/posix/UniqueFd.h"
 #include "platform/net/SocketStack.h"
 #include "tests/icmp/NetProbe.h"
-#include "tests/icmp/PingGroupRange.h"
 #include "wire/ByteOrder.h"
 
 namespace {
 
 bool PingSocketRun() { return std::getenv("QP_PING_SOCKET") != nullptr; }
 
-class Icmp6Exchange : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (PingSocketRun()) range_ = new PingGroupRange("0 2147483647");
-  }
-  static void TearDownTestSuite() {
-    delete range_;
-    range_ = nullptr;
-  }
-  static PingGroupRange* range_;
-};
-PingGroupRange* Icmp6Exchange::range_ = nullptr;
+using Icmp6Exchange = ::testing::Test;
 
-// The run is what it says: the raw socket refused without the privilege, allowed with it.
+// The run is what it says: a ping socket stands in without the privilege, none with it.
 TEST_F(Icmp6Exchange, RunsOnTheSocketItNames) {
-  platform::posix::UniqueFd raw(socket(AF_INET6, SOCK_RAW, IPPROTO_ICMPV6));
-  EXPECT_EQ(static_cast<bool>(raw), !PingSocketRun());
+  platform::SocketStackUse stack;
+  platform::TSocketHandle socket;
+  socket.Allocate(platform::kSocketTypeRaw, wire::kProtocolIcmp6, true);
+  EXPECT_EQ(socket.StandInPort().has_value(), PingSocketRun());
 }
 
 TEST_F(Icmp6Exchange, OutcomesOfTheTestHosts) {

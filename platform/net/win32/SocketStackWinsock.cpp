@@ -8,6 +8,9 @@
 #include "platform/net/WinsockErrors.h"
 #include "platform/net/common/SocketAddress.h"
 #include "platform/net/common/SocketStackDetail.h"
+#include "platform/net/win32/Winsock2.h"
+#include "wire/IcmpLayout.h"
+#include "wire/RawImage.h"
 
 namespace platform {
 
@@ -75,6 +78,7 @@ void StartStack() {
 
 void StopStack() {
   if (!winsock) return;
+  win32::StopWinsock2();
   if (winsock->WSACancelBlockingCall != nullptr) winsock->WSACancelBlockingCall();
   winsock->WSACleanup();
   winsock.reset();  // drops the library
@@ -88,9 +92,13 @@ bool LookupHost(const std::string& name, IPv4Address& address) {
   return true;
 }
 
-// IPv6 is not spoken here yet: an IPv6 text is a name that Winsock 1.1 does not resolve.
-bool ParseIPv6(const std::string&, HostAddress&) { return false; }
-bool LookupHost6(const std::string&, HostAddress&) { return false; }
+// IPv6 through Winsock 2; a text without ":" is no IPv6 address, so IPv4 never loads it.
+bool ParseIPv6(const std::string& text, HostAddress& address) {
+  return text.find(':') != std::string::npos && win32::LookupIPv6(text, true, address);
+}
+bool LookupHost6(const std::string& name, HostAddress& address) {
+  return win32::LookupIPv6(name, false, address);
+}
 
 }  // namespace detail
 
@@ -110,13 +118,19 @@ std::optional<std::uint16_t> TSocketHandle::StandInPort() const { return std::nu
 
 void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol, bool v6) {
   CloseSocket();
-  if (v6) throw EInvalidSocket();
-  SOCKET s = Api().socket(AF_INET, type, protocol);
+  SOCKET s = v6 ? static_cast<SOCKET>(win32::OpenSocket6(type, protocol))
+                : Api().socket(AF_INET, type, protocol);
   if (s == INVALID_SOCKET) throw EInvalidSocket();
   handle_ = static_cast<NativeSocket>(s);
+  v6_ = v6;
+  protocol_ = protocol;
 }
 
 void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value) {
+  if (v6_ && level == kLevelIp && option == kOptionIpTtl) {
+    CheckForSocketError(win32::SetHopLimit(AsSocket(handle_), value));
+    return;
+  }
   CheckForSocketError(Api().setsockopt(AsSocket(handle_), level, option,
                                        reinterpret_cast<const char*>(&value), sizeof value));
 }
@@ -136,8 +150,17 @@ void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const 
 
 void TSocketHandle::SendTo(const HostAddress& address, std::int32_t port, const void* buffer,
                            std::int32_t size, SocketClock::time_point* startedAt) {
-  if (address.v6) throw EInvalidSocket();
-  SendTo(address.v4, port, buffer, size, startedAt);
+  if (!address.v6) {
+    SendTo(address.v4, port, buffer, size, startedAt);
+    return;
+  }
+  if (startedAt != nullptr) *startedAt = SocketClock::now();
+  int sent = win32::SendTo6(AsSocket(handle_), address, port, buffer, size);
+  if (sent == -1) {
+    if (LastSocketError() == kWSAEMSGSIZE) throw EPackageSizeTooBig();
+    CheckForSocketError(-1);
+  }
+  if (sent != size) throw ENotAllBytesSent();
 }
 
 bool TSocketHandle::Readable(std::int32_t milliseconds) {
@@ -157,7 +180,18 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
 
 std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
   readableAt_ = {};
-  return Api().recv(AsSocket(handle_), static_cast<char*>(buffer), count, 0);
+  if (!v6_) return Api().recv(AsSocket(handle_), static_cast<char*>(buffer), count, 0);
+  // The message alone, behind the header written for it. Without WSARecvMsg neither the hop
+  // limit nor our own address are told: they stay zero.
+  constexpr std::int32_t header = wire::kIp6HeaderLength;
+  if (count <= header) return 0;
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  wire::Icmp6Arrival arrival;
+  int n = win32::RecvFrom6(AsSocket(handle_), bytes + header, count - header, arrival.source);
+  if (n < 0) return n;
+  wire::PutIpv6Header(bytes, static_cast<std::size_t>(n), static_cast<std::uint8_t>(protocol_),
+                      arrival);
+  return n + header;
 }
 
 std::int32_t TSocketHandle::RecvStamped(void* buffer, std::int32_t count,
@@ -171,6 +205,7 @@ void TSocketHandle::CloseSocket() {
   if (!HandleAllocated()) return;
   SOCKET s = AsSocket(handle_);
   handle_ = kInvalidNativeSocket;
+  v6_ = false;
   if (!winsock) return;
   winsock->closesocket(s);  // never connected, so there is nothing to shut down
 }
