@@ -61,6 +61,8 @@ up() {
     nsx "$ns" sysctl -qw net.ipv4.icmp_ratelimit=0 net.ipv4.icmp_msgs_per_sec=100000 \
       net.ipv4.conf.all.send_redirects=0 net.ipv4.conf.default.send_redirects=0 \
       net.ipv6.icmp.ratelimit=0
+    # Nor does an ICMPv6 unreachable or time exceeded pass through the limit of all ICMP replies.
+    nsx "$ns" sysctl -qw net.ipv6.icmp.ratemask=0,2,4-127 2>/dev/null || true
   done
   ip link add name rp netns "$P-router" type veth peer name p0 netns "$P-probe"
   ip link add name rh netns "$P-router" type veth peer name h0 netns "$P-hosts"
