@@ -15,7 +15,20 @@ namespace {
 
 bool PingSocketRun() { return std::getenv("QP_PING_SOCKET") != nullptr; }
 
-using Icmp6Exchange = ::testing::Test;
+// Wine's socket layer refuses raw ICMPv6 sockets (10043, WSAEPROTONOSUPPORT) where Windows opens
+// them: there the tests have nothing to run on, and say so with the error.
+class Icmp6Exchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SocketStackUse stack;
+    platform::TSocketHandle socket;
+    try {
+      socket.Allocate(platform::kSocketTypeRaw, wire::kProtocolIcmp6, true);
+    } catch (const EInvalidSocket&) {
+      GTEST_SKIP() << "no raw ICMPv6 socket: " << platform::LastSocketError();
+    }
+  }
+};
 
 // The run is what it says: a ping socket stands in without the privilege, none with it.
 TEST_F(Icmp6Exchange, RunsOnTheSocketItNames) {
