@@ -26,7 +26,10 @@ command_is_chosen() {
 msiexec failed /i "$version" failed "INSTALLDIR=$chosen" QP_TEST_FAIL=1
 grep -q 'Action start .*: InstallService\.' "$WT_DIR/msiexec-failed.log" ||
   fatal "the failed installation never ran /install"
-wt_sc query "$WT_SERVICE" >/dev/null && fatal "the failed installation left the service"
+# A service deleted while it still stops goes once it has stopped.
+service_gone() { ! wt_sc query "$WT_SERVICE" >/dev/null; }
+wait_until 20 service_gone ||
+  fatal "the failed installation left the service: $(wt_sc query "$WT_SERVICE" | grep STATE)"
 expect_eq "sources after the failure" "$(registered_sources)" ""
 expect_eq "versions after the failure" "$(installed)" ""
 [[ -e $WT_EXE ]] && fatal "the failed installation left $WT_EXE"
