@@ -1,11 +1,13 @@
 // The floor of a tick: a program that makes only the system calls that the service's tick must
 // make, with no code of its own around them. Every second, woken by a periodic timerfd through
 // epoll: the line naming the host (open with create, the lock for no sharing, size and type,
-// write, close), a fresh raw socket with the ICMP filter and the time to live, the echo request
-// sent, the reply awaited and received, the outcome's line the same way as the first, and the
-// socket closed, in the service's order. Given a metrics file and its size, each tick then also
-// writes that many bytes the least way that no reader ever sees half a file: a temporary file
-// created and written, and renamed over the file. ratio-footprint.sh runs it beside the service.
+// write, close), a fresh raw socket with the ICMP filter, the time to live and the kernel's
+// arrival stamps, the echo request sent, the reply awaited and received with its stamp, the
+// outcome's line the same way as the first, and the socket closed, in the service's order. Given a
+// metrics file and its size, each tick then also writes that many bytes the least way that no
+// reader ever sees half a file: a temporary file created and written, and renamed over the file.
+// ratio-footprint.sh runs it beside the service.
+//
 // usage: bench_tickfloor LOGFILE [METRICS-FILE BYTES]
 #include <fcntl.h>
 #include <linux/icmp.h>
@@ -63,15 +65,20 @@ void Probe(const char* log, const sockaddr_in& host, std::uint16_t identifier,
   setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
   int ttl = 128;
   setsockopt(fd, SOL_IP, IP_TTL, &ttl, sizeof ttl);
+  int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
   bool answered = false;
   if (sendto(fd, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&host),
              sizeof host) == kRequestLength) {
     pollfd entry{fd, POLLIN, 0};
     while (!answered && poll(&entry, 1, 5000) == 1) {
       iovec part{room, kReceiveRoom};
+      alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(timespec))];
       msghdr message{};
       message.msg_iov = &part;
       message.msg_iovlen = 1;
+      message.msg_control = control;
+      message.msg_controllen = sizeof control;
       ssize_t n = recvmsg(fd, &message, 0);
       if (n < wire::kIpMinHeaderLength + wire::kIcmpHeaderLength) break;
       const std::uint8_t* icmp = room + (room[wire::kIpVersionAndLength] & 0x0f) * 4;

@@ -31,9 +31,10 @@ class TIcmpClient : public TRawClient {
   void ProbeHost();
   TOnReplyEvent OnReply;
   const TReplyStatus& LastStatus() const { return lastStatus_; }
-  // The exchange's round trip on the monotonic clock, from the send to the arrival of the answer,
-  // to the microsecond; zero for a time-out. Set before OnReply is called; RoundTripMs of the
-  // status stays the echoed tick count's.
+  // The exchange's round trip, to the microsecond (rounded up): from right before the send to the
+  // answer's arrival as the system tells it, not to when this thread got to read it; zero for a
+  // time-out. Set before OnReply is called; RoundTripMs of the status stays the echoed tick
+  // count's.
   std::chrono::microseconds RoundTrip() const { return roundTrip_; }
 
   // The steps of ProbeHost.
@@ -52,6 +53,10 @@ class TIcmpClient : public TRawClient {
   std::uint8_t* ReplyBuffer() { return replyBuffer_.data(); }
 
  private:
+  // The round trip of an answer that arrived at arrivedAt and was read at seen.
+  std::chrono::microseconds RoundTripTo(platform::SocketClock::time_point arrivedAt,
+                                        std::chrono::steady_clock::time_point seen) const;
+
   std::array<std::uint8_t, kBufferLength> replyBuffer_{};
   std::array<std::uint8_t, kBufferLength> requestBuffer_{};
   std::uint16_t nextSequence_ = 0;

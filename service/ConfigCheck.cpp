@@ -220,8 +220,20 @@ ConfigCheck CheckConfiguration(const std::string& executablePath, const HostReso
     check.problems.push_back({0, "no [PING] section: the service pings 127.0.0.1 every 10 s"});
   }
   std::string host = config.ReadString(kPingSection, "IP", kDefaultHost);
+  platform::AddressFamily family = ReadFamily(config);
+  std::string familyText = config.ReadString(kPingSection, "FAMILY", "");
+  platform::AddressFamily ignored;
+  if (!familyText.empty() && !platform::ParseAddressFamily(familyText, ignored)) {
+    check.problems.push_back(
+        {check.LineOf(kPingSection, "FAMILY"), "FAMILY=" + familyText +
+                                                   " is none of 4, 6 and any: names are "
+                                                   "looked up in IPv4"});
+  }
+  static const char* const lookups[] = {"IPv4", "IPv6", "IPv4 first, then IPv6"};
+  check.facts.push_back("family: " + platform::AddressFamilyText(family) + " (names looked up in " +
+                        lookups[static_cast<int>(family)] + "; an address keeps its own)");
   try {
-    check.facts.push_back("host: " + host + " (resolves to " + resolve(host) + " now)");
+    check.facts.push_back("host: " + host + " (resolves to " + resolve(host, family) + " now)");
   } catch (const ESocketError& error) {
     UnresolvedHost(host, platform::SocketErrorWords(error.SocketErrorCode), check);
   } catch (...) {

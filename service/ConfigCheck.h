@@ -4,6 +4,7 @@
 // mistake, each with its line.
 #include <cstdint>
 #include <functional>
+#include "platform/net/HostAddress.h"
 #include <map>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ struct ConfigCheck {
   int LineOf(const std::string& section, const std::string& key) const;
 };
 
-// What a name resolves to now ("192.0.2.10"), or throws with the reason.
-using HostResolver = std::function<std::string(const std::string& host)>;
+// What a name resolves to now in a family ("192.0.2.10"), or throws with the reason.
+using HostResolver =
+    std::function<std::string(const std::string& host, platform::AddressFamily family)>;
 
 // Reads the QUELT.ini of the service at executablePath.
 ConfigCheck CheckConfiguration(const std::string& executablePath, const HostResolver& resolve);

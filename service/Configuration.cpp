@@ -11,6 +11,7 @@ const std::vector<ConfigKey>& ConfigKeys() {
       {kPingSection, "INTERVAL", true, kDefaultInterval},
       {kPingSection, "DEBUG", true, 0},
       {kPingSection, "TIMEOUT", true, kDefaultTimeout},
+      {kPingSection, "FAMILY", false, 0},
       {kMonitorSection, "DOWNAFTER", true, kDefaultDownAfter},
       {kMonitorSection, "UPAFTER", true, kDefaultUpAfter},
       {kMonitorSection, "ONCHANGE", false, 0},
@@ -18,6 +19,12 @@ const std::vector<ConfigKey>& ConfigKeys() {
       {kMonitorSection, "BUCKETS", false, 0},
   };
   return keys;
+}
+
+platform::AddressFamily ReadFamily(TIniFile& config) {
+  platform::AddressFamily family = platform::AddressFamily::V4;
+  platform::ParseAddressFamily(config.ReadString(kPingSection, "FAMILY", "4"), family);
+  return family;
 }
 
 std::string ConfigPath(const std::string& executablePath) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ini/IniFile.h"
+#include "platform/net/HostAddress.h"
 
 namespace service {
 
@@ -53,5 +54,8 @@ std::string IntervalText(std::uint32_t ms);
 inline std::int32_t TimeoutMs(std::int32_t seconds) {
   return (seconds < 1 || seconds > kDefaultTimeout ? kDefaultTimeout : seconds) * 1000;
 }
+
+// The family FAMILY asks names to be looked up in: 4, 6 or any; missing or anything else is 4.
+platform::AddressFamily ReadFamily(TIniFile& config);
 
 }  // namespace service

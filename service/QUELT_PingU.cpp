@@ -130,6 +130,7 @@ void TQUELT_PingSrv::ReadConfiguration(const std::string& executablePath) {
   platform::ScopeExit release([this] { ConfigFile.reset(); });
   ConfigFile = std::make_unique<TIniFile>(path);
   IcmpClient->SetHost(ConfigFile->ReadString(service::kPingSection, "IP", service::kDefaultHost));
+  IcmpClient->SetFamily(service::ReadFamily(*ConfigFile));
   intervalSeconds_ =
       ConfigFile->ReadInteger(service::kPingSection, "INTERVAL", service::kDefaultInterval);
   Timer->SetInterval(service::IntervalMs(intervalSeconds_));

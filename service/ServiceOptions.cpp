@@ -91,9 +91,8 @@ int RunServiceCommand(const ServiceOptions& options) {
       return 0;
     case ServiceCommand::Check: {
       platform::SocketStackUse stack;  // resolves the host
-      auto resolve = [](const std::string& host) {
-        platform::IPv4Address address = platform::ResolveHost(host);
-        return platform::AddressToText(address.data());
+      auto resolve = [](const std::string& host, platform::AddressFamily family) {
+        return platform::HostAddressText(platform::ResolveHost(host, family));
       };
       ConfigCheck check = CheckConfiguration(platform::RequiredExecutablePath(), resolve);
       Print(stdout, ConfigCheckText(check));

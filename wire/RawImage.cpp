@@ -69,4 +69,43 @@ std::vector<std::uint8_t> RawErrorImage(const IcmpArrival& arrival, const IcmpEr
   return image;
 }
 
+void PutIpv6Header(std::uint8_t* at, std::size_t payloadLength, std::uint8_t nextHeader,
+                   const Icmp6Arrival& arrival) {
+  std::fill(at, at + kIp6HeaderLength, std::uint8_t{0});
+  at[kIp6VersionAndClass] = 0x60;  // version 6, no class, no flow label
+  PutBe16(at + kIp6PayloadLength, static_cast<std::uint16_t>(payloadLength));
+  at[kIp6NextHeader] = nextHeader;
+  at[kIp6HopLimit] = arrival.hopLimit;
+  std::copy(arrival.source.begin(), arrival.source.end(), at + kIp6Source);
+  std::copy(arrival.destination.begin(), arrival.destination.end(), at + kIp6Destination);
+}
+
+std::vector<std::uint8_t> RawEchoImage6(const Icmp6Arrival& arrival, const std::uint8_t* message,
+                                        std::size_t length) {
+  std::vector<std::uint8_t> image(kIp6HeaderLength + length);
+  PutIpv6Header(image.data(), length, kProtocolIcmp6, arrival);
+  std::copy(message, message + length, image.begin() + kIp6HeaderLength);
+  return image;
+}
+
+std::vector<std::uint8_t> RawErrorImage6(const Icmp6Arrival& arrival, const IcmpErrorReport& report,
+                                         const Address6& quotedDestination,
+                                         const std::uint8_t* quoted, std::size_t length) {
+  const std::size_t icmpLength = kIcmpHeader + kIp6HeaderLength + length;
+  std::vector<std::uint8_t> image(kIp6HeaderLength + icmpLength);
+  PutIpv6Header(image.data(), icmpLength, kProtocolIcmp6, arrival);
+  std::uint8_t* icmp = image.data() + kIp6HeaderLength;
+  icmp[kIcmpType] = report.type;
+  icmp[kIcmpCode] = report.code;
+  // The MTU of a packet too big, the pointer of a parameter problem: both the second word.
+  if (report.type == kIcmp6PacketTooBig || report.type == kIcmp6ParameterProblem) {
+    PutBe16(icmp + 4, static_cast<std::uint16_t>(report.info >> 16));
+    PutBe16(icmp + 6, static_cast<std::uint16_t>(report.info));
+  }
+  Icmp6Arrival ours{arrival.destination, quotedDestination, report.quotedTtl};
+  PutIpv6Header(icmp + kIcmpHeader, length, kProtocolIcmp6, ours);
+  std::copy(quoted, quoted + length, icmp + kIcmpHeader + kIp6HeaderLength);
+  return image;
+}
+
 }  // namespace wire

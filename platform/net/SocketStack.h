@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "platform/net/HostAddress.h"
 #include "platform/net/IPv4Address.h"
 #include "platform/net/NetException.h"
+#include "platform/net/SocketClock.h"
 
 namespace platform {
 
@@ -31,6 +33,10 @@ class SocketStackUse {
 // (first IPv4 address; "" stands for the machine's own name, and gives 127.0.0.1 when that does
 // not resolve). A failed lookup raises ESocketError (11001 for a name not found).
 IPv4Address ResolveHost(const std::string& host);
+// The same for either family: an IPv4 or IPv6 address (an IPv6 one with its zone, fe80::1%eth0)
+// is used as it is whatever the family, "LOCALHOST" is ::1 for V6, and a name is looked up in
+// the family asked for (Any: IPv4 first, then IPv6).
+HostAddress ResolveHost(const std::string& host, AddressFamily family);
 
 // What to do when no ICMP socket can be opened for want of privilege, in words for the one who
 // runs program (its path): the system's ways of granting one.
@@ -50,22 +56,34 @@ class TSocketHandle {
   TSocketHandle(const TSocketHandle&) = delete;
   TSocketHandle& operator=(const TSocketHandle&) = delete;
 
-  // Closes any socket held, then opens an AF_INET socket; raises EInvalidSocket.
-  void Allocate(std::int32_t type, std::int32_t protocol);
-  // setsockopt with a 32-bit value; failures go through the socket-error check.
+  // Closes any socket held, then opens an AF_INET socket (AF_INET6 for v6); raises
+  // EInvalidSocket.
+  void Allocate(std::int32_t type, std::int32_t protocol, bool v6 = false);
+  // setsockopt with a 32-bit value; failures go through the socket-error check. On an IPv6
+  // socket the time to live is the unicast hop limit.
   void SetSockOpt(std::int32_t level, std::int32_t option, std::int32_t value);
-  // One sendto of size bytes; raises EPackageSizeTooBig, ESocketError or ENotAllBytesSent.
-  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer, std::int32_t size);
+  // One sendto of size bytes; raises EPackageSizeTooBig, ESocketError or ENotAllBytesSent. With
+  // startedAt, the time right before the datagram was handed to the system.
+  void SendTo(const IPv4Address& address, std::int32_t port, const void* buffer, std::int32_t size,
+              SocketClock::time_point* startedAt = nullptr);
+  void SendTo(const HostAddress& address, std::int32_t port, const void* buffer, std::int32_t size,
+              SocketClock::time_point* startedAt = nullptr);
   // Waits until a datagram can be read: -2 waits without limit, 0 polls. A failed wait is false;
   // a socket that is not allocated raises EConnClosedGracefully.
   bool Readable(std::int32_t milliseconds);
-  // One datagram into buffer: the byte count, or -1 (LastSocketError() says why; a datagram
-  // longer than count is 10040 with its first count bytes in buffer).
+  // One datagram into buffer, with its IP header in front: the byte count, or -1
+  // (LastSocketError() says why; a datagram longer than count is 10040 with its first count bytes
+  // in buffer). An IPv6 socket is shown no header of the system's, so one is written for it from
+  // what the system says of the datagram: source, destination, hop limit.
   std::int32_t Recv(void* buffer, std::int32_t count);
+  // Recv, with the time the datagram arrived: the kernel's stamp where the system keeps one,
+  // else the time the last Readable saw it come (without one, the time of the receive).
+  std::int32_t RecvStamped(void* buffer, std::int32_t count, SocketClock::time_point& arrival);
   // Closes the socket, result ignored.
   void CloseSocket();
 
   bool HandleAllocated() const { return handle_ != kInvalidNativeSocket; }
+  bool IsV6() const { return v6_; }
   NativeSocket Handle() const { return handle_; }
 
   // Where the system refuses the raw socket and a datagram socket of its protocol stands in for
@@ -78,7 +96,11 @@ class TSocketHandle {
 
  private:
   NativeSocket handle_ = kInvalidNativeSocket;
+  bool v6_ = false;
+  std::int32_t protocol_ = 0;
   std::unique_ptr<Native> native_;
+  // When the last Readable found a datagram, for a system that stamps no arrivals.
+  SocketClock::time_point readableAt_{};
 };
 
 }  // namespace platform

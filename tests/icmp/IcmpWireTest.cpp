@@ -240,4 +240,101 @@ TEST(EchoIdentifierOnWire, IsThePortAsTheKernelWritesItOrOursOnARawSocket) {
   }
 }
 
+// IPv6: a datagram as the socket layer shows it, an IPv6 header in front of the ICMPv6 message.
+using Address6 = std::array<std::uint8_t, 16>;
+const Address6 kHost6{0x20, 0x01, 0x0d, 0xb8, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02};
+const Address6 kRouter6{0x20, 0x01, 0x0d, 0xb8, 0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+const icmp::ProbeKey kKey6{{}, 0x0102, 7, true, kHost6};
+
+Bytes Ip6(std::uint8_t hopLimit, const Address6& source, const Address6& destination,
+          const Bytes& payload) {
+  Bytes d(40, 0);
+  d[0] = 0x60;
+  wire::PutBe16(&d[4], static_cast<std::uint16_t>(payload.size()));
+  d[6] = wire::kProtocolIcmp6;
+  d[7] = hopLimit;
+  std::copy(source.begin(), source.end(), d.begin() + 8);
+  std::copy(destination.begin(), destination.end(), d.begin() + 24);
+  d.resize(40 + payload.size());
+  std::copy(payload.begin(), payload.end(), d.begin() + 40);
+  return d;
+}
+
+// Our echo request (type 128) or its reply (129) with identifier and sequence.
+Bytes Echo6(std::uint8_t type, std::uint16_t id, std::uint16_t seq) {
+  Bytes request(52, 0);
+  icmp::ComposeEchoRequest(request.data(), id, seq, 0);
+  icmp::MakeEchoRequest6(request.data());
+  request[0] = type;
+  return request;
+}
+
+// An ICMPv6 error of type from the router quoting our request to destination (cut to cut bytes).
+Bytes Error6(std::uint8_t type, const Address6& destination, std::uint16_t id, std::uint16_t seq,
+             std::size_t cut = 0) {
+  Bytes message(8, 0);
+  message[0] = type;
+  Bytes quoted = Ip6(128, Address6{}, destination, Echo6(128, id, seq));
+  if (cut != 0) quoted.resize(cut);
+  message.insert(message.end(), quoted.begin(), quoted.end());
+  return Ip6(64, kRouter6, Address6{}, message);
+}
+
+TEST(AnswersProbe6, OnlyWhatAnswersTheProbeOverICMPv6) {
+  Address6 other = kHost6;
+  other[15] = 3;
+  struct Case {
+    const char* what;
+    Bytes d;
+    bool answers;
+  } cases[] = {
+      {"our echo reply", Ip6(63, kHost6, {}, Echo6(129, 0x0102, 7)), true},
+      {"from another address", Ip6(63, other, {}, Echo6(129, 0x0102, 7)), false},
+      {"another identifier", Ip6(63, kHost6, {}, Echo6(129, 0x0201, 7)), false},
+      {"another sequence", Ip6(63, kHost6, {}, Echo6(129, 0x0102, 8)), false},
+      {"an echo request", Ip6(63, kHost6, {}, Echo6(128, 0x0102, 7)), false},
+      {"an IPv4 echo reply's type", Ip6(63, kHost6, {}, Echo6(0, 0x0102, 7)), false},
+      {"unreachable quoting ours", Error6(1, kHost6, 0x0102, 7), true},
+      {"time exceeded quoting ours", Error6(3, kHost6, 0x0102, 7), true},
+      {"unreachable quoting another request", Error6(1, kHost6, 0x0102, 6), false},
+      {"unreachable quoting a request elsewhere", Error6(1, other, 0x0102, 7), false},
+      {"quote cut before the echo header", Error6(1, kHost6, 0x0102, 7, 44), false},
+      {"packet too big quoting ours", Error6(2, kHost6, 0x0102, 7), false},
+      {"parameter problem quoting ours", Error6(4, kHost6, 0x0102, 7), false},
+      {"a redirect", Error6(137, kHost6, 0x0102, 7), false},
+      {"an IPv4 datagram", Echo(0, {198, 51, 100, 2}, 0x0102, 7), false},
+      {"header alone", Ip6(63, kHost6, {}, {}), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(icmp::AnswersProbe(c.d.data(), static_cast<int>(c.d.size()), kKey6), c.answers)
+        << c.what;
+  }
+}
+
+TEST(DecodeEchoDatagram6, HopLimitAndSourceFromTheIPv6Header) {
+  Bytes echo = Ip6(63, kHost6, {}, Echo6(129, 0x0102, 7));
+  TReplyStatus s = icmp::DecodeEchoDatagram(echo.data(), static_cast<int>(echo.size()), 8, 0, true);
+  EXPECT_EQ(s.Kind, ReplyEcho);
+  EXPECT_EQ(s.IcmpType, 129);
+  EXPECT_EQ(s.SourceAddress, "2001:db8:100::2");
+  EXPECT_EQ(s.ReplyTtl, 63);
+  EXPECT_EQ(s.SequenceNumber, 7);
+  EXPECT_EQ(s.ReceivedLength, 92);
+  struct Case {
+    std::uint8_t type;
+    ReplyKind kind;
+  } errors[] = {{1, ReplyUnreachable}, {3, ReplyTtlExceeded}};
+  for (const Case& c : errors) {
+    Bytes d = Error6(c.type, kHost6, 0x0102, 7);
+    s = icmp::DecodeEchoDatagram(d.data(), static_cast<int>(d.size()), 8, 0, true);
+    EXPECT_EQ(s.Kind, c.kind);
+    EXPECT_EQ(s.SourceAddress, "2001:db8:2::1");
+  }
+  Bytes tooBig = Error6(2, kHost6, 0x0102, 7);
+  EXPECT_THROW(icmp::DecodeEchoDatagram(tooBig.data(), static_cast<int>(tooBig.size()), 8, 0, true),
+               EIcmpException);
+  EXPECT_THROW(icmp::DecodeEchoDatagram(echo.data(), 47, 8, 0, true), EIcmpException);
+  EXPECT_EQ(icmp::DecodeEchoDatagram(echo.data(), 0, 8, 0, true).SourceAddress, "::");
+}
+
 }  // namespace

@@ -23,35 +23,20 @@
 #include "platform/net/TickClock.h"
 #include "tests/icmp/NeighbourPing.h"
 #include "tests/icmp/NetProbe.h"
+#include "tests/icmp/PingGroupRange.h"
 #include "wire/ByteOrder.h"
 #include "wire/InternetChecksum.h"
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
-const char* const kRangePath = "/proc/sys/net/ipv4/ping_group_range";
-
-// Sets the namespace's ping_group_range for the test and puts the old one back.
-class PingGroupRange {
- public:
-  explicit PingGroupRange(const std::string& range) {
-    std::getline(std::ifstream(kRangePath), saved_);
-    Write(range);
-  }
-  ~PingGroupRange() { Write(saved_); }
-  PingGroupRange(const PingGroupRange&) = delete;
-  PingGroupRange& operator=(const PingGroupRange&) = delete;
-
- private:
-  static void Write(const std::string& range) { std::ofstream(kRangePath) << range << "\n"; }
-  std::string saved_;
-};
 
 // What a scenario ended with: the decoded status of its last exchange, or the exception.
 struct Outcome {
   std::string failure;  // "<class> <message>", empty when an exchange completed
   TReplyStatus status;
   std::uint32_t decodedAt = 0;  // the tick count just after it, for the error kinds' time word
+  long long roundTripUs = -1;   // the client's round trip of it
   bool socketLeft = false;
 };
 
@@ -74,13 +59,14 @@ std::string Serialise(const Outcome& o) {
       << s.ReceivedLength << '\n'
       << o.decodedAt << '\n'
       << o.socketLeft << '\n'
+      << o.roundTripUs << '\n'
       << o.failure;
   return out.str();
 }
 
 Outcome Deserialise(const std::string& text) {
   std::istringstream in(text);
-  std::string line[9];
+  std::string line[10];
   for (std::string& l : line) std::getline(in, l);
   Outcome o;
   std::getline(in, o.failure, '\0');
@@ -94,6 +80,7 @@ Outcome Deserialise(const std::string& text) {
   s.ReceivedLength = std::stoi(line[6]);
   o.decodedAt = static_cast<std::uint32_t>(std::stoul(line[7]));
   o.socketLeft = line[8] == "1";
+  o.roundTripUs = std::stoll(line[9]);
   return o;
 }
 
@@ -110,6 +97,7 @@ Outcome RunHere(const Scenario& scenario) {
   }
   o.decodedAt = platform::TickCount();
   if (!probe.replies.empty()) o.status = probe.replies.back();
+  o.roundTripUs = probe.roundTrip.count();
   o.socketLeft = probe.client.SocketAllocated();
   return o;
 }
@@ -238,6 +226,29 @@ TEST(PingSocket, UnprivilegedExchangesGiveTheRawSocketsOutcomes) {
     EXPECT_EQ(raw.failure.empty() ? int(raw.status.Kind) : -1, c.kind) << raw.failure;
     Outcome standIn = RunAsNobody(c.scenario);
     ExpectSameOutcome(raw, standIn);
+  }
+}
+
+// The round trip ends when the answer arrived, not when the thread got to read it: here the
+// answer waits in the socket for 400 ms, as when a loaded machine wakes the thread late.
+TEST(PingSocket, RoundTripIsTheArrivalsNotTheReads) {
+  PingGroupRange range("65534 65534");
+  Scenario lateRead = [](TIcmpClient& c) {
+    c.SetHost("198.51.100.2");
+    c.SetReceiveTimeout(3000);
+    c.ComposeRequest();
+    c.TransmitRequest();
+    usleep(400000);
+    c.CollectReply();
+    c.CloseSocket();
+  };
+  for (bool unprivileged : {false, true}) {
+    SCOPED_TRACE(unprivileged ? "ping socket" : "raw socket");
+    Outcome o = unprivileged ? RunAsNobody(lateRead) : RunHere(lateRead);
+    ASSERT_EQ(o.failure, "");
+    EXPECT_EQ(o.status.Kind, ReplyEcho);
+    EXPECT_GT(o.roundTripUs, 0);
+    EXPECT_LT(o.roundTripUs, 100000);
   }
 }
 

@@ -6,9 +6,15 @@
 #   hosts   198.51.100.2      answers echo requests; with the router it loops 198.19.0.0/24 until TTL runs out
 #   silent  203.0.113.2       never answers echo requests
 #
+# and the same in IPv6 (no duplicate address detection, so every address works at once):
+#   probe 2001:db8:2::2, router 2001:db8:2::1, 2001:db8:100::1, 2001:db8:113::1, hosts
+#   2001:db8:100::2, silent 2001:db8:113::2; 2001:db8:18::/64 is rejected by the router and
+#   2001:db8:19::/64 loops between router and hosts; the router is also fe80::1 on the probe's link.
+#
 # Names inside the probe namespace resolve from files only (no DNS):
 #   answering.test -> 198.51.100.2, silent.test -> 203.0.113.2, unreachable.test -> 198.18.0.1,
-#   loop.test -> 198.19.0.1; every other name is "not found" at once.
+#   loop.test -> 198.19.0.1, answering6.test -> 2001:db8:100::2 (IPv6 only); every other name is
+#   "not found" at once.
 #
 # usage: topology.sh up | down | exec CMD...      (QP_NET picks the name prefix, default "qp")
 set -euo pipefail
@@ -23,15 +29,21 @@ nsx() { local ns=$1; shift; ip netns exec "$ns" "$@"; }
 # be its real network, its gateway or its package mirror), and the guards stay while another
 # test network still needs them.
 GUARDS=(198.51.100.0/24 198.18.0.0/15 203.0.113.1/32 203.0.113.2/32)
+GUARDS6=(2001:db8:100::/64 2001:db8:18::/63 2001:db8:113::/64)
 machine_routes() { ip -4 route show table all exact "$1" | grep -qv '^blackhole'; }
+machine_routes6() { ip -6 route show table all exact "$1" 2>/dev/null | grep -qv '^blackhole'; }
 guard_up() {
   for r in "${GUARDS[@]}"; do
     machine_routes "$r" || ip route add blackhole "$r" 2>/dev/null || true
+  done
+  for r in "${GUARDS6[@]}"; do
+    machine_routes6 "$r" || ip -6 route add blackhole "$r" 2>/dev/null || true
   done
 }
 guard_down() {
   ip netns list | awk '{ print $1 }' | grep -v "^$P-" | grep -q -- '-probe$' && return 0
   for r in "${GUARDS[@]}"; do ip route del blackhole "$r" 2>/dev/null || true; done
+  for r in "${GUARDS6[@]}"; do ip -6 route del blackhole "$r" 2>/dev/null || true; done
 }
 
 down() {
@@ -47,7 +59,8 @@ up() {
     nsx "$ns" ip link set lo up
     # Rate limits would turn quick successive error replies into time-outs.
     nsx "$ns" sysctl -qw net.ipv4.icmp_ratelimit=0 net.ipv4.icmp_msgs_per_sec=100000 \
-      net.ipv4.conf.all.send_redirects=0 net.ipv4.conf.default.send_redirects=0
+      net.ipv4.conf.all.send_redirects=0 net.ipv4.conf.default.send_redirects=0 \
+      net.ipv6.icmp.ratelimit=0
   done
   ip link add name rp netns "$P-router" type veth peer name p0 netns "$P-probe"
   ip link add name rh netns "$P-router" type veth peer name h0 netns "$P-hosts"
@@ -76,15 +89,33 @@ up() {
   nsx "$P-hosts" ip route add 198.19.0.0/24 via 198.51.100.1
   nsx "$P-silent" sysctl -qw net.ipv4.icmp_echo_ignore_all=1
 
+  nsx "$P-probe" ip -6 addr add 2001:db8:2::2/64 dev p0 nodad
+  nsx "$P-router" ip -6 addr add 2001:db8:2::1/64 dev rp nodad
+  nsx "$P-router" ip -6 addr add fe80::1/64 dev rp nodad
+  nsx "$P-router" ip -6 addr add 2001:db8:100::1/64 dev rh nodad
+  nsx "$P-router" ip -6 addr add 2001:db8:113::1/64 dev rs nodad
+  nsx "$P-hosts" ip -6 addr add 2001:db8:100::2/64 dev h0 nodad
+  nsx "$P-silent" ip -6 addr add 2001:db8:113::2/64 dev s0 nodad
+  nsx "$P-probe" ip -6 route add default via 2001:db8:2::1
+  nsx "$P-hosts" ip -6 route add default via 2001:db8:100::1
+  nsx "$P-silent" ip -6 route add default via 2001:db8:113::1
+  nsx "$P-router" sysctl -qw net.ipv6.conf.all.forwarding=1
+  nsx "$P-hosts" sysctl -qw net.ipv6.conf.all.forwarding=1
+  nsx "$P-router" ip -6 route add unreachable 2001:db8:18::/64
+  nsx "$P-router" ip -6 route add 2001:db8:19::/64 via 2001:db8:100::2
+  nsx "$P-hosts" ip -6 route add 2001:db8:19::/64 via 2001:db8:100::1
+  nsx "$P-silent" sysctl -qw net.ipv6.icmp.echo_ignore_all=1
+
   # ip netns exec binds these over /etc, so lookups in the probe namespace never leave it.
   mkdir -p "/etc/netns/$P-probe"
   printf 'hosts: files\n' >"/etc/netns/$P-probe/nsswitch.conf"
-  printf '127.0.0.1 localhost\n198.51.100.2 answering.test\n203.0.113.2 silent.test\n198.18.0.1 unreachable.test\n198.19.0.1 loop.test\n' \
+  printf '127.0.0.1 localhost\n198.51.100.2 answering.test\n203.0.113.2 silent.test\n198.18.0.1 unreachable.test\n198.19.0.1 loop.test\n2001:db8:100::2 answering6.test\n' \
     >"/etc/netns/$P-probe/hosts"
   : >"/etc/netns/$P-probe/resolv.conf"
 
   # Fail early if the network is not what the tests expect.
   nsx "$P-probe" ping -c1 -W2 198.51.100.2 >/dev/null
+  nsx "$P-probe" ping -6 -c1 -W2 2001:db8:100::2 >/dev/null
 }
 
 case "${1:-}" in

@@ -106,3 +106,31 @@ TEST(SocketHandle, WaitOnASocketThatIsNotAllocatedIsAClosedConnection) {
 }
 
 }  // namespace
+
+TEST(AddressToText6, ShortFormWithTheLongestZeroRunCut) {
+  struct Case {
+    platform::IPv6Address bytes;
+    const char* text;
+  } cases[] = {
+      {{}, "::"},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "::1"},
+      {{0x20, 0x01, 0x0d, 0xb8, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02}, "2001:db8:100::2"},
+      {{0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "fe80::1"},
+      {{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0}, "2001:db8:0:1::1:0"},
+      {{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}, "2001:db8::1:0:0:1"},
+      {{0x20, 0x01, 0x0d, 0xb8, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, "2001:db8:1:1:1:1:1:1"},
+      {{0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, "2001:db8:0:1:1:1:1:1"},
+      {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "100::"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::AddressToText6(c.bytes.data()), c.text);
+}
+
+TEST(ParseAddressFamily, FourSixOrAny) {
+  platform::AddressFamily family = platform::AddressFamily::V4;
+  EXPECT_TRUE(platform::ParseAddressFamily(" 6 ", family));
+  EXPECT_EQ(family, platform::AddressFamily::V6);
+  EXPECT_TRUE(platform::ParseAddressFamily("ANY", family));
+  EXPECT_EQ(family, platform::AddressFamily::Any);
+  for (const char* bad : {"", "v6", "46", "ipv4", "0"})
+    EXPECT_FALSE(platform::ParseAddressFamily(bad, family)) << bad;
+}

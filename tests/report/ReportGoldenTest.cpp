@@ -49,6 +49,8 @@ TEST(ReportGolden, EachBehaviourGivesItsTextAndCsv) {
        {"--csv", "outages", "--order", "time", "@autumn.log"},
        "autumn-outages.csv",
        PragueIn2026()},
+      // IPv6 hosts, one with its zone, taken as written.
+      {"ipv6.log", {"@ipv6.log"}, "ipv6.txt"},
       // One tick dated decades later: the days between are one line, not a row each.
       {"forged.log", {"@forged.log"}, "forged.txt"},
   };

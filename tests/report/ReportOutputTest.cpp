@@ -214,3 +214,13 @@ TEST(HtmlReport, ALogWithoutLinesInThePeriodStillGivesAPage) {
 }
 
 }  // namespace
+
+// IPv6 hosts, one with its zone, name the page as the log writes them.
+TEST(ReportOutput, ThePageNamesIPv6HostsAsWritten) {
+  ReportFolder folder;
+  folder.Add("ipv6.log");
+  ReportRun run = folder.Run({"--html", "@t.html", "@ipv6.log"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string page = ReadAll(folder.PathOf("t.html"));
+  EXPECT_NE(page.find("Availability of 2001:db8::10, fe80::1%eth0<"), std::string::npos) << page;
+}

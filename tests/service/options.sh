@@ -76,7 +76,7 @@ check_case "the monitor" 0 \
   "change command: /usr/local/bin/tell" "metrics file: $dir/q.prom"
 check_case "mistakes" 1 \
   '[PING]\nIP=192.0.2.10\nINTERVALL=30\nINTERVAL=30s\n; a comment\nDEBUG\n[PINGS]\nIP=x\n[PING]\n' \
-  "line 3: no section knows the key INTERVALL ([PING] reads IP, INTERVAL, DEBUG, TIMEOUT); it is ignored" \
+  "line 3: no section knows the key INTERVALL ([PING] reads IP, INTERVAL, DEBUG, TIMEOUT, FAMILY); it is ignored" \
   "line 4: INTERVAL=30s: no number; the service takes the default 10" \
   "line 6: 'DEBUG' is no key=value line; it is ignored" \
   "line 7: [PINGS]: no such section is read; its keys are ignored" \
@@ -86,6 +86,13 @@ check_case "a metrics file the service refuses" 1 '[PING]\n[MONITOR]\nMETRICS=QU
   "metrics file: $dir/QUELT.ini"
 grep -q "^line 3: METRICS=$dir/QUELT.ini: the service does not write it: " "$T/out" ||
   fail "the refused metrics file: $OUT"
+check_case "an IPv6 address" 0 '[PING]\nIP=::1\n' "host: ::1 (resolves to ::1 now)" \
+  "family: 4 (names looked up in IPv4; an address keeps its own)"
+check_case "names in IPv6" 0 '[PING]\nIP=localhost\nFAMILY=6\n' "host: localhost (resolves to ::1 now)" \
+  "family: 6 (names looked up in IPv6; an address keeps its own)"
+check_case "no family" 1 '[PING]\nFAMILY=v6\n' \
+  "family: 4 (names looked up in IPv4; an address keeps its own)" \
+  "line 2: FAMILY=v6 is none of 4, 6 and any: names are looked up in IPv4"
 check_case "a shorter reply wait" 0 '[PING]\nTIMEOUT=2\n' "reply wait: 2 s"
 check_case "a reply wait out of range" 1 '[PING]\nTIMEOUT=9\n' "reply wait: 5 s" \
   "line 2: TIMEOUT=9 is no wait of 1 to 5 s: the service waits 5 s"

@@ -88,6 +88,10 @@ bool LookupHost(const std::string& name, IPv4Address& address) {
   return true;
 }
 
+// IPv6 is not spoken here yet: an IPv6 text is a name that Winsock 1.1 does not resolve.
+bool ParseIPv6(const std::string&, HostAddress&) { return false; }
+bool LookupHost6(const std::string&, HostAddress&) { return false; }
+
 }  // namespace detail
 
 std::int32_t LastSocketError() { return winsock ? winsock->WSAGetLastError() : 0; }
@@ -104,8 +108,9 @@ TSocketHandle::~TSocketHandle() { CloseSocket(); }
 
 std::optional<std::uint16_t> TSocketHandle::StandInPort() const { return std::nullopt; }
 
-void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol) {
+void TSocketHandle::Allocate(std::int32_t type, std::int32_t protocol, bool v6) {
   CloseSocket();
+  if (v6) throw EInvalidSocket();
   SOCKET s = Api().socket(AF_INET, type, protocol);
   if (s == INVALID_SOCKET) throw EInvalidSocket();
   handle_ = static_cast<NativeSocket>(s);
@@ -117,8 +122,9 @@ void TSocketHandle::SetSockOpt(std::int32_t level, std::int32_t option, std::int
 }
 
 void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const void* buffer,
-                           std::int32_t size) {
+                           std::int32_t size, SocketClock::time_point* startedAt) {
   const auto destination = detail::SocketAddress(address, port);
+  if (startedAt != nullptr) *startedAt = SocketClock::now();
   int sent = Api().sendto(AsSocket(handle_), static_cast<const char*>(buffer), size, 0,
                           reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
   if (sent == -1) {
@@ -126,6 +132,12 @@ void TSocketHandle::SendTo(const IPv4Address& address, std::int32_t port, const 
     CheckForSocketError(-1);
   }
   if (sent != size) throw ENotAllBytesSent();
+}
+
+void TSocketHandle::SendTo(const HostAddress& address, std::int32_t port, const void* buffer,
+                           std::int32_t size, SocketClock::time_point* startedAt) {
+  if (address.v6) throw EInvalidSocket();
+  SendTo(address.v4, port, buffer, size, startedAt);
 }
 
 bool TSocketHandle::Readable(std::int32_t milliseconds) {
@@ -136,11 +148,23 @@ bool TSocketHandle::Readable(std::int32_t milliseconds) {
   timeval limit{};
   limit.tv_sec = milliseconds / 1000;
   limit.tv_usec = (milliseconds % 1000) * 1000;
-  return Api().select(0, &readSet, nullptr, nullptr, milliseconds == -2 ? nullptr : &limit) == 1;
+  bool readable =
+      Api().select(0, &readSet, nullptr, nullptr, milliseconds == -2 ? nullptr : &limit) == 1;
+  // Winsock 1.1 stamps no arrivals: the moment the wait sees one is the closest there is.
+  if (readable) readableAt_ = SocketClock::now();
+  return readable;
 }
 
 std::int32_t TSocketHandle::Recv(void* buffer, std::int32_t count) {
+  readableAt_ = {};
   return Api().recv(AsSocket(handle_), static_cast<char*>(buffer), count, 0);
+}
+
+std::int32_t TSocketHandle::RecvStamped(void* buffer, std::int32_t count,
+                                        SocketClock::time_point& arrival) {
+  arrival = readableAt_ != SocketClock::time_point{} ? readableAt_ : SocketClock::now();
+  readableAt_ = {};
+  return Recv(buffer, count);
 }
 
 void TSocketHandle::CloseSocket() {
