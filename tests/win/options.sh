@@ -35,7 +35,7 @@ printf '[PING]\r\nIP=192.0.2.10\r\nINTERVALL=30\r\nINTERVAL=30s\r\n' >"$WT_APP/Q
 run "$WT_EXE" /check
 expect_eq "/check: status" "$RC" 1
 for line in "host: 192.0.2.10 (resolves to 192.0.2.10 now)" "interval: a ping every 10 s" \
-  "line 3: no section knows the key INTERVALL ([PING] reads IP, INTERVAL, DEBUG, TIMEOUT); it is ignored" \
+  "line 3: no section knows the key INTERVALL ([PING] reads IP, INTERVAL, DEBUG, TIMEOUT, FAMILY); it is ignored" \
   "line 4: INTERVAL=30s: no number; the service takes the default 10"; do
   grep -qxF -- "$line" <<<"$OUT" || fail "/check: no line [$line] in:
 $OUT"
