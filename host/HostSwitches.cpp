@@ -23,6 +23,7 @@ HostSwitches ParseHostSwitches(const std::vector<std::string>& arguments) {
     found.install = found.install || IsSwitch(argument, "INSTALL");
     found.uninstall = found.uninstall || IsSwitch(argument, "UNINSTALL");
     found.silent = found.silent || IsSwitch(argument, "SILENT");
+    found.disabled = found.disabled || IsSwitch(argument, "DISABLED");
   }
   return found;
 }

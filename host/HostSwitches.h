@@ -10,6 +10,9 @@ struct HostSwitches {
   bool install = false;
   bool uninstall = false;
   bool silent = false;
+  // With install: the service is installed disabled (an upgrade that keeps the administrator's
+  // choice installs it so again).
+  bool disabled = false;
 };
 HostSwitches ParseHostSwitches(const std::vector<std::string>& arguments);
 

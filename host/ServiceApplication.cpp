@@ -23,13 +23,14 @@ void TServiceApplication::PrepareHost() { platform::PrepareHostProcess(); }
 void TServiceApplication::RunHost() {
   host::HostSwitches switches = host::ParseHostSwitches(arguments_);
   if (switches.install || switches.uninstall) {
-    RegisterServices(switches.install, switches.silent);
+    RegisterServices(switches);
     return;
   }
   RunServices();
 }
 
-void TServiceApplication::RegisterServices(bool install, bool silent) {
+void TServiceApplication::RegisterServices(const host::HostSwitches& switches) {
+  const bool install = switches.install, silent = switches.silent;
   if (!service_) return;
   // Failed until it has succeeded: a manager that cannot be opened leaves RunHost for the process
   // entry's exception box.
@@ -42,7 +43,9 @@ void TServiceApplication::RegisterServices(bool install, bool silent) {
       std::string executablePath = platform::RequiredExecutablePath();
       std::string refusal = service_->InstallRefusal(executablePath);
       if (!refusal.empty()) throw Exception(refusal);
-      manager.Install(Registration(executablePath));
+      platform::ServiceRegistration registration = Registration(executablePath);
+      if (switches.disabled) registration.startType = platform::kDisabledStart;
+      manager.Install(registration);
     } else {
       // The sources that the service's and this program's entries come under.
       manager.Uninstall(service.Name, {service.Name, EventSource()});

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/HostSwitches.h"
 #include "platform/install/Install.h"
 #include "platform/service/ServicePlatform.h"
 #include "platform/service/ServiceStatus.h"
@@ -202,7 +203,7 @@ class TServiceApplication {
   void HandleException(std::exception_ptr error) const;
 
  private:
-  void RegisterServices(bool install, bool silent);
+  void RegisterServices(const host::HostSwitches& switches);
   void RunServices();
   // The source of this program's own entries: the executable's file name.
   static std::string EventSource();

@@ -45,4 +45,5 @@ rollback=$((2048 | 1024 | 256 | 64 | 18))
 TZ=UTC "${at[@]}" msibuild "$out" -q \
   "UPDATE \`Component\` SET \`Attributes\` = $attributes WHERE \`Component\` = 'Settings'" \
   -q "UPDATE \`CustomAction\` SET \`Type\` = $rollback WHERE \`Action\` = 'RollbackService'" \
+  -q "UPDATE \`Component\` SET \`Condition\` = 'SERVICESTART <> \"#4\"' WHERE \`Component\` = 'ServiceStart'" \
   -s "Quelter Ping $version" "Quelter Ping" "$platform;1033" "{$package_code}"

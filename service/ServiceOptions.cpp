@@ -65,7 +65,7 @@ ServiceOptions ParseServiceOptions(const std::vector<std::string>& arguments) {
 
 std::string ServiceUsage(const std::string& program) {
   return "Usage: " + program + " [--check | --help | --version]\n" + "       " + program +
-         " /install [/silent] | /uninstall [/silent]\n" +
+         " /install [/silent] [/disabled] | /uninstall [/silent]\n" +
          "Pings the host that QUELT.ini beside it names, at its interval, and writes every\n"
          "attempt and outcome to the log beside it. Without an argument it runs as the service\n"
          "(started by the service manager, or on Linux in the foreground until Ctrl-C).\n"
@@ -75,6 +75,7 @@ std::string ServiceUsage(const std::string& program) {
          "  /install     install the service QUELT_PingSrv (\"Quelter Ping\")\n"
          "  /uninstall   remove it\n"
          "  /silent      no message when installing or removing succeeds\n"
+         "  /disabled    with /install: installed so that the system never starts it\n"
          "Switches and options may also start with - or / (-install, /check), in any case.\n";
 }
 

@@ -10,13 +10,16 @@
 
 namespace platform {
 
+// SERVICE_DISABLED: installed, never started by the system (Linux: the unit is not enabled).
+inline constexpr std::uint32_t kDisabledStart = 4;
+
 // The registration of the one service, for installing.
 struct ServiceRegistration {
   std::string name;            // "QUELT_PingSrv"
   std::string displayName;     // "Quelter Ping"
   std::string executablePath;  // full path; each platform quotes it its own way
   std::uint32_t serviceType;   // SERVICE_WIN32_OWN_PROCESS
-  std::uint32_t startType;     // SERVICE_AUTO_START
+  std::uint32_t startType;     // SERVICE_AUTO_START, or kDisabledStart
   std::uint32_t errorControl;  // SERVICE_ERROR_NORMAL
   // The names its entries come under (Windows registers them).
   std::vector<std::string> eventSources;

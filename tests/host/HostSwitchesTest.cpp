@@ -12,6 +12,7 @@ TEST(HostSwitchesTest, SwitchRules) {
   struct Case {
     std::vector<std::string> arguments;
     bool install, uninstall, silent;
+    bool disabled = false;
   };
   const Case cases[] = {
       {{"/install"}, true, false, false},
@@ -23,6 +24,7 @@ TEST(HostSwitchesTest, SwitchRules) {
       {{"/"}, false, false, false},
       {{"-uninstall", "/Silent"}, false, true, true},
       {{"/install", "/uninstall"}, true, true, false},
+      {{"/install", "/silent", "-Disabled"}, true, false, true, true},
       {{}, false, false, false},
   };
   for (const Case& c : cases) {
@@ -31,6 +33,7 @@ TEST(HostSwitchesTest, SwitchRules) {
     EXPECT_EQ(found.install, c.install) << shown;
     EXPECT_EQ(found.uninstall, c.uninstall) << shown;
     EXPECT_EQ(found.silent, c.silent) << shown;
+    EXPECT_EQ(found.disabled, c.disabled) << shown;
   }
 }
 

@@ -3,7 +3,8 @@
 # msiexec: an installation that fails after the service's /install takes the service away
 # again, so that the next one goes through; the folder is remembered, so that upgrades go there
 # and keep its QUELT.ini, and the removal takes the service, its event sources and its files
-# from there; after an upgrade a running service runs the new program.
+# from there; an upgrade keeps the administrator's choice: a service disabled and stopped stays
+# so, a running one runs the new program.
 # usage: msi-folder.sh NAME EMULATOR CPACK_CONFIG SVCCTL ARCH VERSION
 source "$(dirname "$0")/win-package.sh"
 WT_SVCCTL=$4
@@ -25,7 +26,10 @@ command_is_chosen() {
 msiexec failed /i "$version" failed "INSTALLDIR=$chosen" QP_TEST_FAIL=1
 grep -q 'Action start .*: InstallService\.' "$WT_DIR/msiexec-failed.log" ||
   fatal "the failed installation never ran /install"
-wt_sc query "$WT_SERVICE" >/dev/null && fatal "the failed installation left the service"
+# A service deleted while it still stops goes once it has stopped.
+service_gone() { ! wt_sc query "$WT_SERVICE" >/dev/null; }
+wait_until 20 service_gone ||
+  fatal "the failed installation left the service: $(wt_sc query "$WT_SERVICE" | grep STATE)"
 expect_eq "sources after the failure" "$(registered_sources)" ""
 expect_eq "versions after the failure" "$(installed)" ""
 [[ -e $WT_EXE ]] && fatal "the failed installation left $WT_EXE"
@@ -37,15 +41,22 @@ wait_until 40 running_with_echo || fatal "not running: state $(wt_state), $(wt_m
 printf '; edited\r\n[PING]\r\nIP=127.0.0.1\r\nINTERVAL=2\r\n' >"$WT_APP/QUELT.ini"
 cp "$WT_APP/QUELT.ini" "$WT_DIR/edited.ini"
 
-# An upgrade without INSTALLDIR goes to the same folder and keeps QUELT.ini.
+# Disabled and stopped by the administrator: an upgrade without INSTALLDIR goes to the same
+# folder, keeps QUELT.ini, and leaves the service disabled and stopped.
+wt_stop
+wt_svcctl starttype "$WT_SERVICE" 4 >/dev/null || fatal "the start type cannot be set"
 msiexec upgrade /i "$higher"
 expect_eq "upgraded versions" "$(installed)" "$higher"
 command_is_chosen upgrade
 [[ -e $default ]] && fatal "the upgrade went to $default"
 cmp -s "$WT_DIR/edited.ini" "$WT_APP/QUELT.ini" || fatal "the upgrade changed QUELT.ini"
-wait_until 30 wt_state_is 4 || fatal "not running after the upgrade: state $(wt_state)"
+expect_eq "start type after the upgrade" "$(wt_field START_TYPE "$(wt_qc)")" 4
+sleep 2
+expect_eq "state after the upgrade" "$(wt_state)" 1
 
 # Running: after the upgrade the new program runs.
+wt_svcctl starttype "$WT_SERVICE" 2 >/dev/null || fatal "the start type cannot be set"
+wt_start
 runs=$(wt_count "Program execute")
 msiexec upgrade2 /i "$higher2"
 expect_eq "versions after the second upgrade" "$(installed)" "$higher2"

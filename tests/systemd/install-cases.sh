@@ -99,6 +99,15 @@ expect_eq "no daemon-reload: exit" "$RC" 1
 expect_nothing_left "no daemon-reload"
 expect_runs "after the failed steps" /opt/steps
 
+# Installed disabled (as an upgrade installs a service the administrator disabled): the unit is
+# written and not enabled.
+ct_service_folder /opt/disabled root:root "$INI"
+ct_switch /opt/disabled /install /silent /disabled
+expect_eq "disabled: install" "$RC $OUT$ERR" "0 "
+check_unit disabled
+expect_eq "disabled: enabled" "$(ct_run systemctl is-enabled "$UNIT")" disabled
+ct_switch /opt/disabled /uninstall /silent
+
 # A failed install or uninstall ends with a non-zero status, so a script that goes on to start
 # the service stops: a unit that exists, one that does not, no rights to the unit folder.
 ct_service_folder /opt/status root:root "$INI"

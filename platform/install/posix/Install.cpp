@@ -81,10 +81,11 @@ void ServiceManager::Install(const ServiceRegistration& registration) {
   std::string unit = UnitName(registration.name);
   WriteUnit(native_->folder.Get(), unit, text);
   if (!TellSystemd()) return;
-  // Either installed and enabled, or nothing left behind that a new install would trip over.
+  // Either installed and enabled (unless installed disabled), or nothing left behind that a new
+  // install would trip over.
   try {
     posix::RunSystemctl({"daemon-reload"});
-    posix::RunSystemctl({"enable", unit});
+    if (registration.startType != kDisabledStart) posix::RunSystemctl({"enable", unit});
   } catch (...) {
     unlinkat(native_->folder.Get(), unit.c_str(), 0);
     try {
