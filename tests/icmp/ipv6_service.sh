@@ -6,11 +6,7 @@
 source "$(dirname "$0")/../service/lib.sh"
 need_root
 
-range_file=/proc/sys/net/ipv4/ping_group_range
-saved_range=$(cat "$range_file")
-restore_range() { echo "$saved_range" >"$range_file"; }
-at_exit restore_range
-echo "0 65534" >"$range_file"
+set_ping_range "0 65534"
 
 chmod 755 "$T"  # user 65534 reaches its run folders
 AS_NOBODY=(setpriv --reuid=65534 --regid=65534 --clear-groups)

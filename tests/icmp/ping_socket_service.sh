@@ -7,11 +7,6 @@
 source "$(dirname "$0")/../service/lib.sh"
 need_root
 
-range_file=/proc/sys/net/ipv4/ping_group_range
-saved_range=$(cat "$range_file")
-restore_range() { echo "$saved_range" >"$range_file"; }
-at_exit restore_range
-set_range() { echo "$1" >"$range_file"; }
 
 chmod 755 "$T"  # user 65534 reaches its run folders
 AS_NOBODY=(setpriv --reuid=65534 --regid=65534 --clear-groups)
@@ -23,7 +18,7 @@ units=$T/units
 mkdir -p "$units"
 exe=$(new_run install)/$EXE_NAME
 for row in "65534 65534|CAP_NET_RAW" "0 65534|" "1 0|CAP_NET_RAW"; do
-  set_range "${row%%|*}"
+  set_ping_range "${row%%|*}"
   caps=${row#*|}
   rm -f "$units"/*
   QUELT_UNIT_DIR=$units timeout 20 "$exe" /install /silent </dev/null
@@ -35,7 +30,7 @@ for row in "65534 65534|CAP_NET_RAW" "0 65534|" "1 0|CAP_NET_RAW"; do
 done
 
 # Every kind of host three ways; each way's log must read as root's.
-set_range "0 65534"
+set_ping_range "0 65534"
 declare -A PID_OF
 start_way() {  # host way
   local dir
@@ -74,7 +69,7 @@ for host in answering.test unreachable.test loop.test silent.test; do
 done
 
 # No ping sockets: every tick has its first line only, and one entry "Cannot allocate socket.".
-set_range "1 0"
+set_ping_range "1 0"
 dir=$(new_run disallowed $'[PING]\nIP=answering.test\nINTERVAL=1\n')
 chown 65534 "$dir"
 log=$(log_of "$dir")

@@ -99,3 +99,15 @@ run_until() {  # name ini-text pattern n timeout-seconds
   wait_lines "$LOG" "$3" "$4" "$5"
   stop_service "$SVC_PID" TERM 15
 }
+
+# set_ping_range "LOW HIGH": the namespace's ping-socket groups (IPv4 and IPv6 ping sockets share
+# the one setting); the first call keeps the range it found and puts it back at exit.
+PING_RANGE_FILE=/proc/sys/net/ipv4/ping_group_range
+restore_ping_range() { echo "$SAVED_PING_RANGE" >"$PING_RANGE_FILE"; }
+set_ping_range() {
+  if [[ -z ${SAVED_PING_RANGE:-} ]]; then
+    SAVED_PING_RANGE=$(cat "$PING_RANGE_FILE")
+    at_exit restore_ping_range
+  fi
+  echo "$1" >"$PING_RANGE_FILE"
+}
