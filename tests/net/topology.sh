@@ -117,7 +117,13 @@ up() {
 
   # Fail early if the network is not what the tests expect.
   nsx "$P-probe" ping -c1 -W2 198.51.100.2 >/dev/null
-  nsx "$P-probe" ping -6 -c1 -W2 2001:db8:100::2 >/dev/null
+  # The interfaces' link-local addresses go through duplicate address detection (nodad covers
+  # only the addresses given above), and neighbour discovery waits for them: a second or two.
+  local try
+  for try in 1 2 3 4 5; do
+    nsx "$P-probe" ping -6 -c1 -W2 2001:db8:100::2 >/dev/null && return 0
+  done
+  return 1
 }
 
 case "${1:-}" in
